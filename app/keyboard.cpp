@@ -1,0 +1,36 @@
+#include "app/keyboard.h"
+
+namespace {
+bool Recorded(int32_t code) { return code >= 1 && code < Keyboard::kCodes; }
+bool Readable(int32_t code) { return code >= 0 && code < Keyboard::kCodes; }
+}  // namespace
+
+void Keyboard::KeyDown(int32_t code, bool autoRepeat) {
+  // A key held for a long time counts once: its repeats, and a second down without an up
+  // between (a lost key-up), change nothing.
+  if (autoRepeat || !Recorded(code) || held_[code]) return;
+  held_[code] = true;
+  ++presses_[code];
+}
+
+void Keyboard::KeyUp(int32_t code) {
+  if (Recorded(code)) held_[code] = false;
+}
+
+void Keyboard::ReleaseAll() {
+  for (int code = 0; code < kCodes; ++code) {
+    held_[code] = false;
+    presses_[code] = 0;
+  }
+}
+
+bool Keyboard::Held(int32_t code) const { return Readable(code) && held_[code]; }
+
+int32_t Keyboard::Presses(int32_t code) const { return Readable(code) ? presses_[code] : 0; }
+
+int32_t Keyboard::TakePresses(int32_t code) {
+  if (!Readable(code)) return 0;
+  const int32_t count = presses_[code];
+  presses_[code] = 0;
+  return count;
+}

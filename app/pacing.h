@@ -1,0 +1,24 @@
+// The frame schedule: 60 frames in every 1000 ms as periods of 16, 17, 17 ms, never making up a
+// late frame. Pure arithmetic on millisecond readings; the window layer does the sleeping.
+#pragma once
+#include <cstdint>
+
+class FrameSchedule {
+ public:
+  // Starts the schedule at the clock reading `now`.
+  void Start(int32_t frameRate, uint32_t now);
+  // Moves the next-frame time on by one period and returns how many milliseconds to sleep
+  // from `now` until it. A frame that is already late returns 0 and restarts the schedule from `now`.
+  int32_t Advance(uint32_t now);
+
+  uint32_t nextFrame() const { return next_; }
+  int32_t accumulator() const { return accumulator_; }
+  int32_t period() const { return period_; }
+
+ private:
+  int32_t frameRate_ = 60;
+  int32_t period_ = 16;
+  int32_t spare_ = 40;
+  int32_t accumulator_ = 0;
+  uint32_t next_ = 0;
+};

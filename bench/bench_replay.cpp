@@ -1,0 +1,50 @@
+// How fast the game's frames run on the virtual platform with nothing drawn: the replay tool's
+// speed (its goal is at least 100 000 frames a second on our 2-core machines).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "tools/replay.h"
+
+namespace {
+
+// Keeps the ball in play for ever: the bat is put under the ball before each frame and a lost
+// ball's life is given back, so the wall is struck and cleared as in a long game.
+void KeepPlaying(Replay& replay) {
+  Game& g = replay.game;
+  g.bat.x = std::clamp(static_cast<float>(static_cast<int32_t>(g.ball.x) - 40), 0.0f, 690.0f);
+  g.ball.launched = 1;
+  g.lives = 3;
+}
+
+void BM_DarkFrames(benchmark::State& state) {
+  Replay replay({});
+  for (auto _ : state) {
+    KeepPlaying(replay);
+    benchmark::DoNotOptimize(replay.Step());
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["level"] = replay.game.level;
+  state.counters["score"] = replay.game.score;
+}
+BENCHMARK(BM_DarkFrames);
+
+// The same frames with the replay tool's per-frame line formatted, as the tool prints them.
+void BM_DarkFramesWithJsonFloats(benchmark::State& state) {
+  Replay replay({});
+  std::string out;
+  char text[32];
+  for (auto _ : state) {
+    KeepPlaying(replay);
+    replay.Step();
+    for (float v : {replay.game.ball.x, replay.game.ball.y, replay.game.ball.dx, replay.game.bg.angle})
+      out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+    if (out.size() > 4096) out.clear();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DarkFramesWithJsonFloats);
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The drawing layer: one current DrawState and the operations that draw with it into the back
+// buffer through OpenGL 1.1-level calls (what Windows' stock opengl32 offers without a loader).
+// It owns every GL call and every GL state of the game; game code never calls gl* itself.
+// A Canvas made "dark" keeps the same state and image sizes but issues no GL call at all, so the
+// replay tool can run the game at full speed without a graphics context.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+constexpr int32_t BlendSolid = 1;  // the mode a window opens in: no blending, alpha below 0.5 discarded
+constexpr int32_t BlendAlpha = 3;  // source * alpha + destination * (1 - alpha)
+
+struct DrawState {
+  int32_t red = 255, green = 255, blue = 255;  // kept as passed; clamped to 0..255 when drawing
+  float alpha = 1.0f;                          // kept as passed; clamped to [0, 1] when drawing
+  int32_t blendMode = BlendSolid;
+  float rotation = 0.0f;                       // degrees, clockwise on the screen
+  float scaleX = 1.0f, scaleY = 1.0f;
+  float ix = 1.0f, iy = 0.0f, jx = 0.0f, jy = 1.0f;  // own-space (u, v) lands at (x + u*ix + v*iy, y + u*jx + v*jy)
+};
+
+// A picture held by the graphics system. width and height are the pixel size it was made from,
+// whatever size the texture has inside.
+struct Image {
+  int32_t width = 0;
+  int32_t height = 0;
+  float handleX = 0.0f;
+  float handleY = 0.0f;
+  // The texture behind it, the drawing layer's business: 0 on a dark canvas.
+  uint32_t texture = 0;
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates of the picture's outer corners
+};
+
+// Pixels read back from the back buffer: RGBA, 4 bytes a pixel, top row first.
+struct PixelBuffer {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+class Canvas {
+ public:
+  // live: draw through the OpenGL context current on this thread, whose drawable is width x
+  // height; sets up the fixed GL state the game relies on. Not live: a dark canvas.
+  Canvas(bool live, int32_t width, int32_t height);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  bool live() const { return live_; }
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  DrawState state;
+
+  // Largest texture side the layer will ask for; tests lower it to exercise the halving.
+  void LimitTextureSize(int32_t side) { textureLimit_ = side; }
+  int32_t textureLimit() const { return textureLimit_; }
+
+ private:
+  bool live_;
+  int32_t width_, height_;
+  int32_t textureLimit_ = 0;  // 0: whatever the driver allows
+  uint32_t fontTexture_ = 0;
+  // sin and cos of the rotation, stored as floats, and the rotation they belong to: a brick
+  // pass sets the same few rotations hundreds of times a frame, so they are worked out only
+  // when the rotation really changes (the same input always gives the same floats).
+  float sinCosRotation_ = 0.0f;
+  float sine_ = 0.0f, cosine_ = 1.0f;
+  friend struct CanvasAccess;
+};
+
+// State. Each takes its arguments as passed; clamping happens when drawing.
+void SetColor(Canvas& c, int32_t r, int32_t g, int32_t b);
+void SetAlpha(Canvas& c, float a);
+void SetBlendMode(Canvas& c, int32_t mode);
+void SetDrawRotation(Canvas& c, float degrees);
+void SetDrawScale(Canvas& c, float sx, float sy);
+
+// Drawing. Each uses the colour, alpha, blend mode and transform current at its call.
+void ClearFrame(Canvas& c);  // whole back buffer opaque black; the state is neither read nor changed
+void FillRect(Canvas& c, float x, float y, float w, float h);
+void FillOval(Canvas& c, float x, float y, float w, float h);
+void StrokeLine(Canvas& c, float x1, float y1, float x2, float y2, int32_t lastPixel);
+void PrintText(Canvas& c, std::string_view text, float x, float y);
+void BlitImage(Canvas& c, const Image& image, float x, float y);
+
+// Images.
+void PlaceImageHandle(Image& image, float hx, float hy);
+void CentreImageHandle(Image& image);
+PixelBuffer GrabBackBuffer(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h);
+// Throws RuntimeError("Unable to calculate tex size") when not even a 1 x 1 texture can be had.
+Image ImageFromPixels(Canvas& c, const PixelBuffer& pixels);
+void FreeImage(Canvas& c, Image& image);
+
+// The number of sides FillOval gives an oval of w x h (at least 12, a multiple of 4).
+int32_t OvalSides(float w, float h);
+// The 8-bit alpha a drawing uses for `a`: clamped to [0, 1], times 255, truncated.
+uint8_t AlphaByte(float a);

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The replay tool as a user runs it: its output lines, its errors and its exit statuses.
+# $1: the orvanta-replay executable.
+set -u
+replay=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The first frame, exactly.
+out=$("$replay" --frames 1 </dev/null)
+want='{"frame":1,"score":0,"level":1,"lives":3,"bat":345,"ball":[380,400,0,7,0],"bricks":70,"angle":0.1,"end":null}'
+[ "$out" = "$want" ] || fail "frame 1 line: $out"
+
+# Enter launches; the first bounce shows the shortest float text; Escape ends with status 0.
+printf '1.3 down 13\n2 up 13\n30 down 27\n' >"$work/script"
+"$replay" "$work/script" >"$work/out"; status=$?
+[ $status -eq 0 ] || fail "escape run status $status"
+[ "$(wc -l <"$work/out")" -eq 30 ] || fail "escape run printed $(wc -l <"$work/out") lines"
+grep -q '^{"frame":24,.*"ball":\[380,561,-0.71428573,-7,1\]' "$work/out" || fail "frame 24: $(sed -n 24p "$work/out")"
+tail -n 1 "$work/out" | grep -q '"end":"escape"}$' || fail "last line: $(tail -n 1 "$work/out")"
+
+# --wall appends the bricks in list order.
+"$replay" --frames 1 --wall </dev/null | grep -q '"end":null,"wall":\[\[0,0,102,166,255,0,0,1,1\],\[0,30,111,164,255,0,0,1,1\],' \
+  || fail "--wall output"
+
+# A malformed script: one line on stderr naming the line, status 2, nothing on stdout.
+printf '1 down 13\n# fine\n5 jump 13\n' >"$work/bad"
+"$replay" "$work/bad" >"$work/out" 2>"$work/err"; status=$?
+[ $status -eq 2 ] || fail "bad script status $status"
+[ -s "$work/out" ] && fail "bad script printed on stdout"
+[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'line 3' "$work/err" || fail "bad script message: $(cat "$work/err")"
+
+# Bad command lines: status 2 and one line.
+for args in "--frames 0" "--frames" "--png 5" "--png x:a.png" "--bogus" "a b"; do
+  # shellcheck disable=SC2086
+  "$replay" $args </dev/null >/dev/null 2>"$work/err"; status=$?
+  [ $status -eq 2 ] || fail "'$args' status $status"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "'$args' message: $(cat "$work/err")"
+done
+"$replay" "$work/missing" </dev/null >/dev/null 2>"$work/err"; status=$?
+[ $status -eq 2 ] || fail "missing script status $status"
+
+# A PNG of a presented frame, and a frame that is never presented: status 1.
+EGL_PLATFORM=surfaceless "$replay" --frames 3 --png 2:"$work/f2.png" --png 9:"$work/f9.png" </dev/null >/dev/null 2>"$work/err"; status=$?
+[ $status -eq 1 ] || fail "never-presented frame status $status"
+grep -q 'frame 9' "$work/err" || fail "never-presented message: $(cat "$work/err")"
+[ "$(head -c 8 "$work/f2.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "frame 2 is not a PNG"
+[ -e "$work/f9.png" ] && fail "frame 9 written"
+
+echo "replay cli: $failures failed"
+[ $failures -eq 0 ]

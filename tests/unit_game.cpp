@@ -1,0 +1,225 @@
+// Whole games on the virtual platform: scripted keys, the real start-up and frame loop, nothing drawn.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "draw/runtime_error.h"
+#include "tools/replay.h"
+
+namespace {
+
+using virtual_platform::EventKind;
+using virtual_platform::KeyEvent;
+
+KeyEvent Down(int32_t frame, int32_t query, int32_t code) { return {frame, query, EventKind::kDown, code}; }
+KeyEvent Up(int32_t frame, int32_t query, int32_t code) { return {frame, query, EventKind::kUp, code}; }
+KeyEvent Deactivate(int32_t frame, int32_t query) { return {frame, query, EventKind::kDeactivate, 0}; }
+
+// Enter pressed before the frame's Enter query and let go in the next frame.
+void PressEnter(std::vector<KeyEvent>& events, int32_t frame) {
+  events.push_back(Down(frame, 3, kKeyEnter));
+  events.push_back(Up(frame + 1, 1, kKeyEnter));
+}
+
+TEST(Game, FirstFrameHasTheStartingState) {
+  Replay replay({});
+  EXPECT_EQ(replay.Step(), FrameEnd::kGoOn);
+  const Game& g = replay.game;
+  EXPECT_EQ(g.score, 0);
+  EXPECT_EQ(g.level, 1);
+  EXPECT_EQ(g.lives, 3);
+  EXPECT_EQ(g.bricks.Count(), 70);
+  EXPECT_EQ(g.bat.x, 345.0f);
+  EXPECT_EQ(g.ball.x, 380.0f);
+  EXPECT_EQ(g.ball.y, 400.0f);
+  EXPECT_EQ(g.ball.launched, 0);
+  EXPECT_EQ(g.bg.angle, 0.1f);  // Update runs before the first Draw
+  // Column 0 of the first wall, top down, has the same tints on every run.
+  EXPECT_EQ(g.bricks.At(0).r, 102);
+  EXPECT_EQ(g.bricks.At(0).g, 166);
+  EXPECT_EQ(g.bricks.At(1).r, 111);
+  EXPECT_EQ(g.bricks.At(1).g, 164);
+  // Two swaps to show the opened window black, one for the frame.
+  EXPECT_EQ(virtual_platform::SwapCount(), 3);
+}
+
+TEST(Game, FirstBounceAfter23Moves) {
+  std::vector<KeyEvent> events;
+  PressEnter(events, 1);
+  Replay replay(events);
+  replay.Step();
+  EXPECT_EQ(replay.game.ball.launched, 1);
+  EXPECT_EQ(replay.game.ball.y, 400.0f);  // launched after this frame's move
+  replay.Run(23);
+  EXPECT_EQ(replay.game.ball.y, 554.0f);
+  EXPECT_EQ(replay.game.ball.dy, 7.0f);
+  replay.Step();
+  EXPECT_EQ(replay.game.ball.y, 561.0f);
+  EXPECT_EQ(replay.game.ball.dx, -0.71428573f);
+  EXPECT_EQ(replay.game.ball.dy, -7.0f);
+}
+
+TEST(Game, PacesSixtyFramesToTheSecond) {
+  Replay replay({});
+  const uint32_t start = virtual_platform::Clock();
+  replay.Run(600);
+  EXPECT_EQ(virtual_platform::Clock() - start, 10000u);
+}
+
+struct EscapeCase {
+  const char* name;
+  std::vector<KeyEvent> events;
+  int32_t endsAt;  // 0: still running after frame 10
+};
+
+TEST(Game, EscapeEndsTheFrameItIsSeenIn) {
+  const std::vector<EscapeCase> cases = {
+      {"before the bat's query", {Down(5, 1, kKeyEscape)}, 5},
+      {"just before the end-of-frame query", {Down(5, 4, kKeyEscape)}, 5},
+      {"pressed three times in one frame",
+       {Down(5, 1, kKeyEscape), Up(5, 1, kKeyEscape), Down(5, 2, kKeyEscape), Up(5, 2, kKeyEscape),
+        Down(5, 3, kKeyEscape)}, 5},
+      {"held down, then auto-repeats", {Down(5, 1, kKeyEscape), {6, 1, EventKind::kRepeat, kKeyEscape}}, 5},
+      {"forgotten by a switch to another program", {Down(5, 1, kKeyEscape), Deactivate(5, 2)}, 0},
+      {"code outside 1..255", {Down(5, 1, 27 + 256)}, 0},
+  };
+  for (const EscapeCase& c : cases) {
+    Replay replay(c.events);
+    FrameEnd end = replay.Run(10);
+    if (c.endsAt == 0) {
+      EXPECT_EQ(end, FrameEnd::kGoOn) << c.name;
+      EXPECT_EQ(replay.frame(), 10) << c.name;
+    } else {
+      EXPECT_EQ(end, FrameEnd::kEscape) << c.name;
+      EXPECT_EQ(replay.frame(), c.endsAt) << c.name;
+      EXPECT_EQ(virtual_platform::SwapCount(), 2 + c.endsAt) << c.name;  // the frame was presented
+    }
+  }
+}
+
+TEST(Game, FourBallsThenTheEndThreeSecondsLater) {
+  // The bat is held off to the left, so each launched ball falls past it: launched in frame L,
+  // it moves from L + 1 and its top passes 600 after 29 moves (400 + 7 * 29 = 603).
+  std::vector<KeyEvent> events = {Down(1, 2, kKeyLeft)};
+  for (int32_t launch : {1, 31, 61, 91}) PressEnter(events, launch);
+  Replay replay(events);
+  struct Expect { int32_t frame, lives; };
+  for (const Expect& e : std::vector<Expect>{{29, 3}, {30, 2}, {59, 2}, {60, 1}, {90, 0}}) {
+    replay.Run(e.frame);
+    EXPECT_EQ(replay.game.lives, e.lives) << e.frame;
+  }
+  // A lost ball is replaced at once by a waiting one; the bat stays.
+  EXPECT_EQ(replay.game.ball.launched, 0);
+  EXPECT_EQ(replay.game.ball.y, 400.0f);
+  EXPECT_EQ(replay.game.bat.x, 0.0f);
+  replay.Run(119);
+  const uint32_t lastPresent = virtual_platform::Clock();
+  const int32_t swaps = virtual_platform::SwapCount();
+  EXPECT_EQ(replay.Step(), FrameEnd::kLost);
+  EXPECT_EQ(replay.frame(), 120);
+  EXPECT_EQ(replay.game.lives, -1);
+  EXPECT_EQ(virtual_platform::SwapCount(), swaps);  // the last frame is not presented
+  EXPECT_EQ(virtual_platform::Clock() - lastPresent, 3000u);
+}
+
+TEST(Game, BallAtExactly600IsStillInPlay) {
+  Replay replay({});
+  replay.Step();
+  TBall& ball = replay.game.ball;
+  ball.launched = 1, ball.x = 10.0f, ball.y = 593.0f, ball.dy = 7.0f;
+  replay.game.bat.x = 300.0f;
+  replay.Step();
+  EXPECT_EQ(ball.y, 600.0f);
+  EXPECT_EQ(replay.game.lives, 3);
+  replay.Step();
+  EXPECT_EQ(replay.game.lives, 2);
+  EXPECT_EQ(ball.launched, 0);
+}
+
+TEST(Game, EnterPressedWhileTheBallFliesIsUsedUp) {
+  std::vector<KeyEvent> events = {Down(1, 2, kKeyLeft)};
+  PressEnter(events, 1);
+  PressEnter(events, 10);  // the ball is in flight: used up by that frame's query
+  Replay replay(events);
+  replay.Run(30);
+  ASSERT_EQ(replay.game.lives, 2);
+  replay.Run(60);
+  EXPECT_EQ(replay.game.ball.launched, 0);
+  EXPECT_EQ(replay.game.ball.y, 400.0f);
+}
+
+TEST(Game, LevelAdvancesWhenTheLastBrickHasFaded) {
+  Replay replay({});
+  replay.Step();
+  // One struck brick left, as if struck in frame 1; a ball in flight far from everything.
+  Game& g = replay.game;
+  g.bricks = BrickList{};
+  TBrick last = TBrick::Create(0, 0, g.tints);
+  last.hit = 1, last.x = 40, last.y = 15;
+  g.bricks.Append(last);
+  g.ball.launched = 1, g.ball.x = 700.0f, g.ball.y = 300.0f, g.ball.dx = 1.0f, g.ball.dy = -7.0f;
+  replay.Run(51);
+  EXPECT_EQ(g.level, 1);
+  EXPECT_EQ(g.bricks.Count(), 1);
+  replay.Step();  // frame 52: the 51st update after the strike
+  EXPECT_EQ(g.level, 2);
+  EXPECT_EQ(g.bricks.Count(), 90);
+  EXPECT_EQ(g.ball.launched, 0);  // discarded without costing a life
+  EXPECT_EQ(g.ball.y, 400.0f);
+  EXPECT_EQ(g.lives, 3);
+  EXPECT_EQ(g.bricks.At(89).y, 240);  // nine rows now
+}
+
+TEST(Game, WaitingBallStrikesColumn4Row13FromLevel5) {
+  for (int32_t level : {4, 5}) {
+    Replay replay({});
+    Game& g = replay.game;
+    g.bricks = BrickList{};
+    g.level = level;
+    BuildWall(g.bricks, level, g.tints);
+    replay.Step();
+    const TBrick& brick = g.bricks.At(4 * (2 * level + 5) + 13);
+    if (level == 4) {
+      EXPECT_EQ(g.score, 0);
+      EXPECT_EQ(g.ball.dy, 7.0f);
+      continue;
+    }
+    EXPECT_EQ(g.score, 1);
+    EXPECT_EQ(g.ball.dy, -7.0f);
+    EXPECT_EQ(brick.hit, 1);
+    EXPECT_EQ(brick.x, 360);
+    EXPECT_EQ(brick.y, 405);
+    EXPECT_EQ(g.ball.launched, 0);  // the turned speed waits for the launch
+  }
+}
+
+TEST(Game, BallStraddlingTwoBricksOfAColumnStrikesBothAndGoesOn) {
+  Replay replay({});
+  replay.Step();
+  Game& g = replay.game;
+  // Top middle (110, 50) inside row 1, bottom middle (110, 70) inside row 2 of column 1.
+  g.ball.launched = 1, g.ball.x = 100.0f, g.ball.y = 50.0f, g.ball.dx = 0.0f, g.ball.dy = -7.0f;
+  replay.Step();
+  EXPECT_EQ(g.score, 2);
+  EXPECT_EQ(g.ball.dy, -7.0f);  // turned twice
+  EXPECT_EQ(g.ball.y, 43.0f);
+  EXPECT_EQ(g.bricks.At(7 + 1).hit, 1);
+  EXPECT_EQ(g.bricks.At(7 + 2).hit, 1);
+  EXPECT_EQ(g.bricks.At(7 + 0).hit, 0);
+}
+
+TEST(Game, StartUpFailsWithTheWindowsReason) {
+  virtual_platform::Settings settings;
+  settings.failOpen = "cannot open the window: no display";
+  virtual_platform::Reset(settings);
+  Window window;
+  window.SetCaption(kCaption);
+  try {
+    window.OpenWindow(800, 600, 60);
+    FAIL() << "OpenWindow did not throw";
+  } catch (const RuntimeError& e) {
+    EXPECT_STREQ(e.what(), "cannot open the window: no display");
+  }
+}
+
+}  // namespace

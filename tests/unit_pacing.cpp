@@ -1,0 +1,89 @@
+// The frame schedule against a fake millisecond clock.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/pacing.h"
+
+namespace {
+
+// Runs frames whose work takes `work` ms each and returns the times at which they were presented.
+std::vector<uint32_t> Present(FrameSchedule& schedule, uint32_t& clock, int frames, uint32_t work) {
+  std::vector<uint32_t> shown;
+  for (int i = 0; i < frames; ++i) {
+    clock += work;
+    const int32_t wait = schedule.Advance(clock);
+    EXPECT_GE(wait, 0);
+    clock += static_cast<uint32_t>(wait);
+    shown.push_back(clock);
+  }
+  return shown;
+}
+
+std::vector<uint32_t> Periods(uint32_t start, const std::vector<uint32_t>& shown) {
+  std::vector<uint32_t> periods;
+  for (uint32_t t : shown) periods.push_back(t - start), start = t;
+  return periods;
+}
+
+TEST(FrameSchedule, PeriodsAre16_17_17) {
+  FrameSchedule schedule;
+  uint32_t clock = 5000;
+  schedule.Start(60, clock);
+  const auto periods = Periods(5000, Present(schedule, clock, 9, 3));
+  EXPECT_EQ(periods, (std::vector<uint32_t>{16, 17, 17, 16, 17, 17, 16, 17, 17}));
+}
+
+TEST(FrameSchedule, SixtyFramesTakeExactlyOneSecondAgainAndAgain) {
+  FrameSchedule schedule;
+  uint32_t clock = 0;
+  schedule.Start(60, clock);
+  for (int second = 1; second <= 5; ++second) {
+    const auto shown = Present(schedule, clock, 60, 5);
+    EXPECT_EQ(shown.back(), static_cast<uint32_t>(1000 * second));
+    EXPECT_GE(schedule.accumulator(), 0);
+    EXPECT_LT(schedule.accumulator(), 60);
+  }
+}
+
+TEST(FrameSchedule, LateFrameRestartsFromNowAndIsNotMadeUp) {
+  FrameSchedule schedule;
+  uint32_t clock = 100;
+  schedule.Start(60, clock);
+  Present(schedule, clock, 3, 2);  // 116, 133, 150
+  ASSERT_EQ(clock, 150u);
+  clock += 50;  // a frame whose work took 50 ms
+  EXPECT_EQ(schedule.Advance(clock), 0);
+  EXPECT_EQ(schedule.nextFrame(), 200u);
+  // The frames after it are not shortened: full periods from 200, the 16-17-17 rhythm going on
+  // where it was (the late frame took the place of a 16).
+  const auto periods = Periods(200, Present(schedule, clock, 3, 1));
+  EXPECT_EQ(periods, (std::vector<uint32_t>{17, 17, 16}));
+}
+
+TEST(FrameSchedule, FrameExactlyOnTimeRestartsWithoutWaiting) {
+  FrameSchedule schedule;
+  schedule.Start(60, 0);
+  EXPECT_EQ(schedule.Advance(16), 0);
+  EXPECT_EQ(schedule.nextFrame(), 16u);
+  EXPECT_EQ(schedule.Advance(16), 17);
+}
+
+TEST(FrameSchedule, MillisecondCounterMayWrap) {
+  FrameSchedule schedule;
+  const uint32_t start = 0xFFFFFFFFu - 20;  // 21 ms before the counter wraps to 0
+  uint32_t clock = start;
+  schedule.Start(60, clock);
+  const auto periods = Periods(start, Present(schedule, clock, 6, 4));
+  EXPECT_EQ(periods, (std::vector<uint32_t>{16, 17, 17, 16, 17, 17}));
+  EXPECT_LT(clock, 200u);  // wrapped, and still paced
+}
+
+TEST(FrameSchedule, WaitIsMeasuredFromNow) {
+  FrameSchedule schedule;
+  schedule.Start(60, 1000);
+  EXPECT_EQ(schedule.Advance(1010), 6);  // next frame at 1016
+  EXPECT_EQ(schedule.Advance(1020), 13);  // next frame at 1033
+}
+
+}  // namespace

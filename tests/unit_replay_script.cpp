@@ -1,0 +1,64 @@
+// The replay tool's script: good lines become events in order, a bad line is named by number.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tools/replay_script.h"
+
+namespace {
+
+using virtual_platform::EventKind;
+
+TEST(ReplayScript, ReadsEveryFormOfEvent) {
+  std::istringstream in(
+      "# a comment line\n"
+      "\n"
+      "3 down 39   # Right arrow, before the first query\n"
+      "3.4 up 39\n"
+      "  10.2 repeat -7\n"
+      "12 deactivate\n"
+      "12.3 activate\n"
+      "1 down 2147483647\n");
+  std::vector<virtual_platform::KeyEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseScript(in, events, error)) << error;
+  ASSERT_EQ(events.size(), 6u);
+  struct Expect { int32_t frame, query; EventKind kind; int32_t code; };
+  const Expect expected[] = {{3, 1, EventKind::kDown, 39},       {3, 4, EventKind::kUp, 39},
+                             {10, 2, EventKind::kRepeat, -7},    {12, 1, EventKind::kDeactivate, 0},
+                             {12, 3, EventKind::kActivate, 0},   {1, 1, EventKind::kDown, 2147483647}};
+  for (size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].frame, expected[i].frame) << i;
+    EXPECT_EQ(events[i].query, expected[i].query) << i;
+    EXPECT_EQ(events[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(events[i].code, expected[i].code) << i;
+  }
+}
+
+TEST(ReplayScript, NamesTheFirstBadLine) {
+  struct Case { const char* script; const char* error; };
+  const Case cases[] = {
+      {"1 down 13\n0 down 13\n", "line 2: '0' is not a frame number"},
+      {"x down 13\n", "line 1: 'x' is not a frame number"},
+      {"2.5 down 13\n", "line 1: '2.5': the query after the dot must be 1, 2, 3 or 4"},
+      {"2. down 13\n", "line 1: '2.'"},
+      {"2 press 13\n", "line 1: unknown event 'press'"},
+      {"2\n", "line 1: an event"},
+      {"\n\n2 down\n", "line 3: 'down' needs a key code"},
+      {"2 up thirteen\n", "line 1: 'up' needs a key code"},
+      {"2 down 2147483648\n", "line 1: 'down' needs a key code"},
+      {"2 activate 13\n", "line 1: unexpected '13'"},
+      {"2 down 13 14\n", "line 1: unexpected '14'"},
+      {"99999999999 down 13\n", "line 1: '99999999999' is not a frame number"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.script);
+    std::vector<virtual_platform::KeyEvent> events;
+    std::string error;
+    EXPECT_FALSE(ParseScript(in, events, error)) << c.script;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+}  // namespace

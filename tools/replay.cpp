@@ -1,0 +1,38 @@
+#include "tools/replay.h"
+
+#include "app/platform.h"
+
+Replay::Replay(std::vector<virtual_platform::KeyEvent> events, bool offscreenGl,
+               std::function<void(int32_t frame)> onSwap) {
+  virtual_platform::Settings settings;
+  settings.offscreenGl = offscreenGl;
+  settings.events = std::move(events);
+  settings.onSwap = std::move(onSwap);
+  virtual_platform::Reset(std::move(settings));
+  platform::Startup();
+  window.SetCaption(kCaption);
+  window.OpenWindow(kScreenWidth, kScreenHeight, kFrameRate);
+  canvas = std::make_unique<Canvas>(offscreenGl, kScreenWidth, kScreenHeight);
+  window.ShowBlack(*canvas);
+  MakeWorld(game, *canvas);
+}
+
+Replay::~Replay() {
+  // The canvas's textures belong to the GL context, which goes with the platform.
+  canvas.reset();
+  platform::Shutdown();
+}
+
+FrameEnd Replay::Step() {
+  frame_ += 1;
+  virtual_platform::BeginFrame(frame_);
+  const FrameEnd end = RunFrame(game, window, *canvas);
+  if (end == FrameEnd::kLost) window.Wait(kLastBallWaitMs);
+  return end;
+}
+
+FrameEnd Replay::Run(int32_t frames) {
+  FrameEnd end = FrameEnd::kGoOn;
+  while (end == FrameEnd::kGoOn && frame_ < frames) end = Step();
+  return end;
+}

@@ -1,0 +1,37 @@
+// A whole game on the virtual platform: the game's own start-up, then one frame per Step, with
+// keys from a script and a clock that only moves when the game sleeps. The replay tool and the
+// scenario tests both drive the game through it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/game.h"
+#include "app/window.h"
+#include "draw/draw.h"
+#include "tools/virtual_platform.h"
+
+class Replay {
+ public:
+  // offscreenGl: draw on real OpenGL into an offscreen buffer; otherwise nothing is drawn.
+  // Throws RuntimeError when the offscreen context cannot be made.
+  explicit Replay(std::vector<virtual_platform::KeyEvent> events, bool offscreenGl = false,
+                  std::function<void(int32_t frame)> onSwap = {});
+  ~Replay();
+  Replay(const Replay&) = delete;
+  Replay& operator=(const Replay&) = delete;
+
+  // Runs the next pass of the frame loop; after the last ball it also makes the final wait.
+  FrameEnd Step();
+  // Steps until the game ends or `frames` have run in all; returns how the last frame ended.
+  FrameEnd Run(int32_t frames);
+
+  int32_t frame() const { return frame_; }
+  Game game;
+  Window window;
+  std::unique_ptr<Canvas> canvas;
+
+ private:
+  int32_t frame_ = 0;
+};

@@ -1,0 +1,106 @@
+#include "tools/virtual_platform.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/platform.h"
+#include "tools/headless_gl.h"
+
+namespace {
+
+struct State {
+  virtual_platform::Settings settings;
+  std::map<std::pair<int32_t, int32_t>, std::vector<virtual_platform::KeyEvent>> waiting;
+  std::unique_ptr<HeadlessGl> gl;
+  uint32_t clock = 0;
+  int32_t frame = 0;
+  int32_t query = 0;
+  int32_t swaps = 0;
+};
+
+State& Virtual() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+namespace virtual_platform {
+
+void Reset(Settings settings) {
+  State& s = Virtual();
+  s.gl.reset();
+  s.waiting.clear();
+  // Events of the same frame and query keep their order in the script.
+  for (const KeyEvent& event : settings.events) s.waiting[{event.frame, event.query}].push_back(event);
+  s.settings = std::move(settings);
+  s.clock = 0;
+  s.frame = 0;
+  s.query = 0;
+  s.swaps = 0;
+}
+
+void BeginFrame(int32_t frame) {
+  Virtual().frame = frame;
+  Virtual().query = 0;
+}
+
+uint32_t Clock() { return Virtual().clock; }
+int32_t SwapCount() { return Virtual().swaps; }
+
+void Deliver(const KeyEvent& event, Keyboard& keyboard) {
+  switch (event.kind) {
+    case EventKind::kDown: keyboard.KeyDown(event.code, false); break;
+    case EventKind::kRepeat: keyboard.KeyDown(event.code, true); break;
+    case EventKind::kUp: keyboard.KeyUp(event.code); break;
+    case EventKind::kActivate:
+    case EventKind::kDeactivate: keyboard.ReleaseAll(); break;
+  }
+}
+
+}  // namespace virtual_platform
+
+namespace platform {
+
+void Startup() {}
+
+bool OpenWindow(const WindowSpec& spec, std::string& error) {
+  State& s = Virtual();
+  if (!s.settings.failOpen.empty()) {
+    error = s.settings.failOpen;
+    return false;
+  }
+  if (s.settings.offscreenGl) {
+    s.gl = HeadlessGl::Create(spec.width, spec.height, error);
+    if (!s.gl) return false;
+  }
+  return true;
+}
+
+void PumpMessages(Keyboard& keyboard) {
+  State& s = Virtual();
+  // Each keyboard query of a frame pumps once; the script's events wait for a given query.
+  s.query += 1;
+  const auto found = s.waiting.find({s.frame, s.query});
+  if (found == s.waiting.end()) return;
+  for (const auto& event : found->second) virtual_platform::Deliver(event, keyboard);
+  s.waiting.erase(found);
+}
+
+void SwapBuffers() {
+  State& s = Virtual();
+  s.swaps += 1;
+  if (s.settings.onSwap) s.settings.onSwap(s.frame);
+}
+
+uint32_t Milliseconds() { return Virtual().clock; }
+
+void Sleep(int32_t ms) {
+  if (ms > 0) Virtual().clock += static_cast<uint32_t>(ms);
+}
+
+void Shutdown() { Virtual().gl.reset(); }
+
+void WriteErrorLine(const std::string& line) { std::cerr << line << '\n'; }
+
+}  // namespace platform
