@@ -19,8 +19,18 @@ void KeepPlaying(Replay& replay) {
   g.lives = 3;
 }
 
+// Starts on the wall of the given level. Level 9's wall of 230 bricks can never be cleared (its
+// lowest rows lie out of the ball's reach), so every frame of that run walks at least that many.
+void StartAtLevel(Replay& replay, int32_t level) {
+  Game& g = replay.game;
+  g.bricks = BrickList{};
+  g.level = level;
+  BuildWall(g.bricks, level, g.tints);
+}
+
 void BM_DarkFrames(benchmark::State& state) {
   Replay replay({});
+  StartAtLevel(replay, static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
     KeepPlaying(replay);
     benchmark::DoNotOptimize(replay.Step());
@@ -29,7 +39,7 @@ void BM_DarkFrames(benchmark::State& state) {
   state.counters["level"] = replay.game.level;
   state.counters["score"] = replay.game.score;
 }
-BENCHMARK(BM_DarkFrames);
+BENCHMARK(BM_DarkFrames)->Arg(1)->Arg(9);
 
 // The same frames with the replay tool's per-frame line formatted, as the tool prints them.
 void BM_DarkFramesWithJsonFloats(benchmark::State& state) {
