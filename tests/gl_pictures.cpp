@@ -84,8 +84,8 @@ TEST_F(Pictures, BackgroundSquaresAndTheirTint) {
   const PixelBuffer picture = GrabBackBuffer(*canvas_, 0, 0, 800, 600);
   struct Square { int x, y; Rgb colour; };
   const Rgb grey{150, 150, 150}, white{255, 255, 255};
-  for (const Square& s : {Square{0, 0, grey}, {79, 79, grey}, {80, 0, white}, {0, 80, white}, {799, 599, white},
-                          {720, 599, white}, {719, 599, grey}, {400, 300, white}, {399, 300, grey}})
+  for (const Square& s : {Square{0, 0, grey}, {79, 79, grey}, {80, 0, white}, {0, 80, white}, {799, 599, grey},
+                          {720, 599, grey}, {719, 599, white}, {400, 300, grey}, {399, 300, white}})
     EXPECT_EQ(At(picture, s.x, s.y), s.colour) << s.x << "," << s.y;
 
   // Drawn as the frame draws it: tinted blue, twice the size, about the window's centre.

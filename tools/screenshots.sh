@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Remakes the README's pictures from real frames of the game, drawn offscreen by the replay tool.
+# Usage: tools/screenshots.sh BUILD_DIR   (run from the repository's root)
+set -euo pipefail
+build=${1:?usage: tools/screenshots.sh BUILD_DIR}
+# Enter before frame 1's Enter query; by frame 90 the ball has struck its first brick.
+printf '1.3 down 13\n2 up 13\n' | EGL_PLATFORM=surfaceless "$build/orvanta-replay" --frames 90 \
+  --png 1:docs/first-frame.png --png 90:docs/struck-brick.png >/dev/null
