@@ -1,0 +1,47 @@
+/* A second Windows program in the game's Wine prefix that looks at the game's window the way
+   Windows sees it, and makes the close requests a player can make. Touches nothing else.
+     probe geometry  ->  "client X Y W H" and the frame's style flags, one per line
+     probe close     ->  WM_CLOSE, then the window menu's Close (WM_SYSCOMMAND SC_CLOSE)
+   Exit status 0, or 1 when the window is not there or does not answer. The class cursor is not
+   looked at: Wine, unlike Windows, answers GetClassLongPtr(GCLP_HCURSOR) for another process's
+   window with 0. */
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <stdio.h>
+#include <string.h>
+
+static int Geometry(HWND window) {
+  RECT client;
+  POINT origin = {0, 0};
+  LONG style = GetWindowLongW(window, GWL_STYLE);
+  if (!GetClientRect(window, &client) || !ClientToScreen(window, &origin)) return 1;
+  printf("client %ld %ld %ld %ld\n", origin.x, origin.y, client.right - client.left, client.bottom - client.top);
+  printf("caption %d\n", (style & WS_CAPTION) == WS_CAPTION);
+  printf("sysmenu %d\n", (style & WS_SYSMENU) != 0);
+  printf("sizing %d\n", (style & WS_THICKFRAME) != 0);
+  printf("minimize %d\n", (style & WS_MINIMIZEBOX) != 0);
+  printf("maximize %d\n", (style & WS_MAXIMIZEBOX) != 0);
+  printf("visible %d\n", (style & WS_VISIBLE) != 0);
+  return 0;
+}
+
+static int Close(HWND window) {
+  DWORD_PTR answer = 0;
+  if (!PostMessageW(window, WM_CLOSE, 0, 0)) return 1;
+  /* Sent, not posted: it waits until the game's next message pump takes it (every frame). */
+  if (!SendMessageTimeoutW(window, WM_SYSCOMMAND, SC_CLOSE, 0, SMTO_ABORTIFHUNG, 5000, &answer)) return 1;
+  printf("closed\n");
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  HWND window = FindWindowW(NULL, L"Orvanta");
+  if (window == NULL) {
+    fprintf(stderr, "probe: no window captioned Orvanta\n");
+    return 1;
+  }
+  if (argc == 2 && strcmp(argv[1], "geometry") == 0) return Geometry(window);
+  if (argc == 2 && strcmp(argv[1], "close") == 0) return Close(window);
+  fprintf(stderr, "usage: probe geometry|close\n");
+  return 1;
+}

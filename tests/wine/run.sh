@@ -1,0 +1,372 @@
+#!/usr/bin/env bash
+# The Windows build as a player meets it, under Wine: orvanta.exe cross-built and needing only
+# Windows' own DLLs; its window, first frames, the bat under an arrow key, ignored close requests,
+# Escape, and the fatal-error path. Owns only the Windows build directory and its own servers.
+#
+#   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR
+#
+# BUILD_ROOT is the Linux build; its orvanta-replay draws the reference frame. The Windows build
+# goes to BUILD_ROOT-win (or $ORVANTA_WIN_BUILD), the Wine prefix inside it. Exit status 0 when
+# every check passed, 1 otherwise, 2 for wrong arguments.
+set -uo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source-path=SCRIPTDIR
+source "$here/lib.sh"
+
+if (($# != 2)); then
+  echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR" >&2
+  exit 2
+fi
+build_root=$(realpath -m "$1")
+source_dir=$(realpath "$2")
+win_build=${ORVANTA_WIN_BUILD:-$build_root-win}
+exe=$win_build/orvanta.exe
+probe=$win_build/probe.exe
+
+WORK=$(mktemp -d)
+trap 'wine_cleanup; rm -rf "$WORK"' EXIT
+trap 'exit 1' INT TERM
+
+failures=0
+pass() { echo "PASS wine.$1"; }
+fail() {
+  echo "FAIL wine.$1: $2"
+  failures=$((failures + 1))
+}
+finish() {
+  if ((failures > 0)); then
+    echo "wine: $failures check(s) failed"
+    exit 1
+  fi
+  echo "wine: all checks passed"
+  exit 0
+}
+
+# The wall of level 1: 7 rows of 30 pixels, 70 bricks across the full width. Until the ball is
+# launched nothing strikes a brick, so every frame's wall is the first frame's.
+readonly WALL_ROWS=210
+# The middle row of the bat (y = 580, 20 pixels high): its round ends are widest there.
+readonly BAT_ROW=590
+readonly BAT_STEP=7
+
+# --- The build ---------------------------------------------------------------------------------
+
+build_exe() {
+  ensure_tools || return 1
+  cmake -S "$source_dir" -B "$win_build" --toolchain "$source_dir/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >"$WORK/configure.log" 2>&1 || {
+    tail -n 20 "$WORK/configure.log"
+    return 1
+  }
+  cmake --build "$win_build" -j2 >"$WORK/build.log" 2>&1 || {
+    grep -E 'error|undefined' "$WORK/build.log" | head -n 20
+    return 1
+  }
+  [[ -f "$exe" ]]
+}
+
+# A player gets one file: every DLL it imports must come with Windows. msvcrt.dll is MinGW's C
+# runtime and part of every Windows since 2000; a UCRT toolchain imports the api-ms-win-crt sets
+# that every Windows 10 and later has.
+check_imports() {
+  local dlls others
+  dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print $3}')
+  others=$(grep -viE '^(kernel32|user32|gdi32|opengl32|winmm|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$' <<<"$dlls")
+  if [[ -z "$dlls" ]]; then
+    fail imports "objdump found no import table in $exe"
+  elif [[ -n "$others" ]]; then
+    fail imports "needs DLLs Windows does not ship: $(tr '\n' ' ' <<<"$others")"
+  else
+    pass imports
+    echo "  imports: $(tr '\n' ' ' <<<"$dlls")"
+  fi
+}
+
+build_probe() {
+  x86_64-w64-mingw32-gcc -O1 -Wall -o "$probe" "$here/probe.c" 2>"$WORK/probe.log" || {
+    cat "$WORK/probe.log"
+    return 1
+  }
+}
+
+make_reference() {
+  local replay=$build_root/orvanta-replay
+  [[ -x "$replay" ]] || {
+    fail reference "no $replay to draw the Linux frame with"
+    return 1
+  }
+  if ! "$replay" --frames 1 --png "1:$WORK/reference.png" >"$WORK/replay.log" 2>&1 ||
+    ! png_rows_rgb "$WORK/reference.png" "$WORK/reference.rgb" 800 "$WALL_ROWS"; then
+    fail reference "orvanta-replay made no frame: $(tail -n2 "$WORK/replay.log")"
+    return 1
+  fi
+}
+
+# --- The game under Wine ------------------------------------------------------------------------
+
+game_pid=""
+start_game() {
+  wine "$exe" >"$WORK/game.out" 2>"$WORK/game.err" &
+  game_pid=$!
+}
+
+# Waits up to `seconds` for the game to end and sets game_exit to its status; false if it still
+# runs. (Not used in $(...): only this shell, not a subshell, can wait for the game.)
+game_exit=""
+wait_game_end() {
+  local seconds=$1 i
+  for ((i = 0; i < seconds * 10; i++)); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      wait "$game_pid"
+      game_exit=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+focus_game() {
+  xdotool windowactivate --sync "$window_id" >/dev/null 2>&1 || xdotool windowfocus --sync "$window_id"
+}
+
+# Leftmost and rightmost x of the bat on its middle row, from a fresh screenshot.
+bat_span() {
+  grab_rgb "$WORK/bat.rgb" "$client_x" "$((client_y + BAT_ROW))" 800 1 &&
+    python3 "$here/pixels.py" bat "$WORK/bat.rgb" 800 0
+}
+
+# Holds `key` for `seconds`, then lets it go.
+hold_key() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+}
+
+check_window() {
+  local geometry
+  window_id=$(find_game_window "$WINE_TIMEOUT") || {
+    fail window "no window captioned Orvanta within ${WINE_TIMEOUT}s; stderr: $(head -c 300 "$WORK/game.err")"
+    return 1
+  }
+  read -r client_x client_y client_w client_h <<<"$(window_geometry "$window_id")"
+  # Wine gives the X window manager the client area and lets it draw the frame, so this X
+  # window is exactly the Windows client area.
+  if [[ "$client_w $client_h" == "800 600" ]]; then
+    pass window.client-size
+  else
+    fail window.client-size "the window shows ${client_w}x${client_h}, not 800x600"
+  fi
+  echo "  X window $window_id: client area at ($client_x, $client_y)"
+
+  # What the window manager is told: the caption, a size it may not change, and a frame that may
+  # be moved and closed but neither resized, minimised nor maximised (Motif functions move 0x4 and
+  # close 0x20 only). Openbox draws its own buttons whatever the functions say.
+  local hints
+  hints=$(xprop -id "$window_id" WM_NAME WM_NORMAL_HINTS _MOTIF_WM_HINTS)
+  if ! grep -qx 'WM_NAME(STRING) = "Orvanta"' <<<"$hints"; then
+    fail window.caption "$(grep WM_NAME <<<"$hints")"
+  elif ! grep -q 'minimum size: 800 by 600' <<<"$hints" || ! grep -q 'maximum size: 800 by 600' <<<"$hints"; then
+    fail window.fixed-size "size hints: $(grep -i size <<<"$hints" | tr -s ' \t' ' ')"
+  elif ! grep -qE '^_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = 0x[0-9a-f]+, 0x24,' <<<"$hints"; then
+    fail window.frame-functions "$(grep MOTIF <<<"$hints")"
+  else
+    pass window.caption-and-frame
+  fi
+
+  # What Windows itself says about the window, asked from a second Windows program.
+  geometry=$(timeout 30 wine "$probe" geometry 2>&1 | tr -d '\r')
+  local expected
+  expected=$'client 32 32 800 600\ncaption 1\nsysmenu 1\nsizing 0\nminimize 0\nmaximize 0\nvisible 1'
+  if [[ "$geometry" == "$expected" ]]; then
+    pass window.win32-frame
+  else
+    fail window.win32-frame "Windows reports: $(tr '\n' ';' <<<"$geometry")"
+  fi
+}
+
+# Polls the screen until the wall shows, pixel for pixel as the Linux build draws it.
+check_first_frames() {
+  local i result="no screenshot"
+  for ((i = 0; i < 40; i++)); do
+    if grab_rgb "$WORK/wall.rgb" "$client_x" "$client_y" 800 "$WALL_ROWS"; then
+      result=$(python3 "$here/pixels.py" diff "$WORK/wall.rgb" "$WORK/reference.rgb" 800 "$WALL_ROWS")
+      if [[ "$result" == "0" ]]; then
+        pass frames.wall-matches-linux
+        return 0
+      fi
+    fi
+    sleep 0.5
+  done
+  fail frames.wall-matches-linux "differing pixels (Windows vs Linux): $result"
+}
+
+check_bat() {
+  local before after later
+  focus_game
+  before=$(bat_span)
+  hold_key Right 0.4
+  sleep 0.2
+  after=$(bat_span)
+  sleep 0.3
+  later=$(bat_span)
+  read -r b0 _ <<<"$before"
+  read -r a0 _ <<<"$after"
+  if [[ "$before" == none || "$after" == none ]]; then
+    fail bat.moves-right "no bat on row $BAT_ROW (before: $before, after: $after)"
+  elif ((a0 > b0 && (a0 - b0) % BAT_STEP == 0)); then
+    pass bat.moves-right
+  else
+    fail bat.moves-right "bat at x $b0 before holding Right, at x $a0 after"
+  fi
+  # Released, the bat stays: the key-up reached the keyboard model.
+  if [[ "$later" == "$after" ]]; then
+    pass bat.stops-on-release
+  else
+    fail bat.stops-on-release "bat went on from $after to $later after Right was released"
+  fi
+}
+
+# Another program taking the keyboard releases every key: an arrow held across the switch stops
+# the bat, and is not held on return until it is let go and pressed again.
+check_focus_switch() {
+  local other away later back again moved
+  xmessage -geometry +40+680 "another program" >/dev/null 2>&1 &
+  local other_pid=$!
+  other=$(xdotool search --sync --class xmessage 2>/dev/null | tail -n1)
+  focus_game
+  # From the left edge the bat needs 99 frames to reach the right one: room for a slow switch.
+  hold_key Left 1.2
+  xdotool keydown Right
+  xdotool windowactivate --sync "$other" >/dev/null 2>&1
+  away=$(bat_span)
+  sleep 0.4
+  later=$(bat_span)
+  focus_game
+  sleep 0.3
+  back=$(bat_span)
+  xdotool keyup Right
+  hold_key Right 0.2
+  sleep 0.2
+  again=$(bat_span)
+  kill "$other_pid" 2>/dev/null
+  wait "$other_pid" 2>/dev/null
+  read -r moved _ <<<"$away"
+  if [[ -z "$other" || "$away" == none ]]; then
+    fail focus.releases-keys "no other window to switch to, or no bat (bat: $away)"
+  elif [[ "$later" != "$away" ]] || ((moved >= 690)); then
+    fail focus.releases-keys "the bat went on while another window had the focus ($away, then $later)"
+  elif [[ "$back" != "$away" ]]; then
+    fail focus.releases-keys "an arrow held across the switch moved the bat on return ($away, then $back)"
+  elif [[ "$again" == "$back" ]]; then
+    fail focus.releases-keys "the arrow did not answer again after release and a new press"
+  else
+    pass focus.releases-keys
+  fi
+}
+
+# Alt+F4 and the Windows close requests leave the game running: it still answers the arrows.
+check_close_ignored() {
+  local before after answer
+  focus_game
+  xdotool key alt+F4
+  answer=$(timeout 30 wine "$probe" close 2>&1 | tr -d '\r')
+  sleep 1
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    wait_game_end 1
+    fail close.ignored "the game ended after a close request (status $game_exit)"
+    return 1
+  fi
+  if [[ "$answer" != closed ]]; then
+    fail close.ignored "the window did not take WM_CLOSE / SC_CLOSE: $answer"
+    return 1
+  fi
+  focus_game
+  before=$(bat_span)
+  hold_key Left 0.3
+  sleep 0.2
+  after=$(bat_span)
+  read -r b0 _ <<<"$before"
+  read -r a0 _ <<<"$after"
+  if [[ "$before" != none && "$after" != none ]] && ((a0 < b0)); then
+    pass close.ignored
+  else
+    fail close.ignored "after the close requests the bat did not answer Left ($before, then $after)"
+  fi
+}
+
+check_escape() {
+  focus_game
+  xdotool key Escape
+  if ! wait_game_end 15; then
+    fail escape.ends "still running 15 s after Escape"
+  elif [[ "$game_exit" != 0 ]]; then
+    fail escape.ends "exit status $game_exit after Escape, stderr: $(head -c 300 "$WORK/game.err")"
+  elif xdotool search --name '^Orvanta$' >/dev/null 2>&1; then
+    fail escape.ends "the process ended with status 0 but its window is still there"
+  else
+    pass escape.ends
+  fi
+}
+
+# A window or GL context that cannot be made: one line on standard error, exit status -1 (255).
+# `what` is the start of the line expected; `display` the X display to use, empty for none.
+check_fatal() {
+  local name=$1 what=$2 display=$3 status text
+  if [[ -n "$display" ]]; then
+    DISPLAY=$display timeout "$WINE_TIMEOUT" wine "$exe" >"$WORK/fatal.out" 2>"$WORK/fatal.err"
+  else
+    env -u DISPLAY timeout "$WINE_TIMEOUT" wine "$exe" >"$WORK/fatal.out" 2>"$WORK/fatal.err"
+  fi
+  status=$?
+  text=$(tr -d '\r' <"$WORK/fatal.err")
+  if [[ "$status" == 255 && "$text" == "$what"* && "$text" != *$'\n'* ]]; then
+    pass "fatal.$name"
+    echo "  stderr: $text"
+  else
+    fail "fatal.$name" "exit status $status, stderr: $(head -c 300 <<<"$text")"
+  fi
+}
+
+# --- The run -----------------------------------------------------------------------------------
+
+if ! build_exe; then
+  fail build "orvanta.exe was not built"
+  finish
+fi
+pass build
+check_imports
+build_probe || fail probe "the probe did not build"
+make_reference
+
+if ! start_xvfb +extension GLX || ! start_openbox || ! prepare_prefix "$win_build/wineprefix"; then
+  fail stage "no display or Wine prefix"
+  finish
+fi
+
+start_game
+if check_window; then
+  [[ -f "$WORK/reference.rgb" ]] && check_first_frames
+  check_bat
+  check_focus_switch
+  check_close_ignored
+  kill -0 "$game_pid" 2>/dev/null && check_escape
+fi
+stop_wine
+
+# Without a display Wine can make no window at all.
+check_fatal no-display "cannot open the window" ""
+stop_wine
+
+# Without GLX Wine has no OpenGL pixel format to offer.
+mark=${#_pids[@]}
+saved_display=$DISPLAY
+if start_xvfb -extension GLX; then
+  check_fatal no-opengl "cannot find an OpenGL pixel format" "$DISPLAY"
+  stop_wine
+fi
+stop_started_since "$mark"
+export DISPLAY=$saved_display
+
+finish
