@@ -54,6 +54,8 @@ class Canvas {
   DrawState state;
 
   // Largest texture side the layer will ask for; tests lower it to exercise the halving.
+  // 0 (the default): only the driver limits; below 0: not even 1 x 1, so ImageFromPixels fails.
+  // A dark canvas honours it too, so it fails where a live one would.
   void LimitTextureSize(int32_t side) { textureLimit_ = side; }
   int32_t textureLimit() const { return textureLimit_; }
 

@@ -1,0 +1,160 @@
+// Images: made from read-back pixels into a padded power-of-two texture (halved until the
+// driver and the canvas's limit take it), their handles, drawing them as a tinted textured quad,
+// and freeing them. A dark canvas keeps the sizes and handles but makes no texture.
+#include <cstddef>
+#include <stdexcept>
+#include <vector>
+
+#include "draw/draw.h"
+#include "draw/gl_includes.h"
+#include "draw/gl_state.h"
+#include "draw/texture_fit.h"
+#include "draw/transform.h"
+
+namespace {
+
+bool WithinCanvasLimit(const Canvas& c, int32_t tw, int32_t th) {
+  const int32_t limit = c.textureLimit();
+  if (limit == 0) return true;  // no limit of the canvas's own
+  return tw <= limit && th <= limit;
+}
+
+// The driver's own word: its largest side, and a proxy upload that fails without allocating
+// when the texture could not be held.
+bool DriverTakes(int32_t tw, int32_t th) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (tw > largest || th > largest) return false;
+  glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  GLint width = 0;
+  glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  return width != 0;
+}
+
+void ClearGlErrors() {
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
+
+// Uploads the padded picture; false when the driver ran out of room after all.
+bool UploadTexture(GLuint texture, const std::vector<uint8_t>& texels, const TextureLayout& layout) {
+  ClearGlErrors();
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Repeat is harmless: samples stay inside the border, and a one-texel side wraps onto itself.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, layout.textureWidth, layout.textureHeight, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, texels.data());
+  return glGetError() == GL_NO_ERROR;
+}
+
+void SetCorners(Image& image, const TextureLayout& layout) {
+  const float tw = static_cast<float>(layout.textureWidth);
+  const float th = static_cast<float>(layout.textureHeight);
+  image.u0 = static_cast<float>(layout.borderX) / tw;
+  image.v0 = static_cast<float>(layout.borderY) / th;
+  image.u1 = static_cast<float>(layout.borderX + layout.pictureWidth) / tw;
+  image.v1 = static_cast<float>(layout.borderY + layout.pictureHeight) / th;
+}
+
+// The picture halved step by step as the layouts ask for it, so each halving is done once.
+class HalvingPicture {
+ public:
+  explicit HalvingPicture(const PixelBuffer& pixels)
+      : rgba_(pixels.rgba.begin(),
+              pixels.rgba.begin() + static_cast<ptrdiff_t>(pixels.width) * pixels.height * 4),
+        width_(pixels.width),
+        height_(pixels.height) {}
+  const std::vector<uint8_t>& HalvedTimes(int32_t halvings) {
+    for (; halvings_ < halvings; ++halvings_) {
+      rgba_ = HalvePicture(rgba_, width_, height_);
+      width_ = (width_ + 1) / 2;
+      height_ = (height_ + 1) / 2;
+    }
+    return rgba_;
+  }
+
+ private:
+  std::vector<uint8_t> rgba_;
+  int32_t width_, height_;
+  int32_t halvings_ = 0;
+};
+
+void CheckPixelCount(const PixelBuffer& pixels) {
+  const size_t needed = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4;
+  if (pixels.rgba.size() < needed)
+    throw std::invalid_argument("ImageFromPixels: the buffer holds fewer bytes than width x height x 4");
+}
+
+}  // namespace
+
+Image ImageFromPixels(Canvas& c, const PixelBuffer& pixels) {
+  Image image;
+  image.width = pixels.width;
+  image.height = pixels.height;
+  if (pixels.width <= 0 || pixels.height <= 0) return image;  // nothing to hold or to draw
+  CheckPixelCount(pixels);
+  if (!c.live()) {
+    FitTexture(pixels.width, pixels.height, [&](const TextureLayout& layout) {
+      return WithinCanvasLimit(c, layout.textureWidth, layout.textureHeight);
+    });
+    return image;
+  }
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  HalvingPicture picture(pixels);
+  try {
+    const TextureLayout layout = FitTexture(pixels.width, pixels.height, [&](const TextureLayout& layout) {
+      // A real upload that fails for want of memory halves on, like a proxy that says no.
+      return WithinCanvasLimit(c, layout.textureWidth, layout.textureHeight) &&
+             DriverTakes(layout.textureWidth, layout.textureHeight) &&
+             UploadTexture(texture, PadIntoTexture(picture.HalvedTimes(layout.halvings), layout), layout);
+    });
+    SetCorners(image, layout);
+  } catch (...) {
+    glDeleteTextures(1, &texture);
+    throw;
+  }
+  image.texture = texture;
+  return image;
+}
+
+void FreeImage(Canvas& c, Image& image) {
+  if (c.live() && image.texture != 0) {
+    const GLuint texture = image.texture;
+    glDeleteTextures(1, &texture);
+  }
+  image.texture = 0;
+}
+
+void PlaceImageHandle(Image& image, float hx, float hy) {
+  image.handleX = hx;
+  image.handleY = hy;
+}
+
+void CentreImageHandle(Image& image) {
+  image.handleX = static_cast<float>(image.width) * 0.5f;
+  image.handleY = static_cast<float>(image.height) * 0.5f;
+}
+
+void BlitImage(Canvas& c, const Image& image, float x, float y) {
+  if (!c.live() || image.texture == 0) return;
+  const float left = -image.handleX;
+  const float top = -image.handleY;
+  const float right = static_cast<float>(image.width) - image.handleX;
+  const float bottom = static_cast<float>(image.height) - image.handleY;
+  const ScreenPoint corners[4] = {
+      PlaceOnScreen(c.state, x, y, left, top), PlaceOnScreen(c.state, x, y, right, top),
+      PlaceOnScreen(c.state, x, y, right, bottom), PlaceOnScreen(c.state, x, y, left, bottom)};
+  const float us[4] = {image.u0, image.u1, image.u1, image.u0};
+  const float vs[4] = {image.v0, image.v0, image.v1, image.v1};
+  PrepareTexturedDraw(c.state, image.texture);
+  glBegin(GL_QUADS);
+  for (int corner = 0; corner < 4; ++corner) {
+    glTexCoord2f(us[corner], vs[corner]);
+    glVertex2f(corners[corner].x, corners[corner].y);
+  }
+  glEnd();
+}
