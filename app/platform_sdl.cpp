@@ -1,0 +1,379 @@
+// The SDL2 platform (Linux and other Unix desktops), in the manner of a Dear ImGui backend.
+// Does: the process entry point; one fixed-size window with a legacy double-buffered RGBA OpenGL
+// context, its client area placed exactly; the event pump that feeds key and activation events to
+// the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep; error
+// lines on stderr. On X11 also the frame hints and the activation taken from the raw X events.
+// Does not: draw, pace frames, keep key state, handle text input, gamepads, mice, audio or
+// resizing, or know any rule of play.
+#define SDL_MAIN_HANDLED  // the game has its own main below; SDL must not rename it
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <bitset>
+#include <cstdio>
+#include <string>
+
+#include "app/keyboard.h"
+#include "app/platform.h"
+#include "app/vk_map_sdl.h"
+
+// The key table names SDL's scancodes by their numbers; they are USB HID usages, fixed in SDL's
+// ABI. Pin the anchors of its runs here, where SDL's own names are at hand.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_Z == 29 && SDL_SCANCODE_1 == 30 && SDL_SCANCODE_0 == 39);
+static_assert(SDL_SCANCODE_RETURN == 40 && SDL_SCANCODE_ESCAPE == 41 && SDL_SCANCODE_SLASH == 56);
+static_assert(SDL_SCANCODE_F1 == 58 && SDL_SCANCODE_F12 == 69 && SDL_SCANCODE_F13 == 104 && SDL_SCANCODE_F24 == 115);
+static_assert(SDL_SCANCODE_RIGHT == 79 && SDL_SCANCODE_LEFT == 80 && SDL_SCANCODE_DOWN == 81 && SDL_SCANCODE_UP == 82);
+static_assert(SDL_SCANCODE_KP_ENTER == 88 && SDL_SCANCODE_KP_1 == 89 && SDL_SCANCODE_KP_0 == 98);
+static_assert(SDL_SCANCODE_NONUSBACKSLASH == 100 && SDL_SCANCODE_APPLICATION == 101 && SDL_SCANCODE_SYSREQ == 154);
+static_assert(SDL_SCANCODE_LCTRL == 224 && SDL_SCANCODE_RGUI == 231 && SDL_SCANCODE_SLEEP == 282);
+static_assert(SDL_NUM_SCANCODES == 512);
+
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// On X11 the game follows its activation in the raw X events rather than in SDL's focus events,
+// for two reasons. SDL reports a focus change 200 ms late (it holds them back in case a video mode
+// switch follows), so keys pressed in between would be wiped by a late release of all keys. And X
+// goes on auto-repeating a key that was held down while another program had the focus; SDL, which
+// never saw that key go down, passes its first repeat on as a fresh press. Windows marks such
+// repeats by the key's previous state; here the KeymapNotify that X sends right after every FocusIn
+// tells which keys were down at that moment, and their presses count as repeats until released.
+class X11Activation {
+ public:
+  // Called with every raw X event, before the SDL events that SDL makes of it.
+  void See(const XEvent& event, ::Window own, Keyboard& keyboard) {
+    repeatPending_ = false;  // a verdict holds only for the SDL events of the X event it was made on
+    switch (event.type) {
+      case FocusIn:
+      case FocusOut:
+        if (event.xfocus.window != own || !ChangesActivation(event.xfocus)) return;
+        keyboard.ReleaseAll();
+        heldAtActivation_.reset();  // after FocusIn, the KeymapNotify that follows fills it
+        break;
+      case KeymapNotify:  // Xlib leaves its window None; the game has one window anyway
+        for (int code = 8; code < 256; ++code) {
+          heldAtActivation_[code] = (event.xkeymap.key_vector[code / 8] >> (code % 8)) & 1;
+        }
+        // SDL answers it by pressing the modifiers that are down, which were down before too
+        repeatPending_ = true;
+        break;
+      case KeyPress:
+        repeatPending_ = heldAtActivation_[event.xkey.keycode & 0xff];
+        break;
+      case KeyRelease:
+        heldAtActivation_[event.xkey.keycode & 0xff] = false;
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Whether the SDL key-down now being handled repeats a key held since before activation.
+  bool RepeatPending() const { return repeatPending_; }
+
+ private:
+  // The same focus changes SDL itself ignores: a grab (a window manager's hot key such as
+  // Alt+F4 or Alt+Tab) or the pointer moving between sub-windows is no change of program.
+  static bool ChangesActivation(const XFocusChangeEvent& focus) {
+    if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab) return false;
+    return focus.detail != NotifyInferior && focus.detail != NotifyPointer;
+  }
+
+  std::bitset<256> heldAtActivation_;
+  bool repeatPending_ = false;
+};
+
+// Motif window-manager hints, the one way an X11 client can ask for a frame without minimise
+// and maximise buttons; SDL offers no call for it. Most window managers honour the functions
+// field (openbox keeps its minimise button regardless, and drops maximise because the window
+// cannot be resized). Xlib is reached through the copy SDL has already loaded, so the game does
+// not link it itself.
+void OfferOnlyMoveAndClose(Display* display, ::Window window) {
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (!xlib) return;
+  using InternAtom = Atom (*)(Display*, const char*, Bool);
+  using ChangeProperty = int (*)(Display*, ::Window, Atom, Atom, int, int, const unsigned char*, int);
+  auto internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(xlib, "XInternAtom"));
+  auto changeProperty = reinterpret_cast<ChangeProperty>(SDL_LoadFunction(xlib, "XChangeProperty"));
+  if (internAtom && changeProperty) {
+    constexpr long kFunctions = 1L << 0, kDecorations = 1L << 1;          // which fields count
+    constexpr long kMove = 1L << 2, kClose = 1L << 5;                     // MWM_FUNC_*
+    constexpr long kBorder = 1L << 1, kTitle = 1L << 3, kMenu = 1L << 4;  // MWM_DECOR_*
+    // flags, functions, decorations, input mode, status: five longs, as Xlib passes format 32
+    const long hints[5] = {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
+    const Atom motif = internAtom(display, "_MOTIF_WM_HINTS", False);
+    changeProperty(display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+  }
+  SDL_UnloadObject(xlib);  // SDL itself still holds the library, so this only drops our reference
+}
+
+// What this file does with X11 itself, beyond SDL: the frame hints and the activation.
+class X11Glue {
+ public:
+  // Takes effect only when the window lives on an X server (not, say, on Wayland).
+  void Attach(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    attached_ = SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+    if (!attached_) return;
+    window_ = info.info.x11.window;
+    activation_ = X11Activation();
+    OfferOnlyMoveAndClose(info.info.x11.display, window_);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
+  void Detach() { attached_ = false; }
+  bool FollowsActivation() const { return attached_; }
+  void See(const SDL_SysWMmsg& message, Keyboard& keyboard) {
+    if (attached_ && message.subsystem == SDL_SYSWM_X11) activation_.See(message.msg.x11.event, window_, keyboard);
+  }
+  bool RepeatPending() const { return attached_ && activation_.RepeatPending(); }
+
+ private:
+  bool attached_ = false;
+  ::Window window_ = 0;
+  X11Activation activation_;
+};
+#else
+class X11Glue {
+ public:
+  void Attach(SDL_Window*) {}
+  void Detach() {}
+  bool FollowsActivation() const { return false; }
+  void See(const SDL_SysWMmsg&, Keyboard&) {}
+  bool RepeatPending() const { return false; }
+};
+#endif
+
+// The seam is a set of free functions, so the handles it hands out live here for the whole
+// process; nothing outside this file can reach them.
+struct SdlPlatform {
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  X11Glue x11;
+};
+
+SdlPlatform& Platform() {
+  static SdlPlatform platform;
+  return platform;
+}
+
+// SDL's messages are single lines in practice; make sure of it, the caller prints one line.
+std::string Reason() {
+  std::string reason = SDL_GetError();
+  for (char& c : reason) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return reason.empty() ? "unknown reason" : reason;
+}
+
+// Hints are read when SDL starts, so they are set before SDL_Init.
+void SetHints() {
+  // SDL would turn SIGINT and SIGTERM into an SDL_QUIT event, which this game ignores like every
+  // close request; a terminal's Ctrl+C or a `kill` must still end the process the ordinary way.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A close request of the last window would also be posted as SDL_QUIT (SDL never destroys a
+  // window by itself). The close box is no way out of this game, so it is not to look like one.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL holds the screen saver off from SDL_Init until SDL_Quit unless told otherwise. The game
+  // refuses it only while its window is active, so it takes that over in the focus events.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A window that is not full screen has no business switching the desktop's compositor off.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Only a desktop will do. Left to itself, SDL would fall back to its offscreen driver when no
+  // display answers and run the game in a window nobody can see. X11 comes first, as in SDL's own
+  // order (under XWayland the window can still be placed); Wayland only in a Wayland session,
+  // because libwayland prints a complaint of its own when it finds none. An SDL_VIDEODRIVER set
+  // in the environment still wins over this default.
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11", SDL_HINT_DEFAULT);
+}
+
+// A legacy context: the drawing layer uses fixed-function OpenGL 1.1, which a core profile lacks.
+// With profile mask 0 and no flags, SDL's GLX path makes the context with plain glXCreateContext.
+// One bit per colour channel is the minimum, so the desktop's own depth is chosen; no depth,
+// stencil, alpha or accumulation buffer.
+void RequestGlAttributes() {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 1);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 1);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 1);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+}
+
+// Puts the client area's top-left corner on (left, top). Under a reparenting X11 window manager
+// the position given at creation is where the FRAME goes (ICCCM's default north-west gravity),
+// so the client area lands lower right by the frame's width. SDL subtracts the frame in
+// SDL_SetWindowPosition, but only once it knows the frame from _NET_FRAME_EXTENTS, which the
+// window manager sets while it maps the window. So: wait a bounded while for the frame to be
+// known, then move. Without a window manager (or on Wayland, where a client cannot place itself)
+// there is no frame and the move changes nothing.
+void PlaceClientArea(SDL_Window* window, int left, int top) {
+  constexpr Uint32 kFrameWaitMs = 500;
+  const Uint32 start = SDL_GetTicks();
+  int borderTop = 0, borderLeft = 0, borderBottom = 0, borderRight = 0;
+  for (;;) {
+    SDL_PumpEvents();  // only reads the X queue into SDL's; no event is taken away from the game
+    const bool known = SDL_GetWindowBordersSize(window, &borderTop, &borderLeft, &borderBottom, &borderRight) == 0 &&
+                       (borderTop | borderLeft | borderBottom | borderRight) != 0;
+    if (known || SDL_GetTicks() - start >= kFrameWaitMs) break;
+    SDL_Delay(5);
+  }
+  SDL_SetWindowPosition(window, left, top);
+}
+
+void Fail(std::string& error, const std::string& what) {
+  error = what + ": " + Reason();
+  platform::Shutdown();
+}
+
+void OnWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard) {
+  switch (event.event) {
+    // Keyboard focus is the desktop's "active window". TAKE_FOCUS is only the window manager's
+    // offer (it gives the focus itself, as the window asks for input) and ENTER is the pointer
+    // crossing the window; neither changes which program gets the keys.
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (!Platform().x11.FollowsActivation()) keyboard.ReleaseAll();
+      SDL_DisableScreenSaver();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (!Platform().x11.FollowsActivation()) keyboard.ReleaseAll();
+      SDL_EnableScreenSaver();
+      break;
+    // CLOSE (the close box, the window menu, Alt+F4 through the window manager) is ignored;
+    // EXPOSED needs nothing, the next presented frame repaints the window.
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+namespace platform {
+
+void Startup() {
+  // Nothing to ask of Linux for the clock: SDL_Delay sleeps in nanosleep on the kernel's
+  // high-resolution timers, which wake within tens of microseconds, so there is no coarse system
+  // tick to shorten as Windows' 1 ms timer resolution does.
+  SetHints();
+}
+
+bool OpenWindow(const WindowSpec& spec, std::string& error) {
+  SdlPlatform& p = Platform();
+  if (p.window) {
+    error = "cannot open the window: it is already open";
+    return false;
+  }
+  if (!p.videoStarted) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+      Fail(error, "cannot open the window, no display answers");
+      return false;
+    }
+    p.videoStarted = true;
+  }
+  RequestGlAttributes();
+  // Hidden first, so the frame hints are in place before the window manager sees the window,
+  // and the window does not flash up if the GL context cannot be made.
+  p.window = SDL_CreateWindow(spec.caption, spec.left, spec.top, spec.width, spec.height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!p.window) {
+    Fail(error, "cannot open the window");
+    return false;
+  }
+  p.x11.Attach(p.window);
+  p.context = SDL_GL_CreateContext(p.window);
+  if (!p.context) {
+    Fail(error, "cannot make the OpenGL context");
+    return false;
+  }
+  if (SDL_GL_MakeCurrent(p.window, p.context) != 0) {
+    Fail(error, "cannot make the OpenGL context current");
+    return false;
+  }
+  // Where the driver refuses, its own setting applies; that is no reason to stop.
+  SDL_GL_SetSwapInterval(0);
+  // The game reads keys, not text: with text input on, an input method could take key presses
+  // for itself (composition) before they reach the game.
+  SDL_StopTextInput();
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_ShowWindow(p.window);
+  PlaceClientArea(p.window, spec.left, spec.top);
+  return true;
+}
+
+void PumpMessages(Keyboard& keyboard) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_KEYDOWN:
+        keyboard.KeyDown(VirtualKeyFromScancode(event.key.keysym.scancode),
+                         event.key.repeat != 0 || Platform().x11.RepeatPending());
+        break;
+      case SDL_KEYUP:
+        keyboard.KeyUp(VirtualKeyFromScancode(event.key.keysym.scancode));
+        break;
+      case SDL_WINDOWEVENT:
+        OnWindowEvent(event.window, keyboard);
+        break;
+      case SDL_SYSWMEVENT:
+        Platform().x11.See(*event.syswm.msg, keyboard);
+        break;
+      // SDL_QUIT, should anything still post it, is a close request like the others: ignored.
+      default:
+        break;
+    }
+  }
+}
+
+void SwapBuffers() {
+  SdlPlatform& p = Platform();
+  if (p.window) SDL_GL_SwapWindow(p.window);
+}
+
+uint32_t Milliseconds() {
+  // 32 bits wrap after 49.7 days; the frame schedule works on differences, which survive that.
+  return SDL_GetTicks();
+}
+
+void Sleep(int32_t ms) {
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+void Shutdown() {
+  SdlPlatform& p = Platform();
+  if (p.context) {
+    SDL_GL_MakeCurrent(p.window, nullptr);
+    SDL_GL_DeleteContext(p.context);
+    p.context = nullptr;
+  }
+  if (p.window) {
+    SDL_DestroyWindow(p.window);
+    p.window = nullptr;
+  }
+  p.x11.Detach();
+  if (p.videoStarted) {
+    SDL_Quit();
+    p.videoStarted = false;
+  }
+}
+
+void WriteErrorLine(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace platform
+
+int main(int, char**) {
+  SDL_SetMainReady();
+  return OrvantaMain();
+}

@@ -1,0 +1,198 @@
+# Shared helpers of the window tests: a private Xvfb with openbox, the game started in it, its
+# window found, keys sent, screenshots taken, and everything torn down on the way out.
+# Sourced by tests/window/test_*.sh after `set -euo pipefail`; $1 is the build dir, $2 the source dir.
+# Every wait has a deadline; none of these helpers can hang.
+
+export LC_ALL=C  # EPOCHREALTIME with a decimal point, plain tool output
+unset WAYLAND_DISPLAY  # SDL must talk to our X server, not to a compositor of the caller's
+
+WT_BUILD=$(cd "${1:?build dir}" && pwd)
+WT_SOURCE=$(cd "${2:?source dir}" && pwd)
+WT_GAME="$WT_BUILD/orvanta"
+WT_TMP=$(mktemp -d "${TMPDIR:-/tmp}/orvanta-window.XXXXXX")
+WT_NAME=$(basename "$0" .sh)
+WT_XVFB_PID=""
+WT_WM_PID=""
+WT_GAME_PID=""    # the game itself
+WT_RUNNER_PID=""  # the subshell that waits for it and writes its status
+WT_EXTRA_PIDS=()
+
+wt_cleanup() {
+  local pid
+  for pid in "$WT_GAME_PID" "${WT_EXTRA_PIDS[@]}" "$WT_RUNNER_PID" "$WT_WM_PID" "$WT_XVFB_PID"; do
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  done
+  # Give them a moment to go, then make sure.
+  local end=$(($(wt_now_ms) + 3000))
+  for pid in "$WT_GAME_PID" "${WT_EXTRA_PIDS[@]}" "$WT_RUNNER_PID" "$WT_WM_PID" "$WT_XVFB_PID"; do
+    [[ -z "$pid" ]] && continue
+    while kill -0 "$pid" 2>/dev/null && (($(wt_now_ms) < end)); do sleep 0.05; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  rm -rf "$WT_TMP"
+}
+trap wt_cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+wt_now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
+
+wt_log() { echo "[$WT_NAME] $*"; }
+
+wt_fail() {
+  echo "[$WT_NAME] FAIL: $*" >&2
+  if [[ -s "$WT_TMP/game.err" ]]; then
+    echo "[$WT_NAME] the game's stderr:" >&2
+    sed 's/^/    /' "$WT_TMP/game.err" >&2
+  fi
+  exit 1
+}
+
+wt_need() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || wt_fail "missing tool: $tool (./test installs it)"
+  done
+}
+
+# wt_wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails on the deadline.
+wt_wait_until() {
+  local limit_ms=$(($1 * 1000))
+  shift
+  local end=$(($(wt_now_ms) + limit_ms))
+  until "$@"; do
+    (($(wt_now_ms) < end)) || return 1
+    sleep 0.05
+  done
+}
+
+# A private X server on a free display number, with a 24-bit screen large enough for the window
+# and its frame at (32, 32).
+wt_start_x() {
+  wt_need Xvfb xdpyinfo
+  local fdfile="$WT_TMP/displayfd"
+  : >"$fdfile"
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$fdfile" >"$WT_TMP/xvfb.log" 2>&1 &
+  WT_XVFB_PID=$!
+  wt_wait_until 30 grep -q '^[0-9][0-9]*$' "$fdfile" || wt_fail "Xvfb did not start: $(tail -3 "$WT_TMP/xvfb.log")"
+  export DISPLAY=":$(head -1 "$fdfile")"
+  wt_wait_until 30 xdpyinfo >/dev/null 2>&1 || wt_fail "Xvfb on $DISPLAY does not answer"
+}
+
+wt_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# openbox with its stock configuration (Alt+F4 closes, new windows take the focus); a private
+# config home keeps the caller's own openbox settings out.
+wt_start_wm() {
+  wt_need openbox xprop
+  mkdir -p "$WT_TMP/config"
+  XDG_CONFIG_HOME="$WT_TMP/config" openbox --sm-disable >"$WT_TMP/openbox.log" 2>&1 &
+  WT_WM_PID=$!
+  wt_wait_until 30 wt_wm_ready || wt_fail "openbox did not start: $(tail -3 "$WT_TMP/openbox.log")"
+}
+
+wt_start_desktop() {
+  wt_start_x
+  wt_start_wm
+}
+
+# Starts the game in the background; its exit status and the moment it ended (ms) land in
+# $WT_TMP/status once it has ended.
+wt_start_game() {
+  [[ -x "$WT_GAME" ]] || wt_fail "no game binary at $WT_GAME"
+  rm -f "$WT_TMP/status" "$WT_TMP/game.pid"
+  (
+    "$WT_GAME" >"$WT_TMP/game.out" 2>"$WT_TMP/game.err" &
+    echo $! >"$WT_TMP/game.pid"
+    set +e
+    wait $!
+    status=$?
+    echo "$status $(wt_now_ms)" >"$WT_TMP/status.part"
+    mv "$WT_TMP/status.part" "$WT_TMP/status"
+  ) &
+  WT_RUNNER_PID=$!
+  wt_wait_until 10 test -s "$WT_TMP/game.pid" || wt_fail "the game did not start"
+  WT_GAME_PID=$(cat "$WT_TMP/game.pid")
+}
+
+wt_game_ended() { [[ -s "$WT_TMP/status" ]]; }
+wt_game_status() { cut -d' ' -f1 "$WT_TMP/status"; }
+wt_game_end_ms() { cut -d' ' -f2 "$WT_TMP/status"; }
+
+# wt_wait_game_end SECONDS: waits for the game to end; fails on the deadline.
+wt_wait_game_end() {
+  wt_wait_until "$1" wt_game_ended || wt_fail "the game was still running after $1 s"
+}
+
+wt_find_window() {
+  WT_WINDOW=$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | head -1)
+  [[ -n "$WT_WINDOW" ]]
+}
+
+# Waits for the game's window to be mapped and sets WT_WINDOW to its id.
+wt_wait_window() {
+  wt_need xdotool xwininfo
+  local end=$(($(wt_now_ms) + 60000))
+  until wt_find_window; do
+    wt_game_ended && wt_fail "the game ended with status $(wt_game_status) before its window showed"
+    (($(wt_now_ms) < end)) || wt_fail "no window titled Orvanta after 60 s"
+    sleep 0.1
+  done
+}
+
+# wt_window_field FIELD: one line of xwininfo about the game's window, e.g. "Width".
+wt_window_field() {
+  { xwininfo -id "$WT_WINDOW" 2>/dev/null || true; } | sed -n "s/^ *$1: *//p" | head -1
+}
+
+wt_window_mapped() { [[ "$(wt_window_field 'Map State')" == IsViewable ]]; }
+
+wt_has_focus() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$WT_WINDOW" ]]; }
+
+# Gives the game's window the keyboard focus through the window manager and waits until it has it.
+wt_focus_game() {
+  wt_has_focus && return 0
+  xdotool windowactivate "$WT_WINDOW" 2>/dev/null || true
+  wt_wait_until 20 wt_has_focus || wt_fail "the game's window did not get the keyboard focus"
+}
+
+# wt_shot NAME: screenshot of the whole screen as $WT_TMP/NAME.png, and the game's client area
+# (800 x 600 from its absolute position) as $WT_TMP/NAME.ppm for the pixel checks.
+wt_shot() {
+  wt_need import convert
+  local x y
+  wt_game_ended && wt_fail "the game ended with status $(wt_game_status) before screenshot $1"
+  x=$(wt_window_field 'Absolute upper-left X')
+  y=$(wt_window_field 'Absolute upper-left Y')
+  [[ -n "$x" && -n "$y" ]] || wt_fail "the game's window is gone (screenshot $1)"
+  import -window root "$WT_TMP/$1.png" 2>/dev/null || wt_fail "import could not take a screenshot"
+  convert "$WT_TMP/$1.png" -crop "800x600+$x+$y" +repage "$WT_TMP/$1.ppm" || wt_fail "convert could not crop the screenshot"
+}
+
+# wt_keep NAME: copies a screenshot into the build dir, where it outlives the test.
+wt_keep() {
+  cp "$WT_TMP/$1.png" "$WT_BUILD/$WT_NAME-$1.png"
+  wt_log "screenshot: $WT_BUILD/$WT_NAME-$1.png"
+}
+
+# wt_pixels CHECK ARGS...: runs tests/window/pixels.py on screenshots (ppm names without suffix).
+wt_pixels() {
+  local check=$1
+  shift
+  local args=() a
+  for a in "$@"; do
+    if [[ -f "$WT_TMP/$a.ppm" ]]; then args+=("$WT_TMP/$a.ppm"); else args+=("$a"); fi
+  done
+  python3 "$WT_SOURCE/tests/window/pixels.py" "$check" "${args[@]}"
+}
+
+# Waits until the game shows a frame: the panel's text is on screen.
+wt_wait_first_frame() {
+  local end=$(($(wt_now_ms) + 60000))
+  until wt_shot first && wt_pixels has-panel-text first >/dev/null; do
+    wt_game_ended && wt_fail "the game ended with status $(wt_game_status) before its first frame"
+    (($(wt_now_ms) < end)) || wt_fail "no frame with the status panel after 60 s"
+    sleep 0.2
+  done
+}
+
+wt_key() { xdotool key --delay 0 "$@"; }

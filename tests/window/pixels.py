@@ -1,0 +1,214 @@
+"""Pixel checks of the window tests, on 800 x 600 crops of the game's client area (binary PPM).
+
+Each check prints what it found and exits 0 when the frame shows what is asked, 1 when not.
+Only the frame's own facts are used: white (255, 255, 255) is drawn only by the bat, the ball and
+text; the status panel is black at alpha 178/255 over the background.
+"""
+import sys
+
+WIDTH, HEIGHT = 800, 600
+PANEL = (10, 535, 120, 55)                          # x, y, w, h
+TEXT_BOXES = [(20, 545, 64, 16), (20, 555, 64, 16), (20, 565, 64, 16)]  # "Score: 0" and so on
+LIVES_BOX = (20, 565, 64, 16)
+PROMPT = (320, 450, 160, 16)                        # "Press ENTER to start", 20 cells of 8 pixels
+WAITING_BALL = (380, 400)
+KEEP = 1 - 178 / 255                                # what the panel leaves of the background
+
+
+class Frame:
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        fields, pos = [], 0
+        while len(fields) < 4:                      # magic, width, height, maxval; '#' comments
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[pos:end])
+            pos = end
+        pos += 1
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            sys.exit(f"{path}: not an 8-bit binary PPM")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        if (self.width, self.height) != (WIDTH, HEIGHT):
+            sys.exit(f"{path}: {self.width} x {self.height}, expected {WIDTH} x {HEIGHT}")
+        self.rgb = data[pos:pos + 3 * WIDTH * HEIGHT]
+
+    def at(self, x, y):
+        i = 3 * (y * WIDTH + x)
+        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+
+    def white(self, x, y):
+        return min(self.at(x, y)) >= 250
+
+    def whites(self, box):
+        x0, y0, w, h = box
+        return {(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w) if self.white(x, y)}
+
+
+def in_box(x, y, box):
+    return box[0] <= x < box[0] + box[2] and box[1] <= y < box[1] + box[3]
+
+
+def darkened(inside, outside, slack=8):
+    return all(abs(i - o * KEEP) <= slack for i, o in zip(inside, outside))
+
+
+def text_in_boxes(frame):
+    counts = [len(frame.whites(box)) for box in TEXT_BOXES]
+    return counts, all(c >= 15 for c in counts)
+
+
+def check_has_panel_text(frame):
+    counts, ok = text_in_boxes(frame)
+    print("white pixels in the three text lines:", counts)
+    return ok
+
+
+def check_panel(frame):
+    ok = True
+    counts, text_ok = text_in_boxes(frame)
+    print("white pixels in the three text lines:", counts)
+    ok &= text_ok
+
+    # The text stays inside its lines: nothing white elsewhere in the panel.
+    text_area = (20, 545, 64, 36)
+    stray = [p for p in frame.whites(PANEL) if not in_box(*p, text_area)]
+    print("white pixels in the panel outside the text:", len(stray))
+    ok &= not stray
+
+    # Translucent black: every edge of the panel shows the background on the outside and the same
+    # background at 30 % on the inside. The background changes slowly, so neighbours compare.
+    x0, y0, w, h = PANEL
+    pairs = []
+    pairs += [((x, y0), (x, y0 - 1)) for x in range(x0, x0 + w)]            # top edge
+    pairs += [((x, y0 + h - 1), (x, y0 + h)) for x in range(x0, x0 + w)]    # bottom edge
+    pairs += [((x0, y), (x0 - 1, y)) for y in range(y0, y0 + h)]            # left edge
+    pairs += [((x0 + w - 1, y), (x0 + w, y)) for y in range(y0, y0 + h)]    # right edge
+    pairs = [(i, o) for i, o in pairs if not frame.white(*i) and not frame.white(*o)]
+    good = sum(darkened(frame.at(*i), frame.at(*o)) for i, o in pairs)
+    bright = sum(max(frame.at(*o)) >= 60 for _, o in pairs)
+    print(f"panel edge pixels darkened to 30 % of their outside neighbour: {good} of {len(pairs)}")
+    print(f"outside neighbours that show a background (not black): {bright} of {len(pairs)}")
+    ok &= good >= 0.9 * len(pairs) and bright >= 0.9 * len(pairs)
+
+    inside = frame.at(60, 538)
+    print("a panel pixel at (60, 538):", inside, "its outside neighbour (60, 533):", frame.at(60, 533))
+    ok &= max(inside) <= 90
+    return ok
+
+
+def components(points):
+    """Groups 8-connected points; returns a list of sets."""
+    left, groups = set(points), []
+    while left:
+        seed = left.pop()
+        group, todo = {seed}, [seed]
+        while todo:
+            x, y = todo.pop()
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    n = (x + dx, y + dy)
+                    if n in left:
+                        left.remove(n)
+                        group.add(n)
+                        todo.append(n)
+        groups.append(group)
+    return groups
+
+
+def find_ball(frame):
+    """The ball's top-left corner, or None: the one white disc of about 20 x 20 above the bat."""
+    field = [(x, y) for y in range(0, 580) for x in range(WIDTH)
+             if frame.white(x, y) and not in_box(x, y, PANEL)]
+    balls = []
+    for group in components(field):
+        xs = [p[0] for p in group]
+        ys = [p[1] for p in group]
+        w, h = max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+        if len(group) >= 200 and 17 <= w <= 21 and 17 <= h <= 21:
+            balls.append((min(xs), min(ys)))
+    return balls[0] if len(balls) == 1 else None
+
+
+def check_ball(frame):
+    ball = find_ball(frame)
+    print("ball at", ball)
+    return ball is not None
+
+
+def check_ball_waiting(frame):
+    ball = find_ball(frame)
+    prompt = prompt_pixels(frame)
+    print("ball at", ball, "; white pixels of the prompt:", prompt)
+    return ball is not None and abs(ball[0] - WAITING_BALL[0]) <= 1 and abs(ball[1] - WAITING_BALL[1]) <= 1 and prompt >= 60
+
+
+def prompt_pixels(frame):
+    # The ball falls through the prompt's middle (x 380..399); the text either side tells.
+    return sum(1 for (x, _) in frame.whites(PROMPT) if not 378 <= x <= 402)
+
+
+def check_prompt_gone(frame):
+    count = prompt_pixels(frame)
+    print("white pixels of the prompt:", count)
+    return count <= 2
+
+
+def bat_centre(frame):
+    # Row 592 lies below the panel and through both round ends of the bat.
+    runs, start = [], None
+    for x in range(WIDTH + 1):
+        white = x < WIDTH and frame.white(x, 592)
+        if white and start is None:
+            start = x
+        elif not white and start is not None:
+            runs.append((start, x - 1))
+            start = None
+    if not runs:
+        return None, 0
+    a, b = max(runs, key=lambda r: r[1] - r[0])
+    return (a + b + 1) / 2, b - a + 1
+
+
+def check_bat(frame, expected=None):
+    centre, width = bat_centre(frame)
+    print(f"bat centre {centre}, width {width} at row 592")
+    if centre is None or not 100 <= width <= 112:
+        return False
+    return expected is None or abs(centre - float(expected)) <= 2
+
+
+def check_mask_differs(a, b):
+    ma, mb = a.whites(LIVES_BOX), b.whites(LIVES_BOX)
+    print(f"lives line: {len(ma)} and {len(mb)} white pixels, {len(ma ^ mb)} differ")
+    return ma != mb and len(mb) >= 15
+
+
+CHECKS = {
+    "has-panel-text": (1, check_has_panel_text),
+    "panel": (1, check_panel),
+    "ball": (1, check_ball),
+    "ball-waiting": (1, check_ball_waiting),
+    "prompt-gone": (1, check_prompt_gone),
+    "bat": (1, check_bat),                 # bat FILE [EXPECTED_CENTRE]
+    "lives-changed": (2, check_mask_differs),
+}
+
+
+def main(argv):
+    if len(argv) < 3 or argv[1] not in CHECKS:
+        sys.exit("usage: pixels.py " + "|".join(CHECKS) + " FILE.ppm [FILE.ppm | VALUE]")
+    frames_needed, check = CHECKS[argv[1]]
+    frames = [Frame(p) for p in argv[2:2 + frames_needed]]
+    extra = argv[2 + frames_needed:]
+    return 0 if check(*frames, *extra) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The arrows move the bat, 7 pixels a frame between x = 0 and 690: held Right it runs to the
+# right edge, held Left to the left edge. A key held while the player switches to another program
+# counts as released on return, and its auto-repeats do not press it again.
+# Usage: test_bat_keys.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+wt_need xmessage
+
+# wt_hold KEY SECONDS: holds a key down for that long.
+hold() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+}
+
+bat_at() {  # $1: screenshot name, $2: expected centre of the bat
+  wt_shot "$1"
+  wt_pixels bat "$1" "$2" || wt_fail "$3 (see $WT_BUILD/$WT_NAME-$1.png)"
+}
+
+bat_centre() {  # the bat's centre in the screenshot $1
+  wt_pixels bat "$1" | sed -n 's/^bat centre \([0-9.]*\),.*/\1/p'
+}
+
+wt_start_desktop
+wt_start_game
+wt_wait_window
+wt_wait_first_frame
+bat_at start 400 "the bat does not start at x = 345 (centre 400)"
+
+wt_focus_game
+sleep 0.3
+# 50 frames take the bat from 345 to 690; 2 s is more than twice that even at half speed.
+hold Right 2
+bat_at right 745 "held Right, the bat did not stop at the right edge (x = 690)"
+wt_keep right
+hold Left 2.5
+bat_at left 55 "held Left, the bat did not stop at the left edge (x = 0)"
+
+# Right held down across a switch to another program and back.
+xmessage -name elsewhere -geometry +600+500 "another program" &
+WT_EXTRA_PIDS+=($!)
+other=""
+wt_wait_until 30 eval 'other=$(xdotool search --onlyvisible --name "^elsewhere$" | head -1); [[ -n "$other" ]]' ||
+  wt_fail "the other program's window did not show"
+wt_focus_game
+xdotool keydown Right
+sleep 0.3
+xdotool windowactivate "$other" 2>/dev/null || true
+wt_wait_until 20 eval '[[ "$(xdotool getwindowfocus)" == "$other" ]]' || wt_fail "the other program did not get the focus"
+sleep 0.3
+wt_shot away
+away=$(bat_centre away)
+wt_log "Right held, game left: bat centre $away"
+awk -v c="$away" 'BEGIN { exit !(c > 55 && c < 745) }' || wt_fail "the bat did not move while Right was held, or ran to the edge"
+wt_focus_game
+# The key is still down and repeating (X repeats every 40 ms after 660 ms); none of it may count.
+sleep 1.5
+bat_at back "$away" "the bat moved after the return although Right was pressed before the switch"
+xdotool keyup Right
+sleep 0.3
+hold Right 2
+bat_at pressed-again 745 "a fresh press of Right after the return did not move the bat to the right edge"
+
+wt_key Escape
+wt_wait_game_end 30
+[[ "$(wt_game_status)" == 0 ]] || wt_fail "exit status $(wt_game_status) after Escape"
+wt_log "PASS"

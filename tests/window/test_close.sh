@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Close requests do nothing: Alt+F4 (openbox turns it into WM_DELETE_WINDOW) and a pager's close
+# (_NET_CLOSE_WINDOW through wmctrl) leave the game running in its window, still answering keys.
+# An xmessage window first shows that both requests do close an ordinary window here.
+# Usage: test_close.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+wt_need wmctrl xmessage
+
+probe_closes() {  # $1: how to close, "alt+F4" or "wmctrl"
+  xmessage -name closeprobe -title closeprobe "close probe" &
+  local probe=$!
+  WT_EXTRA_PIDS+=("$probe")
+  local window=""
+  wt_wait_until 30 eval 'window=$(xdotool search --onlyvisible --name "^closeprobe$" | head -1); [[ -n "$window" ]]' ||
+    wt_fail "the xmessage probe window did not show"
+  xdotool windowactivate "$window" 2>/dev/null || true
+  wt_wait_until 20 eval '[[ "$(xdotool getwindowfocus)" == "$window" ]]' || wt_fail "the probe did not get the focus"
+  if [[ "$1" == alt+F4 ]]; then wt_key alt+F4; else wmctrl -i -c "$window"; fi
+  wt_wait_until 20 eval '! kill -0 "$probe" 2>/dev/null' || wt_fail "$1 does not close an ordinary window here; the test cannot tell"
+  wt_log "$1 closes an ordinary window"
+}
+
+game_survives() {  # $1: what was done
+  sleep 0.7
+  wt_game_ended && wt_fail "the game ended with status $(wt_game_status) after $1"
+  wt_window_mapped || wt_fail "the game's window is no longer shown after $1"
+  wt_log "after $1 the game runs on and its window is shown"
+}
+
+wt_start_desktop
+probe_closes alt+F4
+probe_closes wmctrl
+
+wt_start_game
+wt_wait_window
+wt_wait_first_frame
+wt_focus_game
+sleep 0.3
+wt_key alt+F4
+game_survives "Alt+F4"
+wmctrl -i -c "$WT_WINDOW"
+game_survives "a close request through the window manager"
+wt_focus_game
+wt_key alt+F4
+wmctrl -i -c "$WT_WINDOW"
+game_survives "both once more"
+
+# It still plays: Escape ends it as usual.
+wt_focus_game
+wt_key Escape
+wt_wait_game_end 30
+[[ "$(wt_game_status)" == 0 ]] || wt_fail "exit status $(wt_game_status) after Escape"
+wt_log "PASS"

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The game's window under a real window manager (openbox): client area 800 x 600 with its top-left
+# corner at screen (32, 32), the caption "Orvanta", a size the window manager may not change, and
+# a frame that offers moving and closing but no resizing or maximising.
+# Usage: test_geometry.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+wt_need wmctrl
+
+check_client_area() {
+  local got
+  got="$(wt_window_field 'Absolute upper-left X'),$(wt_window_field 'Absolute upper-left Y') $(wt_window_field Width)x$(wt_window_field Height)"
+  wt_log "client area $1: $got"
+  [[ "$got" == "32,32 800x600" ]] || wt_fail "client area $1 is at $got, expected 32,32 800x600"
+}
+
+wt_start_desktop
+wt_start_game
+wt_wait_window
+wt_wait_first_frame  # by now the game has placed its window
+check_client_area "at the first frame"
+
+name=$(xprop -id "$WT_WINDOW" WM_NAME)
+wt_log "$name"
+[[ "$name" == 'WM_NAME(STRING) = "Orvanta"' ]] || wt_fail "caption is not Orvanta: $name"
+
+hints=$(xprop -id "$WT_WINDOW" WM_NORMAL_HINTS)
+grep -q 'program specified minimum size: 800 by 600' <<<"$hints" || wt_fail "no minimum size of 800 x 600: $hints"
+grep -q 'program specified maximum size: 800 by 600' <<<"$hints" || wt_fail "no maximum size of 800 x 600: $hints"
+
+# The frame's functions as the game asks for them (move and close only) and as openbox grants them.
+motif=$(xprop -id "$WT_WINDOW" _MOTIF_WM_HINTS)
+wt_log "$motif"
+[[ "$motif" == *"= 0x3, 0x24,"* ]] || wt_fail "the window does not ask for a frame that only moves and closes: $motif"
+actions=$(xprop -id "$WT_WINDOW" _NET_WM_ALLOWED_ACTIONS)
+wt_log "$actions"
+for wanted in _NET_WM_ACTION_MOVE _NET_WM_ACTION_CLOSE; do
+  [[ "$actions" == *"$wanted"* ]] || wt_fail "openbox does not offer $wanted"
+done
+for unwanted in _NET_WM_ACTION_RESIZE _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT; do
+  [[ "$actions" != *"$unwanted"* ]] || wt_fail "openbox offers $unwanted"
+done
+
+# Asking the window manager to maximise or resize the window changes nothing.
+wmctrl -i -r "$WT_WINDOW" -b add,maximized_vert,maximized_horz
+wmctrl -i -r "$WT_WINDOW" -e 0,-1,-1,900,650  # a size the screen has room for, so openbox need not shift it
+xdotool windowsize "$WT_WINDOW" 640 480
+sleep 1
+wt_game_ended && wt_fail "the game ended (status $(wt_game_status)) after the resize requests"
+check_client_area "after maximise and resize requests"
+
+wt_focus_game
+wt_key Escape
+wt_wait_game_end 30
+[[ "$(wt_game_status)" == 0 ]] || wt_fail "exit status $(wt_game_status) after Escape"
+wt_log "PASS"

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The status panel on screen: a black panel at 70 % over the background from (10, 535) to
+# (129, 589) of the client area, with white text in its three lines and nowhere else.
+# The screenshot is kept in the build dir as test_panel-frame.png.
+# Usage: test_panel.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+wt_start_desktop
+wt_start_game
+wt_wait_window
+wt_wait_first_frame
+sleep 0.5  # a few frames on: the panel is drawn in every frame, not only the first
+wt_shot frame
+wt_keep frame
+wt_pixels panel frame || wt_fail "the status panel is not as it should be (see $WT_BUILD/$WT_NAME-frame.png)"
+
+wt_focus_game
+wt_key Escape
+wt_wait_game_end 30
+[[ "$(wt_game_status)" == 0 ]] || wt_fail "exit status $(wt_game_status) after Escape"
+wt_log "PASS"
