@@ -20,7 +20,7 @@ void KeepPlaying(Replay& replay) {
 }
 
 // Starts on the wall of the given level. Level 9's wall of 230 bricks can never be cleared (its
-// lowest rows lie out of the ball's reach), so every frame of that run walks at least that many.
+// lowest rows lie out of the ball's reach), so its frames stay the heaviest the game can have.
 void StartAtLevel(Replay& replay, int32_t level) {
   Game& g = replay.game;
   g.bricks = BrickList{};
