@@ -195,4 +195,12 @@ wt_wait_first_frame() {
   done
 }
 
+# The usual start of a test: the desktop, the game, its window and its first frame on screen.
+wt_open_game() {
+  wt_start_desktop
+  wt_start_game
+  wt_wait_window
+  wt_wait_first_frame
+}
+
 wt_key() { xdotool key --delay 0 "$@"; }

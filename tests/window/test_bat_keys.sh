@@ -23,10 +23,7 @@ bat_centre() {  # the bat's centre in the screenshot $1
   wt_pixels bat "$1" | sed -n 's/^bat centre \([0-9.]*\),.*/\1/p'
 }
 
-wt_start_desktop
-wt_start_game
-wt_wait_window
-wt_wait_first_frame
+wt_open_game
 bat_at start 400 "the bat does not start at x = 345 (centre 400)"
 
 wt_focus_game

@@ -5,10 +5,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-wt_start_desktop
-wt_start_game
-wt_wait_window
-wt_wait_first_frame
+wt_open_game
 wt_focus_game
 sleep 0.3  # the window manager's focus change settles before the key
 pressed=$(wt_now_ms)

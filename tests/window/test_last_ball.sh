@@ -6,10 +6,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-wt_start_desktop
-wt_start_game
-wt_wait_window
-wt_wait_first_frame
+wt_open_game
 wt_focus_game
 sleep 0.3
 

@@ -4,10 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-wt_start_desktop
-wt_start_game
-wt_wait_window
-wt_wait_first_frame
+wt_open_game
 wt_shot waiting
 wt_pixels ball-waiting waiting || wt_fail "no waiting ball at (380, 400) with its prompt"
 wt_keep waiting
