@@ -1,3 +1,6 @@
+// The start-up sequence, the frame loop in its exact step order with the rules of play (level
+// advance, lost ball, end of the game) and the status panel. Draws only through draw/ and asks the
+// keyboard only through the window layer.
 #include "app/game.h"
 
 #include <string>
@@ -47,6 +50,15 @@ void PrintValue(Canvas& canvas, const char* label, int32_t value, float y) {
 
 }  // namespace
 
+std::unique_ptr<Canvas> StartUp(Game& game, Window& window, bool live) {
+  window.SetCaption(kCaption);
+  window.OpenWindow(kScreenWidth, kScreenHeight, kFrameRate);
+  auto canvas = std::make_unique<Canvas>(live, kScreenWidth, kScreenHeight);
+  window.ShowBlack(*canvas);
+  MakeWorld(game, *canvas);
+  return canvas;
+}
+
 void MakeWorld(Game& game, Canvas& canvas) {
   SetBlendMode(canvas, BlendAlpha);
   // Both pictures are drawn on the back buffer as a scratch surface and taken from it; the first
@@ -87,17 +99,16 @@ FrameEnd RunFrame(Game& game, Window& window, Canvas& canvas) {
   return window.KeyPresses(kKeyEscape) > 0 ? FrameEnd::kEscape : FrameEnd::kGoOn;
 }
 
+FrameEnd PlayFrame(Game& game, Window& window, Canvas& canvas) {
+  const FrameEnd end = RunFrame(game, window, canvas);
+  // The last presented frame, with "Lives: 0", stays up for three seconds; no message is
+  // processed meanwhile, so the window does not answer.
+  if (end == FrameEnd::kLost) window.Wait(kLastBallWaitMs);
+  return end;
+}
+
 int RunGame(Game& game, Window& window, Canvas& canvas) {
-  for (;;) {
-    switch (RunFrame(game, window, canvas)) {
-      case FrameEnd::kGoOn:
-        break;
-      case FrameEnd::kEscape:
-        return 0;
-      case FrameEnd::kLost:
-        // No message is processed during the wait: the window does not answer, as documented.
-        window.Wait(kLastBallWaitMs);
-        return 0;
-    }
+  while (PlayFrame(game, window, canvas) == FrameEnd::kGoOn) {
   }
+  return 0;  // Escape and the last ball both end the game with status 0
 }

@@ -1,3 +1,5 @@
+// The keyboard model's rules: a press is a key going down that was up; repeats, lost key-ups and
+// codes outside 1..255 change nothing. No platform code here.
 #include "app/keyboard.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// The frame schedule's arithmetic. It reads no clock and sleeps nowhere: the window layer passes
+// the time in and does the waiting.
 #include "app/pacing.h"
 
 void FrameSchedule::Start(int32_t frameRate, uint32_t now) {

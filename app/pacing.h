@@ -13,7 +13,6 @@ class FrameSchedule {
 
   uint32_t nextFrame() const { return next_; }
   int32_t accumulator() const { return accumulator_; }
-  int32_t period() const { return period_; }
 
  private:
   int32_t frameRate_ = 60;

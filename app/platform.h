@@ -9,7 +9,7 @@ class Keyboard;
 
 namespace platform {
 
-struct WindowSpec {
+struct WindowRequest {
   const char* caption;  // taken when the window is made
   int32_t width;        // client area, pixels
   int32_t height;
@@ -21,10 +21,10 @@ struct WindowSpec {
 // needs asking). Called once, first of all.
 void Startup();
 
-// Makes the window described by `spec`, shows it, and makes a double-buffered RGBA OpenGL context
+// Makes the window described by `wanted`, shows it, and makes a double-buffered RGBA OpenGL context
 // for it current on this thread with swap interval 0 where the driver allows. On failure returns
 // false and sets `error` to one line naming what failed; nothing is left open then.
-bool OpenWindow(const WindowSpec& spec, std::string& error);
+bool OpenWindow(const WindowRequest& wanted, std::string& error);
 
 // Processes every message waiting in the queue; key and activation messages go to `keyboard`.
 // Close requests are ignored, repaint requests only acknowledged.

@@ -267,7 +267,7 @@ void Startup() {
   SetHints();
 }
 
-bool OpenWindow(const WindowSpec& spec, std::string& error) {
+bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   SdlPlatform& p = Platform();
   if (p.window) {
     error = "cannot open the window: it is already open";
@@ -283,7 +283,7 @@ bool OpenWindow(const WindowSpec& spec, std::string& error) {
   RequestGlAttributes();
   // Hidden first, so the frame hints are in place before the window manager sees the window,
   // and the window does not flash up if the GL context cannot be made.
-  p.window = SDL_CreateWindow(spec.caption, spec.left, spec.top, spec.width, spec.height,
+  p.window = SDL_CreateWindow(wanted.caption, wanted.left, wanted.top, wanted.width, wanted.height,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!p.window) {
     Fail(error, "cannot open the window");
@@ -306,7 +306,7 @@ bool OpenWindow(const WindowSpec& spec, std::string& error) {
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_ShowWindow(p.window);
-  PlaceClientArea(p.window, spec.left, spec.top);
+  PlaceClientArea(p.window, wanted.left, wanted.top);
   return true;
 }
 

@@ -162,15 +162,15 @@ bool RegisterWindowClass(std::string& error) {
   return true;
 }
 
-bool CreateGameWindow(const platform::WindowSpec& spec, std::string& error) {
+bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error) {
   // The frame is sized around the client area, so the client area is exactly width x height and
   // its top-left corner lands on (left, top) on the screen.
-  RECT frame{spec.left, spec.top, spec.left + spec.width, spec.top + spec.height};
+  RECT frame{wanted.left, wanted.top, wanted.left + wanted.width, wanted.top + wanted.height};
   if (!AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle)) {
     error = Failure("cannot size the window");
     return false;
   }
-  const std::wstring caption = Widen(spec.caption);
+  const std::wstring caption = Widen(wanted.caption);
   win32.window = CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, frame.left, frame.top,
                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                                  win32.instance, nullptr);
@@ -288,12 +288,12 @@ void Startup() {
   win32.timerPeriodHeld = timeBeginPeriod(1) == TIMERR_NOERROR;
 }
 
-bool OpenWindow(const WindowSpec& spec, std::string& error) {
+bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   if (win32.window != nullptr) {
     error = "cannot open the window: it is already open";
     return false;
   }
-  if (RegisterWindowClass(error) && CreateGameWindow(spec, error) && SetGlPixelFormat(error) &&
+  if (RegisterWindowClass(error) && CreateGameWindow(wanted, error) && SetGlPixelFormat(error) &&
       MakeGlContext(error)) {
     TurnOffVsync();
     // Made hidden and shown only now, so a window whose GL context cannot be made never flashes up.

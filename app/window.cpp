@@ -1,3 +1,5 @@
+// The window layer over the platform seam: the game's OpenWindow, PresentFrame, wait and keyboard
+// queries. Messages are processed only inside the two keyboard queries.
 #include "app/window.h"
 
 #include "app/platform.h"
@@ -10,9 +12,9 @@ constexpr int32_t kWindowTop = 32;
 }  // namespace
 
 void Window::OpenWindow(int32_t width, int32_t height, int32_t frameRate) {
-  const platform::WindowSpec spec{caption_.c_str(), width, height, kWindowLeft, kWindowTop};
+  const platform::WindowRequest wanted{caption_.c_str(), width, height, kWindowLeft, kWindowTop};
   std::string error;
-  if (!platform::OpenWindow(spec, error)) throw RuntimeError(error);
+  if (!platform::OpenWindow(wanted, error)) throw RuntimeError(error);
   schedule_.Start(frameRate, platform::Milliseconds());
   // Whatever was typed before the window opened is not the player's input to the game.
   platform::PumpMessages(keyboard_);

@@ -14,11 +14,11 @@ class Canvas;
 class Window final : public KeyQueries {
  public:
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
-  // Opens the window at (32, 32), starts the frame schedule and the keyboard model, and clears
-  // and shows both buffers so the window is black until the first frame. Throws RuntimeError
-  // with a one-line reason when the window or its GL context cannot be made.
+  // Opens the window at (32, 32) and starts the frame schedule and the keyboard model. Throws
+  // RuntimeError with a one-line reason when the window or its GL context cannot be made.
   void OpenWindow(int32_t width, int32_t height, int32_t frameRate);
-  // Clears both buffers of the freshly opened window; needs the canvas made for its context.
+  // Clears and shows both buffers of the freshly opened window, so it is black until the first
+  // frame; needs the canvas made for its context.
   void ShowBlack(Canvas& canvas);
   // Sleeps until the next tick of the frame schedule, then shows the back buffer.
   void PresentFrame();
@@ -27,9 +27,6 @@ class Window final : public KeyQueries {
 
   bool KeyHeld(int32_t code) override;
   int32_t KeyPresses(int32_t code) override;
-
-  const Keyboard& keyboard() const { return keyboard_; }
-  const FrameSchedule& schedule() const { return schedule_; }
 
  private:
   std::string caption_;

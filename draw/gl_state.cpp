@@ -12,7 +12,7 @@
 // - viewport: the whole drawable; projection: orthographic, left 0, right width, top 0,
 //   bottom height, depth -1..1; modelview and texture matrices: identity;
 // - off: depth test and depth writes, stencil test, scissor test, face culling, lighting,
-//   colour material, fog, dithering (on, some drivers change pixels), logic op, line, point and
+//   colour material, fog, dithering (which some drivers apply to exact colours), logic op, line, point and
 //   polygon smoothing, polygon offset, texture-coordinate generation, normalising, blending and
 //   the alpha test (both set again at every draw from the blend mode), 2D texturing (likewise);
 // - polygons filled on both faces, flat shading, all four colour channels writable;

@@ -1,3 +1,5 @@
+// The game's helpers, thin on purpose: they pass their arguments to the drawing layer unchanged,
+// and the layer clamps when it draws.
 #include "draw/helpers.h"
 
 void Color(Canvas& c, int32_t r, int32_t g, int32_t b) { SetColor(c, r, g, b); }

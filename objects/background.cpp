@@ -1,3 +1,5 @@
+// The turning checkerboard: its picture, made once at start-up, and its per-frame turn and draw.
+// Leaves its tint, scale and rotation in the drawing state; the frame resets it afterwards.
 #include "objects/background.h"
 
 #include "draw/helpers.h"

@@ -1,3 +1,5 @@
+// The bat, the ball and the bounce between them, with every float stored as 32 bits and every
+// float-to-int conversion truncated toward zero.
 #include "objects/bat_ball.h"
 
 #include "draw/helpers.h"
@@ -44,7 +46,7 @@ void TBall::Update(KeyQueries& keys) {
   if (launched != 0) {
     x = x + dx;
     y = y + dy;
-    // The edges only turn the speed round; the next move brings the ball back inside.
+    // The edges only turn the speed round; the next move normally brings the ball back inside.
     if (x < 0.0f || x > kBallRightmost) dx = -dx;
     if (!(y >= 0.0f)) dy = -dy;
   }

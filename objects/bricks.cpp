@@ -1,3 +1,5 @@
+// A brick's life (standing, struck, spinning and fading, gone) and the list that holds the wall.
+// The picture, the wall builder and the probes are in wall.cpp.
 #include "objects/bricks.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The tints' generator. TBrick.Create is its only user, so every run builds the same walls.
 #include "objects/tints.h"
 
 namespace {

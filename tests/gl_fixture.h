@@ -29,6 +29,11 @@ inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 
 using PixelSet = std::set<std::pair<int32_t, int32_t>>;
 
+inline Rgb PixelAt(const PixelBuffer& p, int32_t x, int32_t y) {
+  const uint8_t* q = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+  return {q[0], q[1], q[2]};
+}
+
 class GlTest : public ::testing::Test {
  protected:
   static HeadlessGl* Context() {
@@ -52,10 +57,7 @@ class GlTest : public ::testing::Test {
 
   PixelBuffer Window() { return GrabBackBuffer(*canvas_, 0, 0, kWindowWidth, kWindowHeight); }
 
-  static Rgb At(const PixelBuffer& p, int32_t x, int32_t y) {
-    const uint8_t* q = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
-    return {q[0], q[1], q[2]};
-  }
+  static Rgb At(const PixelBuffer& p, int32_t x, int32_t y) { return PixelAt(p, x, y); }
 
   // Every pixel that is not black.
   static PixelSet Inked(const PixelBuffer& p) {

@@ -1,49 +1,30 @@
 // The game's own pictures on real OpenGL (headless): the brick, the background and whole frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "app/game.h"
+#include "app/platform.h"
+#include "app/window.h"
 #include "draw/helpers.h"
 #include "objects/background.h"
 #include "objects/bricks.h"
-#include "tools/headless_gl.h"
+#include "tests/gl_fixture.h"
 #include "tools/replay.h"
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
+using gltest::Rgb;
 
-Rgb At(const PixelBuffer& p, int x, int y) {
-  const uint8_t* px = &p.rgba[4 * (static_cast<size_t>(y) * p.width + x)];
-  return {px[0], px[1], px[2]};
-}
+// The pictures are drawn by the game's own start-up code onto the shared headless context.
+class Pictures : public gltest::GlTest {};
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-  return out << "(" << c.r << "," << c.g << "," << c.b << ")";
-}
-
-class Pictures : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    gl_ = HeadlessGl::Create(800, 600, error);
-    ASSERT_TRUE(gl_) << error;
-    canvas_ = std::make_unique<Canvas>(true, 800, 600);
-    SetBlendMode(*canvas_, BlendAlpha);
-  }
-  void TearDown() override {
-    canvas_.reset();
-    gl_.reset();
-  }
-  std::unique_ptr<HeadlessGl> gl_;
-  std::unique_ptr<Canvas> canvas_;
-};
+Rgb At(const PixelBuffer& p, int x, int y) { return gltest::PixelAt(p, x, y); }
 
 Rgb ExpectedBrickPixel(int x, int y) {
   const Rgb white{255, 255, 255}, light{200, 200, 200}, dark{50, 50, 50};
@@ -53,20 +34,20 @@ Rgb ExpectedBrickPixel(int x, int y) {
 }
 
 TEST_F(Pictures, BrickPixelByPixelAndItsImageDrawsTheSame) {
-  Image brick = MakeBrickImage(*canvas_);
+  Image brick = MakeBrickImage(canvas());
   EXPECT_EQ(brick.width, 80);
   EXPECT_EQ(brick.height, 30);
-  const PixelBuffer drawn = GrabBackBuffer(*canvas_, 0, 0, 80, 30);
+  const PixelBuffer drawn = GrabBackBuffer(canvas(), 0, 0, 80, 30);
   int wrong = 0;
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 80; ++x)
       if (!(At(drawn, x, y) == ExpectedBrickPixel(x, y)) && wrong++ < 5)
         ADD_FAILURE() << "picture (" << x << "," << y << ") is " << At(drawn, x, y);
   // The image, drawn untinted elsewhere, reproduces every pixel; nothing bleeds in at its edges.
-  ClearFrame(*canvas_);
-  ResetDrawState(*canvas_);
-  BlitImage(*canvas_, brick, 300.0f, 200.0f);
-  const PixelBuffer blit = GrabBackBuffer(*canvas_, 299, 199, 82, 32);
+  ClearFrame(canvas());
+  ResetDrawState(canvas());
+  BlitImage(canvas(), brick, 300.0f, 200.0f);
+  const PixelBuffer blit = GrabBackBuffer(canvas(), 299, 199, 82, 32);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 82; ++x) {
       const bool inside = x >= 1 && x <= 80 && y >= 1 && y <= 30;
@@ -78,10 +59,10 @@ TEST_F(Pictures, BrickPixelByPixelAndItsImageDrawsTheSame) {
 }
 
 TEST_F(Pictures, BackgroundSquaresAndTheirTint) {
-  Image bg = MakeBackgroundImage(*canvas_);
+  Image bg = MakeBackgroundImage(canvas());
   EXPECT_EQ(bg.handleX, 400.0f);
   EXPECT_EQ(bg.handleY, 300.0f);
-  const PixelBuffer picture = GrabBackBuffer(*canvas_, 0, 0, 800, 600);
+  const PixelBuffer picture = GrabBackBuffer(canvas(), 0, 0, 800, 600);
   struct Square { int x, y; Rgb colour; };
   const Rgb grey{150, 150, 150}, white{255, 255, 255};
   for (const Square& s : {Square{0, 0, grey}, {79, 79, grey}, {80, 0, white}, {0, 80, white}, {799, 599, grey},
@@ -89,12 +70,12 @@ TEST_F(Pictures, BackgroundSquaresAndTheirTint) {
     EXPECT_EQ(At(picture, s.x, s.y), s.colour) << s.x << "," << s.y;
 
   // Drawn as the frame draws it: tinted blue, twice the size, about the window's centre.
-  ClearFrame(*canvas_);
-  ResetDrawState(*canvas_);
+  ClearFrame(canvas());
+  ResetDrawState(canvas());
   TBG turning;
   turning.Update();
-  turning.Draw(*canvas_, bg);
-  const PixelBuffer frame = GrabBackBuffer(*canvas_, 0, 0, 800, 600);
+  turning.Draw(canvas(), bg);
+  const PixelBuffer frame = GrabBackBuffer(canvas(), 0, 0, 800, 600);
   EXPECT_EQ(At(frame, 440, 380), (Rgb{150, 150, 255}));  // picture (420, 340): a white square
   const Rgb shaded = At(frame, 360, 380);                  // picture (380, 340): a grey one
   EXPECT_NEAR(shaded.r, 88, 1);
@@ -103,14 +84,14 @@ TEST_F(Pictures, BackgroundSquaresAndTheirTint) {
 }
 
 TEST_F(Pictures, BackgroundCoversTheWindowAtEveryAngle) {
-  Image bg = MakeBackgroundImage(*canvas_);
+  Image bg = MakeBackgroundImage(canvas());
   TBG turning;
   for (float angle = 0.0f; angle < 360.0f; angle += 7.5f) {
     turning.angle = angle;
-    ClearFrame(*canvas_);
-    ResetDrawState(*canvas_);
-    turning.Draw(*canvas_, bg);
-    const PixelBuffer frame = GrabBackBuffer(*canvas_, 0, 0, 800, 600);
+    ClearFrame(canvas());
+    ResetDrawState(canvas());
+    turning.Draw(canvas(), bg);
+    const PixelBuffer frame = GrabBackBuffer(canvas(), 0, 0, 800, 600);
     int black = 0;
     for (int y = 0; y < 600; ++y)
       for (int x = 0; x < 800; ++x) black += At(frame, x, y) == Rgb{0, 0, 0};
@@ -157,6 +138,77 @@ TEST(Frames, FirstFrameShowsWallBatBallPromptAndPanel) {
   EXPECT_GT(panel.b, 0);
   for (int y = 0; y < 600; y += 3)
     for (int x = 0; x < 800; x += 3) ASSERT_FALSE(At(f, x, y) == (Rgb{0, 0, 0})) << x << "," << y;
+}
+
+}  // namespace
+
+namespace {
+
+// Frames read back at their PresentFrame (frame 0: the two swaps of the freshly opened window).
+class ShownFrames {
+ public:
+  explicit ShownFrames(std::vector<int32_t> wanted) : wanted_(std::move(wanted)) {}
+  std::function<void(int32_t)> Grabber(Replay*& replay) {
+    return [this, &replay](int32_t frame) {
+      if (std::find(wanted_.begin(), wanted_.end(), frame) != wanted_.end())
+        shown[frame].push_back(GrabBackBuffer(*replay->canvas, 0, 0, 800, 600));
+    };
+  }
+  std::map<int32_t, std::vector<PixelBuffer>> shown;
+
+ private:
+  std::vector<int32_t> wanted_;
+};
+
+bool AllBlack(const PixelBuffer& p) {
+  for (size_t i = 0; i < p.rgba.size(); i += 4)
+    if (p.rgba[i] != 0 || p.rgba[i + 1] != 0 || p.rgba[i + 2] != 0) return false;
+  return true;
+}
+
+TEST(Frames, FreshlyOpenedWindowShowsBlackInBothBuffers) {
+  std::vector<PixelBuffer> shown;
+  Canvas* canvas = nullptr;
+  virtual_platform::Settings settings;
+  settings.offscreenGl = true;
+  settings.onSwap = [&](int32_t) { shown.push_back(GrabBackBuffer(*canvas, 0, 0, 800, 600)); };
+  virtual_platform::Reset(std::move(settings));
+  {
+    Window window;
+    window.OpenWindow(800, 600, 60);
+    Canvas live(true, 800, 600);
+    canvas = &live;
+    FillRect(live, 0.0f, 0.0f, 800.0f, 600.0f);  // whatever the buffer held before
+    window.ShowBlack(live);
+  }
+  platform::Shutdown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(AllBlack(shown[0]));
+  EXPECT_TRUE(AllBlack(shown[1]));
+}
+
+TEST(Frames, NewWallIsDrawnFromTheFrameAfterTheLevelAdvance) {
+  ShownFrames frames({52, 53});
+  Replay* running = nullptr;
+  Replay replay({}, true, frames.Grabber(running));
+  running = &replay;
+  replay.Step();
+  // The last brick, struck in frame 1: it fades in frames 2 to 52 and leaves in frame 52.
+  Game& g = replay.game;
+  g.bricks = BrickList{};
+  TBrick last = TBrick::Create(0, 0, g.tints);
+  last.hit = 1, last.x = 40, last.y = 15;
+  g.bricks.Append(last);
+  replay.Run(53);
+  ASSERT_EQ(g.level, 2);
+  ASSERT_EQ(frames.shown[52].size(), 1u);
+  ASSERT_EQ(frames.shown[53].size(), 1u);
+  // The right-hand shadow of the top-left brick, tinted: dark, where the background is light.
+  const Rgb before = At(frames.shown[52][0], 79, 15);
+  const Rgb after = At(frames.shown[53][0], 79, 15);
+  EXPECT_GE(before.b, 140) << before;
+  EXPECT_LE(after.b, 52) << after;
+  EXPECT_LE(after.r, 25) << after;
 }
 
 }  // namespace

@@ -59,6 +59,26 @@ TEST(Game, FirstBounceAfter23Moves) {
   EXPECT_EQ(replay.game.ball.dy, -7.0f);
 }
 
+TEST(Game, ArrowKeysMoveTheBatWithinTheWindow) {
+  struct Case { const char* name; std::vector<KeyEvent> events; int32_t frame; float batX; };
+  const std::vector<Case> cases = {
+      {"left held, 49 frames", {Down(1, 1, kKeyLeft)}, 49, 2.0f},
+      {"left held, clamped in the 50th", {Down(1, 1, kKeyLeft)}, 50, 0.0f},
+      {"right held from the left edge, 98 frames", {Down(1, 1, kKeyLeft), Up(51, 1, kKeyLeft), Down(51, 1, kKeyRight)}, 148, 686.0f},
+      {"right held from the left edge, clamped in the 99th", {Down(1, 1, kKeyLeft), Up(51, 1, kKeyLeft), Down(51, 1, kKeyRight)}, 149, 690.0f},
+      {"both held", {Down(1, 1, kKeyLeft), Down(1, 1, kKeyRight)}, 30, 345.0f},
+      // Left goes down between the frame's Right and Left queries: seen by the Left query already.
+      {"left pressed after the right query", {Down(3, 2, kKeyLeft)}, 3, 338.0f},
+      {"left pressed after the left query", {Down(3, 3, kKeyLeft)}, 3, 345.0f},
+      {"released by a switch of programs", {Down(1, 1, kKeyLeft), Deactivate(5, 1)}, 20, 345.0f - 4 * 7.0f},
+  };
+  for (const Case& c : cases) {
+    Replay replay(c.events);
+    replay.Run(c.frame);
+    EXPECT_EQ(replay.game.bat.x, c.batX) << c.name;
+  }
+}
+
 TEST(Game, PacesSixtyFramesToTheSecond) {
   Replay replay({});
   const uint32_t start = virtual_platform::Clock();

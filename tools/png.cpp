@@ -1,3 +1,4 @@
+// A minimal PNG writer: one IDAT of zlib-compressed RGB rows, enough for the replay tool's frames.
 #include "tools/png.h"
 
 #include <zlib.h>

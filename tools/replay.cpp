@@ -1,3 +1,5 @@
+// A game on the virtual platform, started and stepped through the game's own functions, so the
+// replay tool and the tests run exactly what the player runs.
 #include "tools/replay.h"
 
 #include "app/platform.h"
@@ -10,11 +12,7 @@ Replay::Replay(std::vector<virtual_platform::KeyEvent> events, bool offscreenGl,
   settings.onSwap = std::move(onSwap);
   virtual_platform::Reset(std::move(settings));
   platform::Startup();
-  window.SetCaption(kCaption);
-  window.OpenWindow(kScreenWidth, kScreenHeight, kFrameRate);
-  canvas = std::make_unique<Canvas>(offscreenGl, kScreenWidth, kScreenHeight);
-  window.ShowBlack(*canvas);
-  MakeWorld(game, *canvas);
+  canvas = StartUp(game, window, offscreenGl);
 }
 
 Replay::~Replay() {
@@ -26,9 +24,7 @@ Replay::~Replay() {
 FrameEnd Replay::Step() {
   frame_ += 1;
   virtual_platform::BeginFrame(frame_);
-  const FrameEnd end = RunFrame(game, window, *canvas);
-  if (end == FrameEnd::kLost) window.Wait(kLastBallWaitMs);
-  return end;
+  return PlayFrame(game, window, *canvas);
 }
 
 FrameEnd Replay::Run(int32_t frames) {

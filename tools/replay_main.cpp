@@ -8,13 +8,13 @@
 // context, a picture or a PNG file could not be made.
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "draw/runtime_error.h"
 #include "tools/png.h"
 #include "tools/replay.h"
 #include "tools/replay_script.h"
@@ -61,7 +61,9 @@ Options ParseArguments(int argc, char** argv) {
       const auto colon = value.find(':');
       if (colon == std::string::npos || colon + 1 == value.size())
         throw Failure(2, "--png takes FRAME:PATH, not '" + value + "'");
-      options.pngs[PositiveNumber(value.substr(0, colon), "the frame of --png")] = value.substr(colon + 1);
+      const int32_t frame = PositiveNumber(value.substr(0, colon), "the frame of --png");
+      if (!options.pngs.emplace(frame, value.substr(colon + 1)).second)
+        throw Failure(2, "--png names frame " + std::to_string(frame) + " twice");
     } else if (arg == "--wall") {
       options.wall = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -83,9 +85,14 @@ std::vector<virtual_platform::KeyEvent> ReadScript(const Options& options) {
   if (options.script.empty()) {
     parsed = ParseScript(std::cin, events, error);
   } else {
+    // A folder opens as a stream on Linux and reads as empty; it is no script.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(options.script, ignored))
+      throw Failure(2, options.script + " is a folder, not a script");
     std::ifstream file(options.script);
     if (!file) throw Failure(2, "cannot read the script " + options.script);
     parsed = ParseScript(file, events, error);
+    if (file.bad()) throw Failure(2, "cannot read the script " + options.script);
     error = options.script + ": " + error;
   }
   if (!parsed) throw Failure(2, error);
@@ -134,6 +141,24 @@ void AppendFrame(std::string& out, const Replay& replay, FrameEnd end, bool wall
   out += "}\n";
 }
 
+// The frame lines go out in large writes. A write that fails (a full disk, say) ends the run: the
+// lines are the tool's result, so losing them is not success.
+class Output {
+ public:
+  std::string& text() { return text_; }
+  void FlushIfLarge() {
+    if (text_.size() > (1 << 16)) Flush();
+  }
+  void Flush() {
+    const bool written = std::fwrite(text_.data(), 1, text_.size(), stdout) == text_.size();
+    text_.clear();
+    if (!written || std::fflush(stdout) != 0) throw Failure(3, "cannot write the frames to standard output");
+  }
+
+ private:
+  std::string text_;
+};
+
 int Run(const Options& options) {
   const auto events = ReadScript(options);
   std::map<int32_t, std::string> pending = options.pngs;
@@ -149,15 +174,19 @@ int Run(const Options& options) {
   Replay replay(events, !options.pngs.empty(), onSwap);
   running = &replay;
 
-  std::string out;
+  Output out;
   FrameEnd end = FrameEnd::kGoOn;
-  while (end == FrameEnd::kGoOn && replay.frame() < options.frames) {
-    end = replay.Step();
-    AppendFrame(out, replay, end, options.wall);
-    if (out.size() > (1 << 16)) std::fwrite(out.data(), 1, out.size(), stdout), out.clear();
+  try {
+    while (end == FrameEnd::kGoOn && replay.frame() < options.frames) {
+      end = replay.Step();
+      AppendFrame(out.text(), replay, end, options.wall);
+      out.FlushIfLarge();
+    }
+  } catch (const Failure&) {
+    out.Flush();  // the frames that did run are still reported
+    throw;
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  std::fflush(stdout);
+  out.Flush();
   for (const auto& [frame, path] : pending)
     std::cerr << "orvanta-replay: frame " << frame << " was never presented; " << path << " not written\n";
   return pending.empty() ? 0 : 1;
@@ -172,7 +201,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::cerr << "orvanta-replay: " << failure.message << '\n';
     return failure.status;
-  } catch (const RuntimeError& error) {
+  } catch (const std::exception& error) {  // RuntimeError from the drawing layer, or out of memory
     std::fflush(stdout);
     std::cerr << "orvanta-replay: " << error.what() << '\n';
     return 3;

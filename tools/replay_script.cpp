@@ -1,3 +1,5 @@
+// The key script's parser. Every line is checked before anything runs, and the first bad one is
+// named with its number and what is wrong.
 #include "tools/replay_script.h"
 
 #include <charconv>

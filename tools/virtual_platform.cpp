@@ -1,3 +1,5 @@
+// The virtual platform: the platform seam's functions without a window or real time. One state
+// struct at file scope, as the real platforms have, reset for every game.
 #include "tools/virtual_platform.h"
 
 #include <algorithm>
@@ -64,14 +66,14 @@ namespace platform {
 
 void Startup() {}
 
-bool OpenWindow(const WindowSpec& spec, std::string& error) {
+bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   State& s = Virtual();
   if (!s.settings.failOpen.empty()) {
     error = s.settings.failOpen;
     return false;
   }
   if (s.settings.offscreenGl) {
-    s.gl = HeadlessGl::Create(spec.width, spec.height, error);
+    s.gl = HeadlessGl::Create(wanted.width, wanted.height, error);
     if (!s.gl) return false;
   }
   return true;

@@ -41,6 +41,20 @@ for args in "--frames 0" "--frames" "--png 5" "--png x:a.png" "--bogus" "a b"; d
 done
 "$replay" "$work/missing" </dev/null >/dev/null 2>"$work/err"; status=$?
 [ $status -eq 2 ] || fail "missing script status $status"
+"$replay" --frames 3 "$work" </dev/null >"$work/out" 2>"$work/err"; status=$?
+[ $status -eq 2 ] && [ ! -s "$work/out" ] || fail "a folder as the script: status $status, $(wc -l <"$work/out") lines"
+"$replay" --frames 3 --png 2:"$work/a.png" --png 2:"$work/b.png" </dev/null >/dev/null 2>"$work/err"; status=$?
+[ $status -eq 2 ] && grep -q 'twice' "$work/err" || fail "a frame named twice: status $status, $(cat "$work/err")"
+
+# Output that cannot be written is a failure, not a result.
+if [ -w /dev/full ]; then
+  "$replay" --frames 100000 </dev/null >/dev/full 2>"$work/err"; status=$?
+  [ $status -eq 3 ] && [ "$(wc -l <"$work/err")" -eq 1 ] || fail "full disk: status $status, $(cat "$work/err")"
+fi
+# A PNG that cannot be written: status 3, and the frames that ran are still printed.
+EGL_PLATFORM=surfaceless "$replay" --frames 5 --png 3:"$work/no/such/folder.png" </dev/null >"$work/out" 2>"$work/err"; status=$?
+[ $status -eq 3 ] || fail "unwritable PNG status $status"
+[ "$(wc -l <"$work/out")" -eq 2 ] || fail "unwritable PNG: $(wc -l <"$work/out") frame lines, not 2"
 
 # A PNG of a presented frame, and a frame that is never presented: status 1.
 EGL_PLATFORM=surfaceless "$replay" --frames 3 --png 2:"$work/f2.png" --png 9:"$work/f9.png" </dev/null >/dev/null 2>"$work/err"; status=$?
