@@ -15,6 +15,7 @@
 #include "objects/background.h"
 #include "objects/bricks.h"
 #include "tests/gl_fixture.h"
+#include "tests/game_setups.h"
 #include "tools/replay.h"
 
 namespace {
@@ -195,10 +196,7 @@ TEST(Frames, NewWallIsDrawnFromTheFrameAfterTheLevelAdvance) {
   replay.Step();
   // The last brick, struck in frame 1: it fades in frames 2 to 52 and leaves in frame 52.
   Game& g = replay.game;
-  g.bricks = BrickList{};
-  TBrick last = TBrick::Create(0, 0, g.tints);
-  last.hit = 1, last.x = 40, last.y = 15;
-  g.bricks.Append(last);
+  setups::LeaveOneFadingBrick(g);
   replay.Run(53);
   ASSERT_EQ(g.level, 2);
   ASSERT_EQ(frames.shown[52].size(), 1u);

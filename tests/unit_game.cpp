@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "draw/runtime_error.h"
+#include "tests/game_setups.h"
 #include "tools/replay.h"
 
 namespace {
@@ -173,10 +174,7 @@ TEST(Game, LevelAdvancesWhenTheLastBrickHasFaded) {
   replay.Step();
   // One struck brick left, as if struck in frame 1; a ball in flight far from everything.
   Game& g = replay.game;
-  g.bricks = BrickList{};
-  TBrick last = TBrick::Create(0, 0, g.tints);
-  last.hit = 1, last.x = 40, last.y = 15;
-  g.bricks.Append(last);
+  setups::LeaveOneFadingBrick(g);
   g.ball.launched = 1, g.ball.x = 700.0f, g.ball.y = 300.0f, g.ball.dx = 1.0f, g.ball.dy = -7.0f;
   replay.Run(51);
   EXPECT_EQ(g.level, 1);
