@@ -83,8 +83,6 @@ std::unique_ptr<HeadlessGl> HeadlessGl::Create(int width, int height, std::strin
     return nullptr;
   }
   std::unique_ptr<HeadlessGl> gl(new HeadlessGl());
-  gl->width_ = width;
-  gl->height_ = height;
   EGLint major = 0, minor = 0;
   EGLDisplay display = OpenDisplay(major, minor);
   if (display == EGL_NO_DISPLAY) {

@@ -17,13 +17,9 @@ class HeadlessGl {
   // Makes this context current on the calling thread again (after another was made current).
   bool MakeCurrent();
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-
  private:
   HeadlessGl() = default;
   void* display_ = nullptr;  // EGLDisplay, EGLSurface and EGLContext, kept opaque so that
   void* surface_ = nullptr;  // users of this header need not see the EGL headers
   void* context_ = nullptr;
-  int width_ = 0, height_ = 0;
 };
