@@ -1,7 +1,12 @@
 // Text in the built-in font: where the cells land, that the atlas reproduces every glyph bit
-// for bit, tint, skipped codes, and text under rotation.
+// for bit, that the glyphs tell apart and keep the status panel's lines apart, tint, skipped
+// codes, and text under rotation.
+#include <array>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "app/game.h"
 #include "draw/font.h"
 #include "tests/gl_fixture.h"
 
@@ -9,10 +14,61 @@ namespace {
 
 using namespace gltest;
 
-class TextTest : public GlTest {};
+// A glyph cell as it came out on the screen: one byte a row, bit 7 the leftmost pixel.
+using DrawnCell = std::array<uint8_t, kGlyphHeight>;
+
+class TextTest : public GlTest {
+ protected:
+  static int32_t CellLeft(int32_t glyph) { return 7 + 8 * (glyph % 32); }
+  static int32_t CellTop(int32_t glyph) { return 11 + 20 * (glyph / 32); }
+
+  // Prints all 96 glyphs, in three lines of 32, and reads back each cell's white pixels.
+  std::vector<DrawnCell> DrawAllGlyphs(PixelBuffer& window) {
+    for (int32_t line = 0; line < 3; ++line) {
+      std::string text;
+      for (int32_t k = 0; k < 32; ++k) text += static_cast<char>(kFirstGlyphCode + 32 * line + k);
+      PrintText(canvas(), text, static_cast<float>(CellLeft(0)), static_cast<float>(CellTop(32 * line)));
+    }
+    window = Window();
+    std::vector<DrawnCell> cells(kGlyphCount);
+    for (int32_t glyph = 0; glyph < kGlyphCount; ++glyph)
+      for (int32_t row = 0; row < kGlyphHeight; ++row)
+        for (int32_t column = 0; column < kGlyphWidth; ++column)
+          if (At(window, CellLeft(glyph) + column, CellTop(glyph) + row) == Rgb{255, 255, 255})
+            cells[glyph][row] |= static_cast<uint8_t>(0x80 >> column);
+    return cells;
+  }
+};
 
 bool InkAt(int32_t code, int32_t column, int32_t row) {
   return (kFontRows[code - kFirstGlyphCode][row] & (0x80 >> column)) != 0;
+}
+
+std::string Shown(int32_t glyph) {
+  const int32_t code = kFirstGlyphCode + glyph;
+  return code == ' ' ? "space" : code == 127 ? "DEL" : "'" + std::string(1, static_cast<char>(code)) + "'";
+}
+
+// Whether any ink of `upper` touches, side by side or corner to corner, any ink of `lower`
+// drawn (dx, dy) pixels further right and down.
+bool CellsTouch(const DrawnCell& upper, const DrawnCell& lower, int32_t dx, int32_t dy) {
+  for (int32_t r1 = 0; r1 < kGlyphHeight; ++r1)
+    for (int32_t c1 = 0; c1 < kGlyphWidth; ++c1) {
+      if ((upper[r1] & (0x80 >> c1)) == 0) continue;
+      for (int32_t r2 = 0; r2 < kGlyphHeight; ++r2)
+        for (int32_t c2 = 0; c2 < kGlyphWidth; ++c2)
+          if ((lower[r2] & (0x80 >> c2)) != 0 && std::abs(c2 + dx - c1) <= 1 && std::abs(r2 + dy - r1) <= 1)
+            return true;
+    }
+  return false;
+}
+
+bool SetsTouch(const PixelSet& a, const PixelSet& b) {
+  for (const auto& [x, y] : a)
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      for (int32_t dx = -1; dx <= 1; ++dx)
+        if (b.count({x + dx, y + dy})) return true;
+  return false;
 }
 
 TEST_F(TextTest, StatusLineInksOnlyItsCellsAndEveryVisibleCharacterInksItsOwn) {
@@ -33,23 +89,74 @@ TEST_F(TextTest, StatusLineInksOnlyItsCellsAndEveryVisibleCharacterInksItsOwn) {
 // Every glyph, in rows of 32: each cell's pixels are the font's bits exactly (the atlas layout,
 // the nearest sampling and the pen advance all show here).
 TEST_F(TextTest, EveryGlyphIsDrawnBitForBit) {
-  for (int32_t line = 0; line < 3; ++line) {
-    std::string text;
-    for (int32_t k = 0; k < 32; ++k) text += static_cast<char>(kFirstGlyphCode + 32 * line + k);
-    PrintText(canvas(), text, 7, 11 + 20.0f * line);
-  }
-  const PixelBuffer window = Window();
+  PixelBuffer window;
+  const std::vector<DrawnCell> cells = DrawAllGlyphs(window);
   size_t wrong = 0;
-  for (int32_t code = kFirstGlyphCode; code <= kLastGlyphCode; ++code) {
-    const int32_t index = code - kFirstGlyphCode;
-    const int32_t left = 7 + 8 * (index % 32);
-    const int32_t top = 11 + 20 * (index / 32);
-    for (int32_t row = 0; row < kGlyphHeight; ++row)
-      for (int32_t column = 0; column < kGlyphWidth; ++column)
-        wrong += (At(window, left + column, top + row) == Rgb{255, 255, 255}) != InkAt(code, column, row);
-  }
+  for (int32_t glyph = 0; glyph < kGlyphCount; ++glyph)
+    for (int32_t row = 0; row < kGlyphHeight; ++row) wrong += cells[glyph][row] != kFontRows[glyph][row];
   EXPECT_EQ(wrong, 0u);
   EXPECT_GT(Inked(window).size(), 500u);  // the font has ink at all
+}
+
+// A glyph that looks like another would leave the player guessing; only the space is blank.
+TEST_F(TextTest, AllNinetySixGlyphsLookDifferent) {
+  PixelBuffer window;
+  const std::vector<DrawnCell> cells = DrawAllGlyphs(window);
+  std::string same;
+  for (int32_t a = 0; a < kGlyphCount; ++a)
+    for (int32_t b = a + 1; b < kGlyphCount; ++b)
+      if (cells[a] == cells[b]) same += " " + Shown(a) + "=" + Shown(b);
+  EXPECT_EQ(same, "");
+}
+
+// The status panel's lines start at the same x, 10 rows apart, so a glyph of one line meets the
+// glyph right below it and that one's two neighbours 8 pixels to either side. Every glyph over
+// every glyph in those three places covers any text the panel could show; touching includes
+// a corner, so there is always an empty row (or column) between the lines' ink.
+TEST_F(TextTest, NoGlyphTouchesAnyGlyphOfTheLineTenRowsBelow) {
+  PixelBuffer window;
+  const std::vector<DrawnCell> cells = DrawAllGlyphs(window);
+  size_t touching = 0;
+  std::string examples;
+  for (int32_t a = 0; a < kGlyphCount; ++a)
+    for (int32_t b = 0; b < kGlyphCount; ++b)
+      for (int32_t dx : {-kGlyphWidth, 0, kGlyphWidth}) {
+        if (!CellsTouch(cells[a], cells[b], dx, 10)) continue;
+        if (++touching <= 5) examples += " " + Shown(a) + " over " + Shown(b) + " at " + std::to_string(dx);
+      }
+  EXPECT_EQ(touching, 0u) << "for example" << examples;
+}
+
+// The panel as the game draws it, and each of its lines drawn alone: the lines together are the
+// panel's text, and no line's ink touches another's.
+TEST_F(TextTest, StatusPanelLinesStandApart) {
+  struct Values {
+    int32_t score, level, lives;
+  };
+  for (const Values& v : {Values{0, 1, 3}, Values{1234567890, 56, 2}, Values{987654321, 89, 0}}) {
+    Game game;
+    game.score = v.score;
+    game.level = v.level;
+    game.lives = v.lives;
+    ClearFrame(canvas());
+    DrawStatusPanel(game, canvas());
+    const PixelSet panel = Inked(Window());
+    const std::string lines[3] = {"Score: " + std::to_string(v.score), "Level: " + std::to_string(v.level),
+                                  "Lives: " + std::to_string(v.lives)};
+    PixelSet inks[3], together;
+    for (int32_t k = 0; k < 3; ++k) {
+      ClearFrame(canvas());
+      ResetDrawState(canvas());
+      PrintText(canvas(), lines[k], 20, 545 + 10.0f * k);
+      inks[k] = Inked(Window());
+      EXPECT_GT(inks[k].size(), 30u) << lines[k];
+      together.insert(inks[k].begin(), inks[k].end());
+    }
+    EXPECT_EQ(panel, together) << v.score;
+    EXPECT_FALSE(SetsTouch(inks[0], inks[1])) << lines[0] << " touches " << lines[1];
+    EXPECT_FALSE(SetsTouch(inks[1], inks[2])) << lines[1] << " touches " << lines[2];
+    EXPECT_FALSE(SetsTouch(inks[0], inks[2])) << lines[0] << " touches " << lines[2];
+  }
 }
 
 TEST_F(TextTest, CodesOutside32To127TakeNoRoom) {
