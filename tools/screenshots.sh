@@ -3,6 +3,8 @@
 # Usage: tools/screenshots.sh BUILD_DIR   (run from the repository's root)
 set -euo pipefail
 build=${1:?usage: tools/screenshots.sh BUILD_DIR}
+# The first frame with no key pressed: the ball waits and shows its prompt.
+EGL_PLATFORM=surfaceless "$build/orvanta-replay" --frames 1 --png 1:docs/first-frame.png </dev/null >/dev/null
 # Enter before frame 1's Enter query; by frame 90 the ball has struck its first brick.
 printf '1.3 down 13\n2 up 13\n' | EGL_PLATFORM=surfaceless "$build/orvanta-replay" --frames 90 \
-  --png 1:docs/first-frame.png --png 90:docs/struck-brick.png >/dev/null
+  --png 90:docs/struck-brick.png >/dev/null

@@ -8,8 +8,10 @@ import sys
 
 WIDTH, HEIGHT = 800, 600
 PANEL = (10, 535, 120, 55)                          # x, y, w, h
-TEXT_BOXES = [(20, 545, 64, 16), (20, 555, 64, 16), (20, 565, 64, 16)]  # "Score: 0" and so on
-LIVES_BOX = (20, 565, 64, 16)
+# The ink of "Score: 0" and the other two lines: the built-in font inks only rows 3..11 of its
+# 16-row cell, so lines 10 apart keep an empty row between them.
+TEXT_BOXES = [(20, 548, 64, 9), (20, 558, 64, 9), (20, 568, 64, 9)]
+LIVES_BOX = TEXT_BOXES[2]
 PROMPT = (320, 450, 160, 16)                        # "Press ENTER to start", 20 cells of 8 pixels
 WAITING_BALL = (380, 400)
 KEEP = 1 - 178 / 255                                # what the panel leaves of the background
@@ -76,10 +78,9 @@ def check_panel(frame):
     print("white pixels in the three text lines:", counts)
     ok &= text_ok
 
-    # The text stays inside its lines: nothing white elsewhere in the panel.
-    text_area = (20, 545, 64, 36)
-    stray = [p for p in frame.whites(PANEL) if not in_box(*p, text_area)]
-    print("white pixels in the panel outside the text:", len(stray))
+    # The text stays inside its lines' ink, and the rows between the lines stay empty.
+    stray = [p for p in frame.whites(PANEL) if not any(in_box(*p, box) for box in TEXT_BOXES)]
+    print("white pixels in the panel outside the lines' ink:", len(stray))
     ok &= not stray
 
     # Translucent black: every edge of the panel shows the background on the outside and the same

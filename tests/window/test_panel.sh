@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The status panel on screen: a black panel at 70 % over the background from (10, 535) to
-# (129, 589) of the client area, with white text in its three lines and nowhere else.
+# (129, 589) of the client area, with white text in its three lines, an empty row between each
+# two of them, and nowhere else.
 # The screenshot is kept in the build dir as test_panel-frame.png.
 # Usage: test_panel.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
