@@ -1,6 +1,6 @@
 // Text in the built-in font: where the cells land, that the atlas reproduces every glyph bit
-// for bit, that the glyphs tell apart and keep the status panel's lines apart, tint, skipped
-// codes, and text under rotation.
+// for bit, that the glyphs all look different and keep the status panel's lines apart, tint,
+// skipped codes, and text under rotation.
 #include <array>
 #include <cstdlib>
 #include <string>
