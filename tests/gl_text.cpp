@@ -46,7 +46,12 @@ bool InkAt(int32_t code, int32_t column, int32_t row) {
 
 std::string Shown(int32_t glyph) {
   const int32_t code = kFirstGlyphCode + glyph;
-  return code == ' ' ? "space" : code == 127 ? "DEL" : "'" + std::string(1, static_cast<char>(code)) + "'";
+  if (code == ' ') return "space";
+  if (code == 127) return "DEL";
+  std::string quoted = "'";
+  quoted += static_cast<char>(code);
+  quoted += '\'';
+  return quoted;
 }
 
 // Whether any ink of `upper` touches, side by side or corner to corner, any ink of `lower`
@@ -105,7 +110,7 @@ TEST_F(TextTest, AllNinetySixGlyphsLookDifferent) {
   std::string same;
   for (int32_t a = 0; a < kGlyphCount; ++a)
     for (int32_t b = a + 1; b < kGlyphCount; ++b)
-      if (cells[a] == cells[b]) same += " " + Shown(a) + "=" + Shown(b);
+      if (cells[a] == cells[b]) same.append(" ").append(Shown(a)).append("=").append(Shown(b));
   EXPECT_EQ(same, "");
 }
 
@@ -122,7 +127,9 @@ TEST_F(TextTest, NoGlyphTouchesAnyGlyphOfTheLineTenRowsBelow) {
     for (int32_t b = 0; b < kGlyphCount; ++b)
       for (int32_t dx : {-kGlyphWidth, 0, kGlyphWidth}) {
         if (!CellsTouch(cells[a], cells[b], dx, 10)) continue;
-        if (++touching <= 5) examples += " " + Shown(a) + " over " + Shown(b) + " at " + std::to_string(dx);
+        if (++touching > 5) continue;
+        examples.append(" ").append(Shown(a)).append(" over ").append(Shown(b));
+        examples.append(" at ").append(std::to_string(dx));
       }
   EXPECT_EQ(touching, 0u) << "for example" << examples;
 }
