@@ -2,6 +2,7 @@
 // and a virtual clock, and prints one line of JSON per frame.
 //
 //   orvanta-replay [--frames N] [--wall] [--png F:PATH]... [SCRIPT]
+//   orvanta-replay --help
 //
 // Without --frames the run goes on until the game ends (Escape or the last ball), or at the latest
 // after frame 2147483647, the last a script can name.
@@ -33,9 +34,20 @@
 namespace {
 
 constexpr const char* kUsage = "usage: orvanta-replay [--frames N] [--wall] [--png F:PATH]... [SCRIPT]";
+constexpr const char* kHelp =
+    "Runs the game with keys from SCRIPT (standard input when none is named) and prints one line of\n"
+    "JSON per frame.\n"
+    "  --frames N    stop after N frames (without it: when the game ends)\n"
+    "  --wall        add the bricks to every line\n"
+    "  --png F:PATH  write frame F, as it would be presented, to the PNG file PATH\n"
+    "Exit status: 0 the run ended; 1 a --png frame was never presented; 2 a bad command line or\n"
+    "script, or a script that cannot be read; 3 no OpenGL context, picture or PNG could be made,\n"
+    "or the frame lines could not be written; 4 --frames stopped the run before the script's last\n"
+    "event (1 wins over 4).\n";
 
 struct Options {
   std::optional<int32_t> frames;  // none: until the game ends
+  bool help = false;
   bool wall = false;
   std::map<int32_t, std::string> pngs;  // frame -> path
   std::string script;                   // empty: standard input
@@ -78,6 +90,8 @@ Options ParseArguments(int argc, char** argv) {
         throw Failure(2, "--png names frame " + std::to_string(frame) + " twice");
     } else if (arg == "--wall") {
       options.wall = true;
+    } else if (arg == "--help") {
+      options.help = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       throw Failure(2, "unknown option " + Quoted(arg) + "; " + kUsage);
     } else if (haveScript) {
@@ -263,7 +277,12 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   try {
-    return Run(ParseArguments(argc, argv));
+    const Options options = ParseArguments(argc, argv);
+    if (options.help) {
+      std::printf("%s\n%s", kUsage, kHelp);
+      return std::fflush(stdout) == 0 ? 0 : 3;
+    }
+    return Run(options);
   } catch (const Failure& failure) {
     std::fflush(stdout);
     std::cerr << "orvanta-replay: " << failure.message << '\n';

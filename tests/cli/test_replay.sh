@@ -54,6 +54,8 @@ expect() {
     [ "$errs" -eq 1 ] && [ "$(wc -c <"$work/err")" -lt 200 ] || fail "$1: stderr $(head -c 300 "$work/err")"
   fi
 }
+"$replay" --help >"$work/out" 2>"$work/err"; status=$?
+[ $status -eq 0 ] && grep -q '^usage: ' "$work/out" && grep -q '4 --frames stopped' "$work/out" || fail "--help: status $status"
 # Standard input that cannot be read is no empty script; neither is an empty script name.
 "$replay" --frames 2 <"$work" >"$work/out" 2>"$work/err"; status=$?; expect "a folder on stdin" 2 0
 "$replay" --frames 2 <&- >"$work/out" 2>"$work/err"; status=$?; expect "closed stdin" 2 0
