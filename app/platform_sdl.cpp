@@ -2,8 +2,9 @@
 // Does: the process entry point; one fixed-size window with a legacy double-buffered RGBA OpenGL
 // context, its client area placed exactly; the event pump that feeds key and activation events to
 // the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep; error
-// lines on stderr. On X11 also the frame hints and the activation taken from the raw X events.
-// Does not: draw, pace frames, keep key state, handle text input, gamepads, mice, audio or
+// lines on stderr, libwayland's own folded into the game's. On X11 also the frame hints, the
+// activation taken from the raw X events, a window black from the moment it is mapped, and X error
+// handlers that make every X failure one line of the game's own. Does not: draw, pace frames, keep key state, handle text input, gamepads, mice, audio or
 // resizing, or know any rule of play.
 #define SDL_MAIN_HANDLED  // the game has its own main below; SDL must not rename it
 #include <SDL.h>
