@@ -4,12 +4,15 @@
 // the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep; error
 // lines on stderr, libwayland's own folded into the game's. On X11 also the frame hints, the
 // activation taken from the raw X events, a window black from the moment it is mapped, and X error
-// handlers that make every X failure one line of the game's own. Does not: draw, pace frames, keep key state, handle text input, gamepads, mice, audio or
+// handlers that make every X failure one line of the game's own.
+// Does not: draw, pace frames, keep key state, handle text input, gamepads, mice, audio or
 // resizing, or know any rule of play.
 #define SDL_MAIN_HANDLED  // the game has its own main below; SDL must not rename it
 #include <SDL.h>
 #include <SDL_syswm.h>
-
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 #include <unistd.h>
 
 #include <bitset>
@@ -35,8 +38,6 @@ static_assert(SDL_NUM_SCANCODES == 512);
 namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xatom.h>
-
 // On X11 the game follows its activation in the raw X events rather than in SDL's focus events,
 // for two reasons. SDL reports a focus change 200 ms late (it holds them back in case a video mode
 // switch follows), so keys pressed in between would be wiped by a late release of all keys. And X
@@ -215,8 +216,7 @@ class X11Glue {
     if (attached_) xlib_.Sync(display_, False);
     if (!error_.seen) return {};
     error_.seen = false;
-    return "the X server refused " + RequestName(xlib_, error_.display, error_.request, error_.minor) + ": " +
-           error_.text;
+    return Refused(RequestName(xlib_, error_.display, error_.request, error_.minor));
   }
   // Called by OnXError. Describing the error inside the handler is what Xlib's own does; naming
   // its request would need the server, which a handler must not ask.
@@ -225,8 +225,7 @@ class X11Glue {
     error_ = {true, display, event.request_code, event.minor_code, ""};
     xlib_.GetErrorText(display, event.error_code, error_.text, sizeof error_.text);
     if (keepErrors_) return;
-    platform::WriteErrorLine("the X server refused request " + std::to_string(error_.request) + "." +
-                             std::to_string(error_.minor) + ": " + error_.text);
+    platform::WriteErrorLine(Refused("request " + std::to_string(error_.request) + "." + std::to_string(error_.minor)));
     _exit(255);  // as after any runtime error of the layers below the game
   }
 
@@ -266,6 +265,10 @@ class X11Glue {
   bool RepeatPending() const { return attached_ && activation_.RepeatPending(); }
 
  private:
+  std::string Refused(const std::string& request) const {
+    return "the X server refused " + request + ": " + error_.text;
+  }
+
   Xlib xlib_;
   bool keepErrors_ = true;
   struct {
@@ -438,10 +441,12 @@ void PlaceClientArea(SDL_Window* window, int left, int top, bool frameExpected) 
 
 // Whether the step just taken, `what`, failed: SDL said so, or the X server refused one of its
 // requests. Then `error` names the step and why, and everything opened so far is closed again.
+// SDL's own reason comes first; an X error is looked at only when SDL saw none (a failed SDL_Init
+// may have closed the display the error came from).
 bool StepFailed(bool sdlFailed, const std::string& what, std::string& error) {
-  const std::string xError = Platform().x11.TakeError();
-  if (!sdlFailed && xError.empty()) return false;
-  error = what + ": " + (sdlFailed ? Reason() : xError);
+  const std::string reason = sdlFailed ? Reason() : Platform().x11.TakeError();
+  if (reason.empty()) return false;
+  error = what + ": " + reason;
   platform::Shutdown();
   return true;
 }
