@@ -140,6 +140,8 @@ int ReadLines(int fd, ScriptParser& parser) {
 int StandardInput() {
   struct stat info;
   if (fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return STDIN_FILENO;
+  // Handed over for writing only, it is not to be read, whatever the file allows.
+  if ((fcntl(STDIN_FILENO, F_GETFL) & O_ACCMODE) == O_WRONLY) return STDIN_FILENO;
   const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
   const int fd = open("/proc/self/fd/0", O_RDONLY | O_CLOEXEC);
   if (fd < 0) return STDIN_FILENO;
