@@ -2,14 +2,21 @@
 // Does: the process entry point; one fixed-size window with a legacy double-buffered RGBA OpenGL
 // context, its client area placed exactly; the event pump that feeds key and activation events to
 // the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep; error
-// lines on stderr. On X11 also the frame hints and the activation taken from the raw X events.
+// lines on stderr, libwayland's own folded into the game's. On X11 also the frame hints, the
+// activation taken from the raw X events, a window black from the moment it is mapped, and X error
+// handlers that make every X failure one line of the game's own.
 // Does not: draw, pace frames, keep key state, handle text input, gamepads, mice, audio or
 // resizing, or know any rule of play.
 #define SDL_MAIN_HANDLED  // the game has its own main below; SDL must not rename it
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
+#include <unistd.h>
 
 #include <bitset>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -83,45 +90,174 @@ class X11Activation {
   bool repeatPending_ = false;
 };
 
+// The few libX11 calls this file makes beyond SDL, reached through the copy SDL loads itself, so
+// the game does not link libX11. Loaded once, before SDL starts, and kept for the whole run: the
+// error handlers set through it must outlive every X call.
+struct Xlib {
+  decltype(&XInternAtom) InternAtom = nullptr;
+  decltype(&XChangeProperty) ChangeProperty = nullptr;
+  decltype(&XGetWindowProperty) GetWindowProperty = nullptr;
+  decltype(&XFree) Free = nullptr;
+  decltype(&XSetWindowBackground) SetWindowBackground = nullptr;
+  decltype(&XSetWindowBackgroundPixmap) SetWindowBackgroundPixmap = nullptr;
+  decltype(&XSync) Sync = nullptr;
+  decltype(&XSetErrorHandler) SetErrorHandler = nullptr;
+  decltype(&XSetIOErrorHandler) SetIOErrorHandler = nullptr;
+  decltype(&XGetErrorText) GetErrorText = nullptr;
+  decltype(&XGetErrorDatabaseText) GetErrorDatabaseText = nullptr;
+  decltype(&XListExtensions) ListExtensions = nullptr;
+  decltype(&XFreeExtensionList) FreeExtensionList = nullptr;
+  decltype(&XQueryExtension) QueryExtension = nullptr;
+
+  bool Load() {
+    if (SetErrorHandler) return true;
+    void* lib = SDL_LoadObject("libX11.so.6");
+    if (!lib) return false;
+    const bool found = Find(lib, InternAtom, "XInternAtom") && Find(lib, ChangeProperty, "XChangeProperty") &&
+                       Find(lib, GetWindowProperty, "XGetWindowProperty") && Find(lib, Free, "XFree") &&
+                       Find(lib, SetWindowBackground, "XSetWindowBackground") &&
+                       Find(lib, SetWindowBackgroundPixmap, "XSetWindowBackgroundPixmap") &&
+                       Find(lib, Sync, "XSync") && Find(lib, GetErrorText, "XGetErrorText") &&
+                       Find(lib, GetErrorDatabaseText, "XGetErrorDatabaseText") &&
+                       Find(lib, ListExtensions, "XListExtensions") &&
+                       Find(lib, FreeExtensionList, "XFreeExtensionList") &&
+                       Find(lib, QueryExtension, "XQueryExtension") &&
+                       Find(lib, SetIOErrorHandler, "XSetIOErrorHandler") &&
+                       Find(lib, SetErrorHandler, "XSetErrorHandler");  // last: it marks the whole set loaded
+    if (!found) *this = Xlib();
+    return found;  // the library stays loaded for the run; SDL holds it too
+  }
+
+ private:
+  template <typename F>
+  static bool Find(void* lib, F& function, const char* name) {
+    function = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
+    return function != nullptr;
+  }
+};
+
 // Motif window-manager hints, the one way an X11 client can ask for a frame without minimise
 // and maximise buttons; SDL offers no call for it. Most window managers honour the functions
 // field (openbox keeps its minimise button regardless, and drops maximise because the window
-// cannot be resized). Xlib is reached through the copy SDL has already loaded, so the game does
-// not link it itself.
-void OfferOnlyMoveAndClose(Display* display, ::Window window) {
-  void* xlib = SDL_LoadObject("libX11.so.6");
-  if (!xlib) return;
-  using InternAtom = Atom (*)(Display*, const char*, Bool);
-  using ChangeProperty = int (*)(Display*, ::Window, Atom, Atom, int, int, const unsigned char*, int);
-  auto internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(xlib, "XInternAtom"));
-  auto changeProperty = reinterpret_cast<ChangeProperty>(SDL_LoadFunction(xlib, "XChangeProperty"));
-  if (internAtom && changeProperty) {
-    constexpr long kFunctions = 1L << 0, kDecorations = 1L << 1;          // which fields count
-    constexpr long kMove = 1L << 2, kClose = 1L << 5;                     // MWM_FUNC_*
-    constexpr long kBorder = 1L << 1, kTitle = 1L << 3, kMenu = 1L << 4;  // MWM_DECOR_*
-    // flags, functions, decorations, input mode, status: five longs, as Xlib passes format 32
-    const long hints[5] = {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
-    const Atom motif = internAtom(display, "_MOTIF_WM_HINTS", False);
-    changeProperty(display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
-  }
-  SDL_UnloadObject(xlib);  // SDL itself still holds the library, so this only drops our reference
+// cannot be resized).
+void OfferOnlyMoveAndClose(const Xlib& x, Display* display, ::Window window) {
+  constexpr long kFunctions = 1L << 0, kDecorations = 1L << 1;          // which fields count
+  constexpr long kMove = 1L << 2, kClose = 1L << 5;                     // MWM_FUNC_*
+  constexpr long kBorder = 1L << 1, kTitle = 1L << 3, kMenu = 1L << 4;  // MWM_DECOR_*
+  // flags, functions, decorations, input mode, status: five longs, as Xlib passes format 32
+  const long hints[5] = {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
+  const Atom motif = x.InternAtom(display, "_MOTIF_WM_HINTS", False);
+  x.ChangeProperty(display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
-// What this file does with X11 itself, beyond SDL: the frame hints and the activation.
+// Whether a window manager runs: EWMH managers announce themselves on the root window. Without
+// one no frame will come, so there is nothing to wait for before placing the window.
+bool WindowManagerRuns(const Xlib& x, Display* display, ::Window root) {
+  const Atom check = x.InternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;  // no client ever named it
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* value = nullptr;
+  const bool found = x.GetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                         &left, &value) == Success &&
+                     type == XA_WINDOW && count == 1;
+  if (value) x.Free(value);
+  return found;
+}
+
+// The name of an X request, as Xlib's own error message gives it ("GLX request X_GLXCreateContext"),
+// or its numbers where the server does not tell. Asks the server, so never from an error handler.
+std::string RequestName(const Xlib& x, Display* display, int major, int minor) {
+  std::string key = std::to_string(major), prefix;
+  if (major >= 128) {  // an extension's: find which one has this major opcode
+    int count = 0;
+    char** names = x.ListExtensions(display, &count);
+    for (int i = 0; i < count && prefix.empty(); ++i) {
+      int opcode = 0, event = 0, error = 0;
+      if (x.QueryExtension(display, names[i], &opcode, &event, &error) && opcode == major) prefix = names[i];
+    }
+    if (names) x.FreeExtensionList(names);
+    if (prefix.empty()) return "request " + key + "." + std::to_string(minor);
+    key = prefix + "." + std::to_string(minor);
+    prefix += ' ';
+  }
+  char name[128] = "";
+  x.GetErrorDatabaseText(display, "XRequest", key.c_str(), "", name, sizeof name);
+  return prefix + "request " + (*name ? std::string(name) : key);
+}
+
+int OnXError(Display* display, XErrorEvent* event);
+int OnDisplayLost(Display* display);
+
+// What this file does with X11 itself, beyond SDL: the frame hints, the activation, the black
+// window before the first frame, and the X error handlers.
+//
+// Xlib's own handlers print several lines and exit with status 1, in the middle of an SDL call.
+// The game's handlers make every X failure one line of its own instead: while the window opens
+// or closes an error is kept and named in the failure line of the step that met it; while the
+// game plays it ends the game. A lost connection ends it too: Xlib cannot go on after one, so
+// that handler never returns. The handlers go in before SDL starts, because SDL chains the error
+// handler it installs to the one it finds and puts that one back when it quits.
 class X11Glue {
  public:
+  void InstallErrorHandlers() {
+    if (!xlib_.Load()) return;  // no libX11: SDL cannot use X11 either
+    xlib_.SetErrorHandler(OnXError);
+    xlib_.SetIOErrorHandler(OnDisplayLost);
+  }
+  void KeepErrors(bool keep) {
+    keepErrors_ = keep;
+    error_.seen = false;
+  }
+  // The first X error kept since the last call, once the server has answered every request so
+  // far (errors arrive after the request that caused them); empty when there was none.
+  std::string TakeError() {
+    if (attached_) xlib_.Sync(display_, False);
+    if (!error_.seen) return {};
+    error_.seen = false;
+    return Refused(RequestName(xlib_, error_.display, error_.request, error_.minor));
+  }
+  // Called by OnXError. Describing the error inside the handler is what Xlib's own does; naming
+  // its request would need the server, which a handler must not ask.
+  void Report(Display* display, const XErrorEvent& event) {
+    if (keepErrors_ && error_.seen) return;
+    error_ = {true, display, event.request_code, event.minor_code, ""};
+    xlib_.GetErrorText(display, event.error_code, error_.text, sizeof error_.text);
+    if (keepErrors_) return;
+    platform::WriteErrorLine(Refused("request " + std::to_string(error_.request) + "." + std::to_string(error_.minor)));
+    _exit(255);  // as after any runtime error of the layers below the game
+  }
+
   // Takes effect only when the window lives on an X server (not, say, on Wayland).
   void Attach(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    attached_ = SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+    attached_ = xlib_.SetErrorHandler && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
     if (!attached_) return;
+    display_ = info.info.x11.display;
     window_ = info.info.x11.window;
     activation_ = X11Activation();
-    OfferOnlyMoveAndClose(info.info.x11.display, window_);
+    OfferOnlyMoveAndClose(xlib_, display_, window_);
+    // SDL gives the window no background, so until the first buffer swap the server shows
+    // whatever lay beneath (a white desktop, say). Black it is, from the instant it is mapped;
+    // in the TrueColor visuals that OpenGL windows get, pixel 0 is black.
+    xlib_.SetWindowBackground(display_, window_, 0);
+    blackBackground_ = true;
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
   void Detach() { attached_ = false; }
+  // Whether a frame will be put around the window: only when a window manager runs on X.
+  bool ExpectsFrame() const {
+    return attached_ && WindowManagerRuns(xlib_, display_, DefaultRootWindow(display_));
+  }
+  // After the first swap the window is SDL's again: with no background, an uncovered part keeps
+  // the last frame's pixels until the next frame rather than flashing black.
+  void AfterSwap() {
+    if (!attached_ || !blackBackground_) return;
+    xlib_.SetWindowBackgroundPixmap(display_, window_, None);
+    blackBackground_ = false;
+  }
   bool FollowsActivation() const { return attached_; }
   void See(const SDL_SysWMmsg& message, Keyboard& keyboard) {
     if (attached_ && message.subsystem == SDL_SYSWM_X11) activation_.See(message.msg.x11.event, window_, keyboard);
@@ -129,15 +265,34 @@ class X11Glue {
   bool RepeatPending() const { return attached_ && activation_.RepeatPending(); }
 
  private:
+  std::string Refused(const std::string& request) const {
+    return "the X server refused " + request + ": " + error_.text;
+  }
+
+  Xlib xlib_;
+  bool keepErrors_ = true;
+  struct {
+    bool seen = false;
+    Display* display = nullptr;
+    int request = 0, minor = 0;
+    char text[160] = "";
+  } error_;
   bool attached_ = false;
+  bool blackBackground_ = false;
+  Display* display_ = nullptr;
   ::Window window_ = 0;
   X11Activation activation_;
 };
 #else
 class X11Glue {
  public:
+  void InstallErrorHandlers() {}
+  void KeepErrors(bool) {}
+  std::string TakeError() { return {}; }
   void Attach(SDL_Window*) {}
   void Detach() {}
+  bool ExpectsFrame() const { return false; }
+  void AfterSwap() {}
   bool FollowsActivation() const { return false; }
   void See(const SDL_SysWMmsg&, Keyboard&) {}
   bool RepeatPending() const { return false; }
@@ -148,6 +303,7 @@ class X11Glue {
 // process; nothing outside this file can reach them.
 struct SdlPlatform {
   bool videoStarted = false;
+  std::string waylandMessage;  // the first line libwayland logged while SDL started
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   X11Glue x11;
@@ -157,6 +313,58 @@ SdlPlatform& Platform() {
   static SdlPlatform platform;
   return platform;
 }
+
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+// libwayland writes a line of its own to stderr when it finds no compositor ("error:
+// XDG_RUNTIME_DIR is invalid or not set in the environment."), before SDL reports the failure
+// that the game turns into its own line. Its log goes through a handler a program may set: while
+// SDL starts the game keeps the first line for its own, afterwards it writes them as libwayland
+// would. libwayland is reached through the copy SDL uses, as libX11 is.
+using WaylandLog = void (*)(const char* format, va_list args);
+
+void KeepWaylandLine(const char* format, va_list args) {
+  std::string& kept = Platform().waylandMessage;
+  if (!kept.empty()) return;
+  char line[256];
+  std::vsnprintf(line, sizeof line, format, args);
+  kept = line;
+  while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.pop_back();
+}
+
+void WriteWaylandLine(const char* format, va_list args) { std::vfprintf(stderr, format, args); }
+
+void SetWaylandLog(WaylandLog handler) {
+  // Kept loaded: the handler lives in the library's own state.
+  void* wayland = SDL_LoadObject("libwayland-client.so.0");
+  using SetHandler = void (*)(WaylandLog);
+  auto set = wayland ? reinterpret_cast<SetHandler>(SDL_LoadFunction(wayland, "wl_log_set_handler_client")) : nullptr;
+  if (set) set(handler);
+}
+
+// Around SDL_Init: the Wayland driver is tried only when WAYLAND_DISPLAY names a compositor.
+void HoldWaylandLog(bool hold) {
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (wayland && *wayland) SetWaylandLog(hold ? KeepWaylandLine : WriteWaylandLine);
+}
+#else
+void HoldWaylandLog(bool) {}
+#endif
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+int OnXError(Display* display, XErrorEvent* event) {
+  Platform().x11.Report(display, *event);
+  return 0;  // kept: the step that caused it fails with it
+}
+
+// Xlib calls this when the connection breaks (the X server ended, say), and ends the process
+// itself if it returns. So it ends the game here, with the line written straight to the stream:
+// nothing that might talk to the display again (exit handlers included) may run.
+int OnDisplayLost(Display*) {
+  static const char kLine[] = "the display was lost\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  _exit(255);  // as after any runtime error of the layers below the game
+}
+#endif
 
 // SDL's messages are single lines in practice; make sure of it, the caller prints one line.
 std::string Reason() {
@@ -216,12 +424,12 @@ void RequestGlAttributes() {
 // SDL_SetWindowPosition, but only once it knows the frame from _NET_FRAME_EXTENTS, which the
 // window manager sets while it maps the window. So: wait a bounded while for the frame to be
 // known, then move. Without a window manager (or on Wayland, where a client cannot place itself)
-// there is no frame and the move changes nothing.
-void PlaceClientArea(SDL_Window* window, int left, int top) {
+// no frame comes, so there is no wait, and the move changes nothing.
+void PlaceClientArea(SDL_Window* window, int left, int top, bool frameExpected) {
   constexpr Uint32 kFrameWaitMs = 500;
   const Uint32 start = SDL_GetTicks();
   int borderTop = 0, borderLeft = 0, borderBottom = 0, borderRight = 0;
-  for (;;) {
+  while (frameExpected) {
     SDL_PumpEvents();  // only reads the X queue into SDL's; no event is taken away from the game
     const bool known = SDL_GetWindowBordersSize(window, &borderTop, &borderLeft, &borderBottom, &borderRight) == 0 &&
                        (borderTop | borderLeft | borderBottom | borderRight) != 0;
@@ -231,9 +439,16 @@ void PlaceClientArea(SDL_Window* window, int left, int top) {
   SDL_SetWindowPosition(window, left, top);
 }
 
-void Fail(std::string& error, const std::string& what) {
-  error = what + ": " + Reason();
+// Whether the step just taken, `what`, failed: SDL said so, or the X server refused one of its
+// requests. Then `error` names the step and why, and everything opened so far is closed again.
+// SDL's own reason comes first; an X error is looked at only when SDL saw none (a failed SDL_Init
+// may have closed the display the error came from).
+bool StepFailed(bool sdlFailed, const std::string& what, std::string& error) {
+  const std::string reason = sdlFailed ? Reason() : Platform().x11.TakeError();
+  if (reason.empty()) return false;
+  error = what + ": " + reason;
   platform::Shutdown();
+  return true;
 }
 
 void OnWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard) {
@@ -273,32 +488,30 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     error = "cannot open the window: it is already open";
     return false;
   }
+  p.x11.KeepErrors(true);
   if (!p.videoStarted) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-      Fail(error, "cannot open the window, no display answers");
-      return false;
+    p.x11.InstallErrorHandlers();
+    HoldWaylandLog(true);
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+    HoldWaylandLog(false);
+    p.videoStarted = started;
+    if (!started && !p.waylandMessage.empty()) {
+      const std::string reason = SDL_GetError();
+      SDL_SetError("%s (libwayland: %s)", reason.c_str(), p.waylandMessage.c_str());
     }
-    p.videoStarted = true;
+    if (StepFailed(!started, "cannot open the window, no display answers", error)) return false;
   }
   RequestGlAttributes();
   // Hidden first, so the frame hints are in place before the window manager sees the window,
   // and the window does not flash up if the GL context cannot be made.
   p.window = SDL_CreateWindow(wanted.caption, wanted.left, wanted.top, wanted.width, wanted.height,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!p.window) {
-    Fail(error, "cannot open the window");
-    return false;
-  }
-  p.x11.Attach(p.window);
+  if (p.window) p.x11.Attach(p.window);
+  if (StepFailed(!p.window, "cannot open the window", error)) return false;
   p.context = SDL_GL_CreateContext(p.window);
-  if (!p.context) {
-    Fail(error, "cannot make the OpenGL context");
+  if (StepFailed(!p.context, "cannot make the OpenGL context", error)) return false;
+  if (StepFailed(SDL_GL_MakeCurrent(p.window, p.context) != 0, "cannot make the OpenGL context current", error))
     return false;
-  }
-  if (SDL_GL_MakeCurrent(p.window, p.context) != 0) {
-    Fail(error, "cannot make the OpenGL context current");
-    return false;
-  }
   // Where the driver refuses, its own setting applies; that is no reason to stop.
   SDL_GL_SetSwapInterval(0);
   // The game reads keys, not text: with text input on, an input method could take key presses
@@ -306,7 +519,9 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_ShowWindow(p.window);
-  PlaceClientArea(p.window, wanted.left, wanted.top);
+  PlaceClientArea(p.window, wanted.left, wanted.top, p.x11.ExpectsFrame());
+  if (StepFailed(false, "cannot show the window", error)) return false;
+  p.x11.KeepErrors(false);
   return true;
 }
 
@@ -336,7 +551,9 @@ void PumpMessages(Keyboard& keyboard) {
 
 void SwapBuffers() {
   SdlPlatform& p = Platform();
-  if (p.window) SDL_GL_SwapWindow(p.window);
+  if (!p.window) return;
+  SDL_GL_SwapWindow(p.window);
+  p.x11.AfterSwap();
 }
 
 uint32_t Milliseconds() {
@@ -350,6 +567,8 @@ void Sleep(int32_t ms) {
 
 void Shutdown() {
   SdlPlatform& p = Platform();
+  // An X error while closing changes nothing about how the game ended.
+  p.x11.KeepErrors(true);
   if (p.context) {
     SDL_GL_MakeCurrent(p.window, nullptr);
     SDL_GL_DeleteContext(p.context);

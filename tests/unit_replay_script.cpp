@@ -1,6 +1,8 @@
 // The replay tool's script: good lines become events in order, a bad line is named by number.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "tools/replay_script.h"
@@ -50,6 +52,7 @@ TEST(ReplayScript, NamesTheFirstBadLine) {
       {"2 activate 13\n", "line 1: unexpected '13'"},
       {"2 down 13 14\n", "line 1: unexpected '14'"},
       {"99999999999 down 13\n", "line 1: '99999999999' is not a frame number"},
+      {"2 pr\x01\xe9ss 13\n", "line 1: unknown event 'pr\\x01\\xe9ss' ("},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.script);
@@ -59,6 +62,47 @@ TEST(ReplayScript, NamesTheFirstBadLine) {
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
   }
+}
+
+// However long the bad token, the error line shows 60 bytes of it and says it goes on.
+TEST(ReplayScript, ErrorLinesShowTheStartOfALongToken) {
+  std::istringstream in("1 down 13\n2 " + std::string(10000, 'x') + "\r\n");
+  std::vector<virtual_platform::KeyEvent> events;
+  std::string error;
+  ASSERT_FALSE(ParseScript(in, events, error));
+  EXPECT_EQ(error, "line 2: unknown event '" + std::string(60, 'x') + "...' (down, up, repeat, activate, deactivate)");
+}
+
+std::vector<virtual_platform::KeyEvent> Parse(std::istream& in) {
+  std::vector<virtual_platform::KeyEvent> events;
+  std::string error;
+  EXPECT_TRUE(ParseScript(in, events, error)) << error;
+  return events;
+}
+
+// Parse, print and parse again: the same events, for every script of the saved corpus (every form
+// of event, comments, CRLF line ends, events out of frame order, the extreme numbers).
+TEST(ReplayScript, PrintedEventsReadBackTheSame) {
+  int scripts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ORVANTA_REPLAY_CORPUS)) {
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream file(entry.path());
+    const auto events = Parse(file);
+    EXPECT_FALSE(events.empty());
+    std::string printed;
+    for (const auto& event : events) printed += PrintEvent(event) + '\n';
+    std::istringstream again(printed);
+    const auto reread = Parse(again);
+    ASSERT_EQ(reread.size(), events.size()) << printed;
+    for (size_t i = 0; i < events.size(); ++i) {
+      EXPECT_EQ(reread[i].frame, events[i].frame) << PrintEvent(events[i]);
+      EXPECT_EQ(reread[i].query, events[i].query) << PrintEvent(events[i]);
+      EXPECT_EQ(reread[i].kind, events[i].kind) << PrintEvent(events[i]);
+      EXPECT_EQ(reread[i].code, events[i].code) << PrintEvent(events[i]);
+    }
+    scripts += 1;
+  }
+  EXPECT_GT(scripts, 0) << "no scripts in " << ORVANTA_REPLAY_CORPUS;
 }
 
 }  // namespace

@@ -2,16 +2,28 @@
 // and a virtual clock, and prints one line of JSON per frame.
 //
 //   orvanta-replay [--frames N] [--wall] [--png F:PATH]... [SCRIPT]
+//   orvanta-replay --help
 //
-// Exit status: 0 the run ended (the game ended or N frames ran); 1 a frame asked for with --png
-// was never presented; 2 a bad command line or script (nothing is run); 3 the offscreen OpenGL
-// context, a picture or a PNG file could not be made.
+// Without --frames the run goes on until the game ends (Escape or the last ball), or at the latest
+// after frame 2147483647, the last a script can name.
+//
+// Exit status: 0 the run ended; 1 a frame asked for with --png was never presented; 2 a bad command
+// line or script, or a script that cannot be read (nothing is run); 3 the offscreen OpenGL context,
+// a picture or a PNG file could not be made, or the frame lines could not be written; 4 --frames
+// stopped the run before the script's last event. When both 1 and 4 apply, the status is 1.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <iostream>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +34,20 @@
 namespace {
 
 constexpr const char* kUsage = "usage: orvanta-replay [--frames N] [--wall] [--png F:PATH]... [SCRIPT]";
+constexpr const char* kHelp =
+    "Runs the game with keys from SCRIPT (standard input when none is named) and prints one line of\n"
+    "JSON per frame.\n"
+    "  --frames N    stop after N frames (without it: when the game ends)\n"
+    "  --wall        add the bricks to every line\n"
+    "  --png F:PATH  write frame F, as it would be presented, to the PNG file PATH\n"
+    "Exit status: 0 the run ended; 1 a --png frame was never presented; 2 a bad command line or\n"
+    "script, or a script that cannot be read; 3 no OpenGL context, picture or PNG could be made,\n"
+    "or the frame lines could not be written; 4 --frames stopped the run before the script's last\n"
+    "event (1 wins over 4).\n";
 
 struct Options {
-  int32_t frames = 1000000;
+  std::optional<int32_t> frames;  // none: until the game ends
+  bool help = false;
   bool wall = false;
   std::map<int32_t, std::string> pngs;  // frame -> path
   std::string script;                   // empty: standard input
@@ -41,7 +64,7 @@ int32_t PositiveNumber(const std::string& text, const std::string& what) {
   int32_t value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || ptr != text.data() + text.size() || value < 1)
-    throw Failure(2, what + " must be a whole number from 1, not '" + text + "'");
+    throw Failure(2, what + " must be a whole number from 1, not " + Quoted(text));
   return value;
 }
 
@@ -55,21 +78,27 @@ Options ParseArguments(int argc, char** argv) {
       if (!hasValue) throw Failure(2, arg + " needs a value; " + kUsage);
       const std::string value = argv[++i];
       if (arg == "--frames") {
+        if (options.frames) throw Failure(2, std::string("--frames may be given once; ") + kUsage);
         options.frames = PositiveNumber(value, "--frames");
         continue;
       }
       const auto colon = value.find(':');
       if (colon == std::string::npos || colon + 1 == value.size())
-        throw Failure(2, "--png takes FRAME:PATH, not '" + value + "'");
+        throw Failure(2, "--png takes FRAME:PATH, not " + Quoted(value));
       const int32_t frame = PositiveNumber(value.substr(0, colon), "the frame of --png");
       if (!options.pngs.emplace(frame, value.substr(colon + 1)).second)
         throw Failure(2, "--png names frame " + std::to_string(frame) + " twice");
     } else if (arg == "--wall") {
       options.wall = true;
+    } else if (arg == "--help") {
+      options.help = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      throw Failure(2, "unknown option '" + arg + "'; " + kUsage);
+      throw Failure(2, "unknown option " + Quoted(arg) + "; " + kUsage);
     } else if (haveScript) {
       throw Failure(2, std::string("only one script may be given; ") + kUsage);
+    } else if (arg.empty()) {
+      // Standard input is the script when none is named; an empty name is no name for it.
+      throw Failure(2, std::string("the script's name is empty; ") + kUsage);
     } else {
       options.script = arg;
       haveScript = true;
@@ -78,24 +107,70 @@ Options ParseArguments(int argc, char** argv) {
   return options;
 }
 
+// Feeds the lines of `fd` to `parser` until its end, a bad line or a read error. Reads with read(2)
+// so that every error of the source is seen: a stream would take a folder, a closed descriptor or
+// an unreadable file for an empty script. Returns 0 (the parser has the verdict on the lines), or
+// the errno of the failed read.
+int ReadLines(int fd, ScriptParser& parser) {
+  std::string line;
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) break;
+    std::string_view rest(chunk, static_cast<size_t>(got));
+    for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
+      line.append(rest.substr(0, end));
+      if (!parser.AddLine(line)) return 0;
+      line.clear();
+    }
+    line.append(rest);
+  }
+  // A last line without a line end still counts.
+  if (!line.empty()) parser.AddLine(line);
+  return 0;
+}
+
+// A regular file on standard input is read through a descriptor of its own, opened by name as a
+// script path is, from the same place on. The inherited one can stand for what is no longer there
+// and read as empty: the shell opens `< /proc/self/mem` before it starts this program, so it is the
+// memory of the image that exec replaced. Anything else, or a file that cannot be opened anew, is
+// read as it was handed over.
+int StandardInput() {
+  struct stat info;
+  if (fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return STDIN_FILENO;
+  // Handed over for writing only, it is not to be read, whatever the file allows.
+  if ((fcntl(STDIN_FILENO, F_GETFL) & O_ACCMODE) == O_WRONLY) return STDIN_FILENO;
+  const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
+  const int fd = open("/proc/self/fd/0", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return STDIN_FILENO;
+  if (at < 0 || lseek(fd, at, SEEK_SET) != at) {
+    close(fd);
+    return STDIN_FILENO;
+  }
+  return fd;
+}
+
 std::vector<virtual_platform::KeyEvent> ReadScript(const Options& options) {
   std::vector<virtual_platform::KeyEvent> events;
-  std::string error;
-  bool parsed = false;
+  ScriptParser parser(events);
   if (options.script.empty()) {
-    parsed = ParseScript(std::cin, events, error);
-  } else {
-    // A folder opens as a stream on Linux and reads as empty; it is no script.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(options.script, ignored))
-      throw Failure(2, options.script + " is a folder, not a script");
-    std::ifstream file(options.script);
-    if (!file) throw Failure(2, "cannot read the script " + options.script);
-    parsed = ParseScript(file, events, error);
-    if (file.bad()) throw Failure(2, "cannot read the script " + options.script);
-    error = options.script + ": " + error;
+    const int fd = StandardInput();
+    const int error = ReadLines(fd, parser);
+    if (fd != STDIN_FILENO) close(fd);
+    if (error) throw Failure(2, std::string("cannot read the script from standard input: ") + std::strerror(error));
+    if (!parser.error().empty()) throw Failure(2, parser.error());
+    return events;
   }
-  if (!parsed) throw Failure(2, error);
+  const std::string name = Quoted(options.script);
+  const int fd = open(options.script.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw Failure(2, "cannot read the script " + name + ": " + std::strerror(errno));
+  const int error = ReadLines(fd, parser);
+  close(fd);
+  if (error == EISDIR) throw Failure(2, name + " is a folder, not a script");
+  if (error) throw Failure(2, "cannot read the script " + name + ": " + std::strerror(error));
+  if (!parser.error().empty()) throw Failure(2, name + ": " + parser.error());
   return events;
 }
 
@@ -160,7 +235,10 @@ class Output {
 };
 
 int Run(const Options& options) {
-  const auto events = ReadScript(options);
+  auto events = ReadScript(options);
+  const int32_t lastEvent = events.empty() ? 0
+      : std::max_element(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; })->frame;
+  const int32_t frames = options.frames.value_or(std::numeric_limits<int32_t>::max());
   std::map<int32_t, std::string> pending = options.pngs;
   Replay* running = nullptr;
   auto onSwap = [&](int32_t frame) {
@@ -171,13 +249,13 @@ int Run(const Options& options) {
     if (!WriteRgbPng(wanted->second, pixels, error)) throw Failure(3, error);
     pending.erase(wanted);
   };
-  Replay replay(events, !options.pngs.empty(), onSwap);
+  Replay replay(std::move(events), !options.pngs.empty(), onSwap);
   running = &replay;
 
   Output out;
   FrameEnd end = FrameEnd::kGoOn;
   try {
-    while (end == FrameEnd::kGoOn && replay.frame() < options.frames) {
+    while (end == FrameEnd::kGoOn && replay.frame() < frames) {
       end = replay.Step();
       AppendFrame(out.text(), replay, end, options.wall);
       out.FlushIfLarge();
@@ -188,15 +266,25 @@ int Run(const Options& options) {
   }
   out.Flush();
   for (const auto& [frame, path] : pending)
-    std::cerr << "orvanta-replay: frame " << frame << " was never presented; " << path << " not written\n";
-  return pending.empty() ? 0 : 1;
+    std::cerr << "orvanta-replay: frame " << frame << " was never presented; " << Quoted(path) << " not written\n";
+  // Events that never ran would make the printed frames look like the script's whole answer.
+  const bool eventsLeft = end == FrameEnd::kGoOn && lastEvent > replay.frame();
+  if (eventsLeft)
+    std::cerr << "orvanta-replay: --frames stopped the run at frame " << replay.frame()
+              << ", before the script's events up to frame " << lastEvent << '\n';
+  return !pending.empty() ? 1 : eventsLeft ? 4 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
-    return Run(ParseArguments(argc, argv));
+    const Options options = ParseArguments(argc, argv);
+    if (options.help) {
+      std::printf("%s\n%s", kUsage, kHelp);
+      return std::fflush(stdout) == 0 ? 0 : 3;
+    }
+    return Run(options);
   } catch (const Failure& failure) {
     std::fflush(stdout);
     std::cerr << "orvanta-replay: " << failure.message << '\n';

@@ -12,7 +12,7 @@ namespace {
 
 struct State {
   virtual_platform::Settings settings;
-  std::map<std::pair<int32_t, int32_t>, std::vector<virtual_platform::KeyEvent>> waiting;
+  size_t next = 0;  // settings.events, sorted by frame and query, are delivered from here on
   std::unique_ptr<HeadlessGl> gl;
   uint32_t clock = 0;
   int32_t frame = 0;
@@ -25,6 +25,11 @@ State& Virtual() {
   return state;
 }
 
+// Whether `a` waits for an earlier keyboard query than `b`.
+bool EarlierTurn(const virtual_platform::KeyEvent& a, const virtual_platform::KeyEvent& b) {
+  return a.frame != b.frame ? a.frame < b.frame : a.query < b.query;
+}
+
 }  // namespace
 
 namespace virtual_platform {
@@ -32,10 +37,14 @@ namespace virtual_platform {
 void Reset(Settings settings) {
   State& s = Virtual();
   s.gl.reset();
-  s.waiting.clear();
-  // Events of the same frame and query keep their order in the script.
-  for (const KeyEvent& event : settings.events) s.waiting[{event.frame, event.query}].push_back(event);
   s.settings = std::move(settings);
+  // Held once, in one array walked with a cursor: a long script costs its events and no more.
+  // Events of the same frame and query keep their order in the script; a script written in order
+  // (the usual case) is left as it is, without the stable sort's buffer.
+  auto& events = s.settings.events;
+  if (!std::is_sorted(events.begin(), events.end(), EarlierTurn))
+    std::stable_sort(events.begin(), events.end(), EarlierTurn);
+  s.next = 0;
   s.clock = 0;
   s.frame = 0;
   s.query = 0;
@@ -83,10 +92,12 @@ void PumpMessages(Keyboard& keyboard) {
   State& s = Virtual();
   // Each keyboard query of a frame pumps once; the script's events wait for a given query.
   s.query += 1;
-  const auto found = s.waiting.find({s.frame, s.query});
-  if (found == s.waiting.end()) return;
-  for (const auto& event : found->second) virtual_platform::Deliver(event, keyboard);
-  s.waiting.erase(found);
+  const auto& events = s.settings.events;
+  const virtual_platform::KeyEvent now{s.frame, s.query};
+  // Events of a query that never came (the 4th of a frame that lost the last ball) are passed over.
+  while (s.next < events.size() && EarlierTurn(events[s.next], now)) s.next += 1;
+  for (; s.next < events.size() && !EarlierTurn(now, events[s.next]); s.next += 1)
+    virtual_platform::Deliver(events[s.next], keyboard);
 }
 
 void SwapBuffers() {

@@ -33,12 +33,47 @@ printf '1 down 13\n# fine\n5 jump 13\n' >"$work/bad"
 [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q 'line 3' "$work/err" || fail "bad script message: $(cat "$work/err")"
 
 # Bad command lines: status 2 and one line.
-for args in "--frames 0" "--frames" "--png 5" "--png x:a.png" "--bogus" "a b"; do
+for args in "--frames 0" "--frames" "--png 5" "--png x:a.png" "--bogus" "a b" "--frames 1 --frames 2"; do
   # shellcheck disable=SC2086
   "$replay" $args </dev/null >/dev/null 2>"$work/err"; status=$?
   [ $status -eq 2 ] || fail "'$args' status $status"
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "'$args' message: $(cat "$work/err")"
 done
+
+# expect CASE STATUS LINES: the run just made ended with STATUS after LINES frame lines on stdout
+# ($work/out) and wrote nothing on stderr ($work/err) if it succeeded, else one short line.
+expect() {
+  local lines errs
+  lines=$(wc -l <"$work/out")
+  errs=$(wc -l <"$work/err")
+  [ "$status" -eq "$2" ] || fail "$1: status $status, not $2 ($(head -c 200 "$work/err"))"
+  [ "$lines" -eq "$3" ] || fail "$1: $lines lines on stdout, not $3"
+  if [ "$2" -eq 0 ]; then
+    [ "$errs" -eq 0 ] || fail "$1: stderr $(head -c 200 "$work/err")"
+  else
+    [ "$errs" -eq 1 ] && [ "$(wc -c <"$work/err")" -lt 200 ] || fail "$1: stderr $(head -c 300 "$work/err")"
+  fi
+}
+"$replay" --help >"$work/out" 2>"$work/err"; status=$?
+[ $status -eq 0 ] && grep -q '^usage: ' "$work/out" && grep -q '4 --frames stopped' "$work/out" || fail "--help: status $status"
+# Standard input that cannot be read is no empty script; neither is an empty script name.
+"$replay" --frames 2 <"$work" >"$work/out" 2>"$work/err"; status=$?; expect "a folder on stdin" 2 0
+"$replay" --frames 2 <&- >"$work/out" 2>"$work/err"; status=$?; expect "closed stdin" 2 0
+"$replay" --frames 2 </proc/self/mem >"$work/out" 2>"$work/err"; status=$?; expect "/proc/self/mem on stdin" 2 0
+grep -q '^orvanta-replay: cannot read the script from standard input: ' "$work/err" || fail "unreadable stdin: $(cat "$work/err")"
+"$replay" --frames 2 "" </dev/null >"$work/out" 2>"$work/err"; status=$?; expect "an empty script name" 2 0
+# A token of 10 kB is shown by its start, not whole.
+printf '1 %10000s down 13\n' x | tr ' ' y >"$work/long"
+"$replay" "$work/long" </dev/null >"$work/out" 2>"$work/err"; status=$?; expect "a 10 kB token" 2 0
+# --frames stopping the run before the script's last event is said, with a status of its own.
+printf '2 down 37\n5 down 13\n' | "$replay" --frames 3 >"$work/out" 2>"$work/err"; status=$?
+expect "events after --frames" 4 3
+grep -q 'frame 3.*frame 5' "$work/err" || fail "events after --frames: $(cat "$work/err")"
+printf '3 down 13\n' | "$replay" --frames 3 >"$work/out" 2>"$work/err"; status=$?; expect "the last event in the last frame" 0 3
+# No limit but the game's end: the Escape of frame 1 000 001 arrives and ends the run.
+printf '1000001 down 27\n' | "$replay" 2>"$work/err" | tail -n 1 >"$work/out"; status=${PIPESTATUS[1]}
+expect "Escape at frame 1 000 001" 0 1
+grep -q '^{"frame":1000001,.*"end":"escape"}$' "$work/out" || fail "Escape at frame 1 000 001: $(cat "$work/out")"
 "$replay" "$work/missing" </dev/null >/dev/null 2>"$work/err"; status=$?
 [ $status -eq 2 ] || fail "missing script status $status"
 "$replay" --frames 3 "$work" </dev/null >"$work/out" 2>"$work/err"; status=$?

@@ -66,12 +66,12 @@ wt_wait_until() {
 }
 
 # A private X server on a free display number, with a 24-bit screen large enough for the window
-# and its frame at (32, 32).
+# and its frame at (32, 32). Arguments go to Xvfb as further options.
 wt_start_x() {
   wt_need Xvfb xdpyinfo
   local fdfile="$WT_TMP/displayfd"
   : >"$fdfile"
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset 9>"$fdfile" >"$WT_TMP/xvfb.log" 2>&1 &
+  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 9>"$fdfile" >"$WT_TMP/xvfb.log" 2>&1 &
   WT_XVFB_PID=$!
   wt_wait_until 30 grep -q '^[0-9][0-9]*$' "$fdfile" || wt_fail "Xvfb did not start: $(tail -3 "$WT_TMP/xvfb.log")"
   export DISPLAY=":$(head -1 "$fdfile")"

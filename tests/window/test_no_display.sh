@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Without a usable display the game writes one line to stderr and ends with status 255 (-1),
-# promptly: no display named, a display nobody serves, and an X server without OpenGL (GLX).
+# Without a usable display the game writes one line to stderr and ends with status 255 (-1) within
+# 5 s: no display named, a display nobody serves, a Wayland display nobody serves, an X server
+# without OpenGL (GLX), and one that refuses the indirect GLX asked for.
 # Usage: test_no_display.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -9,12 +10,14 @@ wt_need timeout
 expect_one_line_and_255() {  # $1: the case; the rest: env arguments
   local what=$1
   shift
-  local status=0
+  local status=0 start
+  start=$(wt_now_ms)
   timeout -k 5 60 env "$@" "$WT_GAME" >"$WT_TMP/out" 2>"$WT_TMP/err" </dev/null || status=$?
-  local lines
+  local lines took=$(($(wt_now_ms) - start))
   lines=$(wc -l <"$WT_TMP/err")
-  wt_log "$what: status $status, stderr: $(head -c 300 "$WT_TMP/err")"
+  wt_log "$what: status $status after $took ms, stderr: $(head -c 300 "$WT_TMP/err")"
   ((status != 124 && status != 137)) || wt_fail "$what: the game hung"
+  ((took < 5000)) || wt_fail "$what: took $took ms"
   ((status == 255)) || wt_fail "$what: exit status $status, expected 255"
   ((lines == 1)) || wt_fail "$what: $lines lines on stderr, expected one"
   grep -q '^cannot [a-z]' "$WT_TMP/err" || wt_fail "$what: the line does not say what failed"
@@ -33,6 +36,11 @@ done
 
 expect_one_line_and_255 "no DISPLAY" -u DISPLAY -u WAYLAND_DISPLAY
 expect_one_line_and_255 "DISPLAY=:$dead, served by nobody" -u WAYLAND_DISPLAY "DISPLAY=:$dead"
+# libwayland has a complaint of its own when there is no runtime dir to find the socket in.
+mkdir -p "$WT_TMP/runtime"
+chmod 700 "$WT_TMP/runtime"
+expect_one_line_and_255 "a stale WAYLAND_DISPLAY, no XDG_RUNTIME_DIR" -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-stale
+expect_one_line_and_255 "a stale WAYLAND_DISPLAY, no socket" -u DISPLAY "XDG_RUNTIME_DIR=$WT_TMP/runtime" WAYLAND_DISPLAY=wayland-stale
 
 # An X server without the GLX extension: a window, but no OpenGL for it.
 fdfile="$WT_TMP/displayfd"
@@ -41,4 +49,10 @@ Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -extension GLX 9>"$fdfile"
 WT_XVFB_PID=$!
 wt_wait_until 30 grep -q '^[0-9][0-9]*$' "$fdfile" || wt_fail "Xvfb did not start: $(tail -3 "$WT_TMP/xvfb.log")"
 expect_one_line_and_255 "an X server without GLX" -u WAYLAND_DISPLAY "DISPLAY=:$(head -1 "$fdfile")"
+kill "$WT_XVFB_PID"
+
+# Indirect GLX asked of a server that does not offer it (Xvfb allows it only with +iglx): the
+# server refuses the GL context with an X error.
+wt_start_x
+expect_one_line_and_255 "indirect GLX refused" -u WAYLAND_DISPLAY LIBGL_ALWAYS_INDIRECT=1
 wt_log "PASS"
