@@ -1,0 +1,67 @@
+# What `cmake --install` puts where, and the files made for it. Linux: the game with its desktop
+# integration, at the GNUInstallDirs places. Windows: the three files of the player's zip. Included
+# from CMakeLists.txt after the orvanta target; the packages made of it are cmake/package.cmake's.
+
+# No public home yet: .invalid (reserved, RFC 2606) resolves nowhere, so no one else's site is
+# named by accident. Set both when the project has a home; the AppStream screenshot is the README's
+# picture at this release's tag, and the maintainer signs the Debian package and its changelog.
+set(ORVANTA_REPOSITORY_URL "https://orvanta.invalid/orvanta" CACHE STRING
+  "Web address of the source repository; AppStream's screenshot is taken from it")
+set(ORVANTA_MAINTAINER "The Orvanta developers <developers@orvanta.invalid>" CACHE STRING
+  "Name and address of the Debian package's maintainer")
+
+set(ORVANTA_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
+
+# Every package carries the licence and the third-party notice; one text made of both.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NOTICE)
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE ORVANTA_LICENCE)
+file(READ ${CMAKE_SOURCE_DIR}/NOTICE ORVANTA_NOTICE)
+set(ORVANTA_LICENCE_AND_NOTICE "${ORVANTA_LICENCE}\n\n${ORVANTA_NOTICE}")
+
+if(WIN32)
+  # The zip is what a Windows player unpacks: plain text with Windows line ends, so Notepad of
+  # Windows 7 to 10 (before it learnt LF in 2018) shows it in lines.
+  file(CONFIGURE OUTPUT ${ORVANTA_PACKAGING_DIR}/LICENSE.txt CONTENT "@ORVANTA_LICENCE_AND_NOTICE@"
+    @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt.in ${ORVANTA_PACKAGING_DIR}/README.txt
+    @ONLY NEWLINE_STYLE CRLF)
+  install(TARGETS orvanta RUNTIME DESTINATION .)
+  install(FILES ${ORVANTA_PACKAGING_DIR}/README.txt ${ORVANTA_PACKAGING_DIR}/LICENSE.txt DESTINATION .)
+  return()
+endif()
+
+include(GNUInstallDirs)
+# CMAKE_INSTALL_DOCDIR would follow project()'s capitalised name; the package is orvanta.
+set(ORVANTA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/orvanta)
+set(ORVANTA_APP_ID org.orvanta.orvanta)
+
+configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.metainfo.xml.in
+  ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/orvanta.6.in ${ORVANTA_PACKAGING_DIR}/orvanta.6 @ONLY)
+file(CONFIGURE OUTPUT ${ORVANTA_PACKAGING_DIR}/copyright CONTENT "@ORVANTA_LICENCE_AND_NOTICE@" @ONLY)
+# A Debian changelog entry is dated in RFC 2822 form: the release date at midnight UTC.
+execute_process(COMMAND date -R -u -d ${ORVANTA_RELEASE_DATE}
+  OUTPUT_VARIABLE ORVANTA_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/changelog.in ${ORVANTA_PACKAGING_DIR}/changelog @ONLY)
+
+# Manual pages and changelogs are installed compressed; -n keeps the name and time out of the gzip
+# header, so the same text always gives the same bytes.
+set(ORVANTA_COMPRESSED ${ORVANTA_PACKAGING_DIR}/orvanta.6.gz ${ORVANTA_PACKAGING_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${ORVANTA_COMPRESSED}
+  COMMAND gzip -9nkf ${ORVANTA_PACKAGING_DIR}/orvanta.6 ${ORVANTA_PACKAGING_DIR}/changelog
+  DEPENDS ${ORVANTA_PACKAGING_DIR}/orvanta.6 ${ORVANTA_PACKAGING_DIR}/changelog VERBATIM)
+add_custom_target(orvanta_compressed_docs ALL DEPENDS ${ORVANTA_COMPRESSED})
+
+install(TARGETS orvanta RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES ${CMAKE_SOURCE_DIR}/assets/icon/orvanta-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME orvanta.png)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/assets/icon/orvanta.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${ORVANTA_PACKAGING_DIR}/copyright ${ORVANTA_PACKAGING_DIR}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
+  DESTINATION ${ORVANTA_DOC_DIR})
