@@ -35,6 +35,9 @@ include(GNUInstallDirs)
 # CMAKE_INSTALL_DOCDIR would follow project()'s capitalised name; the package is orvanta.
 set(ORVANTA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/orvanta)
 set(ORVANTA_APP_ID org.orvanta.orvanta)
+# Debian keeps games apart from other programs (/usr/games, /usr/local/games), and both are on its
+# default PATH, so the desktop entry's plain `Exec=orvanta` finds the game either way.
+set(ORVANTA_INSTALL_GAMESDIR games CACHE PATH "Where the game goes, relative to the install prefix")
 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.metainfo.xml.in
   ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml @ONLY)
@@ -53,7 +56,7 @@ add_custom_command(OUTPUT ${ORVANTA_COMPRESSED}
   DEPENDS ${ORVANTA_PACKAGING_DIR}/orvanta.6 ${ORVANTA_PACKAGING_DIR}/changelog VERBATIM)
 add_custom_target(orvanta_compressed_docs ALL DEPENDS ${ORVANTA_COMPRESSED})
 
-install(TARGETS orvanta RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS orvanta RUNTIME DESTINATION ${ORVANTA_INSTALL_GAMESDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -31,8 +31,8 @@ else()
   # The libraries the game links (SDL2, libGL, the C++ runtime) are found by dpkg-shlibdeps in the
   # binary itself, with the versions this system's packages declare.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Orvanta is a small arcade game: a bat, a ball, a wall of tinted bricks that
+  # The synopsis line is CPACK_PACKAGE_DESCRIPTION_SUMMARY; CPack puts it first by itself.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Orvanta is a small arcade game: a bat, a ball, a wall of tinted bricks that
 spin and fade when struck, a slowly turning blue checkerboard behind them and
 a translucent score panel, in one 800 x 600 window at 60 frames a second.
 Steer the bat with the arrow keys, launch the ball with Enter and clear the
