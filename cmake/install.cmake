@@ -22,8 +22,10 @@ set(ORVANTA_LICENCE_AND_NOTICE "${ORVANTA_LICENCE}\n\n${ORVANTA_NOTICE}")
 if(WIN32)
   # The zip is what a Windows player unpacks: plain text with Windows line ends, so Notepad of
   # Windows 7 to 10 (before it learnt LF in 2018) shows it in lines.
-  file(CONFIGURE OUTPUT ${ORVANTA_PACKAGING_DIR}/LICENSE.txt CONTENT "@ORVANTA_LICENCE_AND_NOTICE@"
-    @ONLY NEWLINE_STYLE CRLF)
+  # file(CONFIGURE) writes a value's own line ends as LF whatever NEWLINE_STYLE says; configure_file
+  # converts every line, so the text goes through it.
+  file(CONFIGURE OUTPUT ${ORVANTA_PACKAGING_DIR}/LICENSE.lf CONTENT "@ORVANTA_LICENCE_AND_NOTICE@" @ONLY)
+  configure_file(${ORVANTA_PACKAGING_DIR}/LICENSE.lf ${ORVANTA_PACKAGING_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt.in ${ORVANTA_PACKAGING_DIR}/README.txt
     @ONLY NEWLINE_STYLE CRLF)
   install(TARGETS orvanta RUNTIME DESTINATION .)
