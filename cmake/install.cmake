@@ -45,9 +45,32 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.metainfo.xm
   ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/orvanta.6.in ${ORVANTA_PACKAGING_DIR}/orvanta.6 @ONLY)
 file(CONFIGURE OUTPUT ${ORVANTA_PACKAGING_DIR}/copyright CONTENT "@ORVANTA_LICENCE_AND_NOTICE@" @ONLY)
-# A Debian changelog entry is dated in RFC 2822 form: the release date at midnight UTC.
-execute_process(COMMAND date -R -u -d ${ORVANTA_RELEASE_DATE}
-  OUTPUT_VARIABLE ORVANTA_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# A Debian changelog entry is dated in RFC 2822 form ("Wed, 16 Dec 2026 00:00:00 +0000"): the
+# release date at midnight UTC, its weekday by Sakamoto's method, so no `date` of any flavour is needed.
+function(orvanta_rfc2822_date iso_date out)
+  string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" ok "${iso_date}")
+  if(NOT ok)
+    message(FATAL_ERROR "ORVANTA_RELEASE_DATE is ${iso_date}, not YYYY-MM-DD")
+  endif()
+  set(day_text ${CMAKE_MATCH_3})  # two digits, as `date -R` writes it
+  math(EXPR year "${CMAKE_MATCH_1}")
+  math(EXPR month "1${CMAKE_MATCH_2} - 100")  # the leading 1 keeps "08" from reading as octal
+  math(EXPR day "1${CMAKE_MATCH_3} - 100")
+  set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  set(day_names Sun Mon Tue Wed Thu Fri Sat)
+  math(EXPR index "${month} - 1")
+  list(GET month_offsets ${index} offset)
+  list(GET month_names ${index} month_name)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  list(GET day_names ${weekday} day_name)
+  set(${out} "${day_name}, ${day_text} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+orvanta_rfc2822_date(${ORVANTA_RELEASE_DATE} ORVANTA_RELEASE_DATE_RFC2822)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/changelog.in ${ORVANTA_PACKAGING_DIR}/changelog @ONLY)
 
 # Manual pages and changelogs are installed compressed; -n keeps the name and time out of the gzip

@@ -2,7 +2,8 @@
 # The release as players get it: tools/release.sh run into a scratch folder on the builds ./test
 # made, then the Debian package (lintian, its fields, its installed tree, the game played from its
 # unpacked files), the Windows zip (its three files, CRLF text, the exe the Wine checks played),
-# the source tarball and SHA256SUMS. Prints PASS/FAIL lines like tests/wine/run.sh.
+# the source tarball and SHA256SUMS. The unpacked package is the installed tree (CPack installs with
+# DESTDIR into it). Prints PASS/FAIL lines like tests/wine/run.sh.
 #
 #   bash tests/release/run.sh BUILD_ROOT SOURCE_DIR
 #
@@ -123,7 +124,8 @@ else
   fail tree.desktop-entry "${out:-no $desktop}"
 fi
 metainfo=$root/usr/share/metainfo/org.orvanta.orvanta.metainfo.xml
-out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1)
+# validate-tree takes the metainfo together with the desktop entry it names.
+out=$(appstreamcli validate-tree --no-net --pedantic "$root/usr" 2>&1)
 if [[ $? == 0 ]] && ! grep -qE '^[EWIP]: ' <<<"$out" && grep -q "<release version=\"$version\"" "$metainfo"; then
   pass tree.appstream
 else
