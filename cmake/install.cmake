@@ -12,12 +12,15 @@ set(ORVANTA_MAINTAINER "The Orvanta developers <developers@orvanta.invalid>" CAC
 
 set(ORVANTA_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 
-# Every package carries the licence and the third-party notice; one text made of both.
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NOTICE)
-file(READ ${CMAKE_SOURCE_DIR}/LICENSE ORVANTA_LICENCE)
-file(READ ${CMAKE_SOURCE_DIR}/NOTICE ORVANTA_NOTICE)
-set(ORVANTA_LICENCE_AND_NOTICE "${ORVANTA_LICENCE}\n\n${ORVANTA_NOTICE}")
+# Every package carries the licence and the third-party notice (NOTICE, for what the project did
+# not write; a project with no such part drops the file), one text made of both.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE ORVANTA_LICENCE_AND_NOTICE)
+if(EXISTS ${CMAKE_SOURCE_DIR}/NOTICE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/NOTICE)
+  file(READ ${CMAKE_SOURCE_DIR}/NOTICE ORVANTA_NOTICE)
+  string(APPEND ORVANTA_LICENCE_AND_NOTICE "\n${ORVANTA_NOTICE}")
+endif()
 
 if(WIN32)
   # The zip is what a Windows player unpacks: plain text with Windows line ends, so Notepad of

@@ -5,9 +5,13 @@
 #   assets/icon/orvanta-N.png   N = 16 24 32 48 64 128 256, the Linux desktop's hicolor sizes
 #   assets/icon/orvanta.ico     the sizes Windows asks for, 16 to 256 (256 stored as PNG)
 #   app/icon_pixels.h           the 64 px icon as RGBA bytes, the Linux window's icon
-# Usage: tools/make_icons.sh   (from the repository's root; needs rsvg-convert, icotool, convert)
+# Usage: tools/make_icons.sh   (from anywhere in the repository; installs rsvg-convert, icotool and
+# ImageMagick when they are missing, like ./test)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+say() { echo "make_icons: $*" >&2; }
+source tools/packages.sh
+install_missing librsvg2-bin icoutils imagemagick python3
 svg=assets/icon/orvanta.svg
 out=assets/icon
 tmp=$(mktemp -d)
@@ -50,4 +54,4 @@ for i in range(0, len(data), 16):
     print("    " + ", ".join("0x%02x" % b for b in data[i:i + 16]) + ",")
 print("};")
 PY
-echo "make_icons: wrote $out/orvanta-*.png, $out/orvanta.ico and app/icon_pixels.h" >&2
+say "wrote $out/orvanta-*.png, $out/orvanta.ico and app/icon_pixels.h"
