@@ -20,9 +20,12 @@
 #include <cstdio>
 #include <string>
 
+#include "app/command_line.h"
+#include "app/icon_pixels.h"
 #include "app/keyboard.h"
 #include "app/platform.h"
 #include "app/vk_map_sdl.h"
+#include "orvanta_version.h"
 
 // The key table names SDL's scancodes by their numbers; they are USB HID usages, fixed in SDL's
 // ABI. Pin the anchors of its runs here, where SDL's own names are at hand.
@@ -439,6 +442,17 @@ void PlaceClientArea(SDL_Window* window, int left, int top, bool frameExpected) 
   SDL_SetWindowPosition(window, left, top);
 }
 
+// The icon the desktop shows for the window (taskbar, window list, Alt+Tab), from pixels compiled
+// in, so there is no file to look for at run time. A window without it still plays, so a failure
+// here is no error.
+void SetWindowIcon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(kIconRgba), kIconSize, kIconSize,
+                                                         32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);  // SDL copies the pixels
+  SDL_FreeSurface(icon);
+}
+
 // Whether the step just taken, `what`, failed: SDL said so, or the X server refused one of its
 // requests. Then `error` names the step and why, and everything opened so far is closed again.
 // SDL's own reason comes first; an X error is looked at only when SDL saw none (a failed SDL_Init
@@ -508,6 +522,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (p.window) p.x11.Attach(p.window);
   if (StepFailed(!p.window, "cannot open the window", error)) return false;
+  SetWindowIcon(p.window);
   p.context = SDL_GL_CreateContext(p.window);
   if (StepFailed(!p.context, "cannot make the OpenGL context", error)) return false;
   if (StepFailed(SDL_GL_MakeCurrent(p.window, p.context) != 0, "cannot make the OpenGL context current", error))
@@ -592,7 +607,9 @@ void WriteErrorLine(const std::string& line) {
 
 }  // namespace platform
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  // --version and --help answer before SDL starts, so they work with no display at all.
+  if (const auto status = AnswerCommandLine(argc, argv, ORVANTA_VERSION)) return *status;
   SDL_SetMainReady();
   return OrvantaMain();
 }

@@ -152,6 +152,15 @@ bool RegisterWindowClass(std::string& error) {
   windowClass.lpfnWndProc = WndProc;
   windowClass.hInstance = win32.instance;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  // The icon is resource 1 of app/orvanta.rc. Both sizes are loaded from it, each at the size the
+  // system draws it (32 for Alt+Tab and the taskbar, 16 for the caption at 100 %), so Windows
+  // picks the drawing made for that size instead of shrinking the large one. Shared icons from
+  // the exe's resources need no freeing.
+  constexpr WORD kIconId = 1;
+  windowClass.hIcon = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
   windowClass.hbrBackground = nullptr;  // no erase: OpenGL owns every client pixel
   windowClass.lpszClassName = kClassName;
   if (RegisterClassExW(&windowClass) == 0) {

@@ -21,7 +21,8 @@ ensure_tools() {
   local -A package_of=(
     [x86_64-w64-mingw32-g++]=mingw-w64 [x86_64-w64-mingw32-objdump]=binutils-mingw-w64-x86-64
     [wine]=wine [Xvfb]=xvfb [xdotool]=xdotool [xwininfo]=x11-utils [xprop]=x11-utils [xmessage]=x11-utils
-    [openbox]=openbox [import]=imagemagick [cmake]=cmake [python3]=python3)
+    [openbox]=openbox [import]=imagemagick [cmake]=cmake [python3]=python3
+    [wrestool]=icoutils [icotool]=icoutils)
   local -a missing=()
   local command
   for command in "${!package_of[@]}"; do

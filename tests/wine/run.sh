@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build as a player meets it, under Wine: orvanta.exe cross-built and needing only
 # Windows' own DLLs; its window, first frames, the bat under an arrow key, ignored close requests,
-# Escape, and the fatal-error path. Owns only the Windows build directory and its own servers.
+# Escape, and the fatal-error path; what the exe carries (exe_checks.sh: version, manifest, icons,
+# the same bytes from a second build). Owns only the Windows build directory and its own servers.
 #
 #   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR
 #
@@ -13,6 +14,8 @@ set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source-path=SCRIPTDIR
 source "$here/lib.sh"
+# shellcheck source-path=SCRIPTDIR
+source "$here/exe_checks.sh"  # the exe's resources, its window icons, a second build's bytes
 
 if (($# != 2)); then
   echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR" >&2
@@ -337,6 +340,7 @@ if ! build_exe; then
 fi
 pass build
 check_imports
+check_exe_resources
 build_probe || fail probe "the probe did not build"
 make_reference
 
@@ -347,6 +351,7 @@ fi
 
 start_game
 if check_window; then
+  check_window_icons
   [[ -f "$WORK/reference.rgb" ]] && check_first_frames
   check_bat
   check_focus_switch
@@ -368,5 +373,7 @@ if start_xvfb -extension GLX; then
 fi
 stop_started_since "$mark"
 export DISPLAY=$saved_display
+
+check_reproducible
 
 finish

@@ -1,0 +1,99 @@
+# What `cmake --install` puts where, and the files made for it. Linux: the game with its desktop
+# integration, at the GNUInstallDirs places. Windows: the three files of the player's zip. Included
+# from CMakeLists.txt after the orvanta target; the packages made of it are cmake/package.cmake's.
+
+# No public home yet: .invalid (reserved, RFC 2606) resolves nowhere, so no one else's site is
+# named by accident. Set both when the project has a home; the AppStream screenshot is the README's
+# picture at this release's tag, and the maintainer signs the Debian package and its changelog.
+set(ORVANTA_REPOSITORY_URL "https://orvanta.invalid/orvanta" CACHE STRING
+  "Web address of the source repository; AppStream's screenshot is taken from it")
+set(ORVANTA_MAINTAINER "The Orvanta developers <developers@orvanta.invalid>" CACHE STRING
+  "Name and address of the Debian package's maintainer")
+
+set(ORVANTA_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
+
+# Every package carries the licence, followed by a third-party notice (NOTICE) should the game ever
+# contain work its developers did not write. Today it contains none (the built-in font is our own
+# drawing), so there is no NOTICE and the licence stands alone.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE ORVANTA_LICENCE_AND_NOTICE)
+if(EXISTS ${CMAKE_SOURCE_DIR}/NOTICE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/NOTICE)
+  file(READ ${CMAKE_SOURCE_DIR}/NOTICE ORVANTA_NOTICE)
+  string(APPEND ORVANTA_LICENCE_AND_NOTICE "\n${ORVANTA_NOTICE}")
+endif()
+
+if(WIN32)
+  # The zip is what a Windows player unpacks: plain text with Windows line ends, so Notepad of
+  # Windows 7 to 10 (before it learnt LF in 2018) shows it in lines.
+  # file(CONFIGURE) writes a value's own line ends as LF whatever NEWLINE_STYLE says; configure_file
+  # converts every line, so the text goes through it.
+  file(CONFIGURE OUTPUT ${ORVANTA_PACKAGING_DIR}/LICENSE.lf CONTENT "@ORVANTA_LICENCE_AND_NOTICE@" @ONLY)
+  configure_file(${ORVANTA_PACKAGING_DIR}/LICENSE.lf ${ORVANTA_PACKAGING_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt.in ${ORVANTA_PACKAGING_DIR}/README.txt
+    @ONLY NEWLINE_STYLE CRLF)
+  install(TARGETS orvanta RUNTIME DESTINATION .)
+  install(FILES ${ORVANTA_PACKAGING_DIR}/README.txt ${ORVANTA_PACKAGING_DIR}/LICENSE.txt DESTINATION .)
+  return()
+endif()
+
+include(GNUInstallDirs)
+# CMAKE_INSTALL_DOCDIR would follow project()'s capitalised name; the package is orvanta.
+set(ORVANTA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/orvanta)
+set(ORVANTA_APP_ID org.orvanta.orvanta)
+# Debian keeps games apart from other programs (/usr/games, /usr/local/games), and both are on its
+# default PATH, so the desktop entry's plain `Exec=orvanta` finds the game either way.
+set(ORVANTA_INSTALL_GAMESDIR games CACHE PATH "Where the game goes, relative to the install prefix")
+
+configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.metainfo.xml.in
+  ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/orvanta.6.in ${ORVANTA_PACKAGING_DIR}/orvanta.6 @ONLY)
+file(CONFIGURE OUTPUT ${ORVANTA_PACKAGING_DIR}/copyright CONTENT "@ORVANTA_LICENCE_AND_NOTICE@" @ONLY)
+# A Debian changelog entry is dated in RFC 2822 form ("Wed, 16 Dec 2026 00:00:00 +0000"): the
+# release date at midnight UTC, its weekday by Sakamoto's method, so no `date` of any flavour is needed.
+function(orvanta_rfc2822_date iso_date out)
+  string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" ok "${iso_date}")
+  if(NOT ok)
+    message(FATAL_ERROR "ORVANTA_RELEASE_DATE is ${iso_date}, not YYYY-MM-DD")
+  endif()
+  set(day_text ${CMAKE_MATCH_3})  # two digits, as `date -R` writes it
+  math(EXPR year "${CMAKE_MATCH_1}")
+  math(EXPR month "1${CMAKE_MATCH_2} - 100")  # the leading 1 keeps "08" from reading as octal
+  math(EXPR day "1${CMAKE_MATCH_3} - 100")
+  set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  set(day_names Sun Mon Tue Wed Thu Fri Sat)
+  math(EXPR index "${month} - 1")
+  list(GET month_offsets ${index} offset)
+  list(GET month_names ${index} month_name)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  list(GET day_names ${weekday} day_name)
+  set(${out} "${day_name}, ${day_text} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+orvanta_rfc2822_date(${ORVANTA_RELEASE_DATE} ORVANTA_RELEASE_DATE_RFC2822)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/changelog.in ${ORVANTA_PACKAGING_DIR}/changelog @ONLY)
+
+# Manual pages and changelogs are installed compressed; -n keeps the name and time out of the gzip
+# header, so the same text always gives the same bytes.
+set(ORVANTA_COMPRESSED ${ORVANTA_PACKAGING_DIR}/orvanta.6.gz ${ORVANTA_PACKAGING_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${ORVANTA_COMPRESSED}
+  COMMAND gzip -9nkf ${ORVANTA_PACKAGING_DIR}/orvanta.6 ${ORVANTA_PACKAGING_DIR}/changelog
+  DEPENDS ${ORVANTA_PACKAGING_DIR}/orvanta.6 ${ORVANTA_PACKAGING_DIR}/changelog VERBATIM)
+add_custom_target(orvanta_compressed_docs ALL DEPENDS ${ORVANTA_COMPRESSED})
+
+install(TARGETS orvanta RUNTIME DESTINATION ${ORVANTA_INSTALL_GAMESDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES ${CMAKE_SOURCE_DIR}/assets/icon/orvanta-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME orvanta.png)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/assets/icon/orvanta.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${ORVANTA_PACKAGING_DIR}/copyright ${ORVANTA_PACKAGING_DIR}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
+  DESTINATION ${ORVANTA_DOC_DIR})

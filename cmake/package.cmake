@@ -1,0 +1,42 @@
+# The packages CPack makes from the install rules of cmake/install.cmake: on Linux the Debian
+# package orvanta_<version>_<arch>.deb, on Windows the player's zip orvanta-<version>-windows-x64.zip.
+# `cpack` in the build directory makes the one for the platform built; tools/release.sh makes both.
+set(CPACK_PACKAGE_NAME orvanta)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Orvanta developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small, exact arcade game with a bat, a ball and a wall of bricks")
+set(CPACK_SOURCE_GENERATOR "")  # the source tarball is `git archive`'s: exactly the committed tree
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(ORVANTA_WINDOWS_ARCH x64)
+  else()
+    set(ORVANTA_WINDOWS_ARCH x86)
+  endif()
+  set(CPACK_PACKAGE_FILE_NAME orvanta-${PROJECT_VERSION}-windows-${ORVANTA_WINDOWS_ARCH})
+  # The three files at the zip's top, no folder around them. The exe goes in as linked (no strip
+  # here), so the zip holds the very bytes the tests played.
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # orvanta_<version>_<arch>.deb
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORVANTA_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The libraries the game links (SDL2, libGL, the C++ runtime) are found by dpkg-shlibdeps in the
+  # binary itself, with the versions this system's packages declare.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The synopsis line is CPACK_PACKAGE_DESCRIPTION_SUMMARY; CPack puts it first by itself.
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Orvanta is a small arcade game: a bat, a ball, a wall of tinted bricks that
+spin and fade when struck, a slowly turning blue checkerboard behind them and
+a translucent score panel, in one 800 x 600 window at 60 frames a second.
+Steer the bat with the arrow keys, launch the ball with Enter and clear the
+wall; every wall cleared brings the next, two rows deeper.")
+endif()
+
+include(CPack)

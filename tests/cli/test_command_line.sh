@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The game's command line as a user meets it: --version, --help and a bad argument, each with its
+# output, its exit status and no window. The display named is one that does not exist, so a game
+# that went on to open its window would end with 255 and "cannot open the window" instead.
+# $1: the orvanta executable; $2: the version project() sets.
+set -u
+game=$1
+version=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# arguments ~ status ~ first line of stdout (exact) ~ stderr (exact, one line)
+cases=(
+  "--version~0~orvanta $version~"
+  "--help~0~Usage: orvanta [--help | --version]~"
+  "--fullscreen~2~~orvanta: unknown argument '--fullscreen' (orvanta --help shows the usage)"
+  "--version extra~2~~orvanta: unexpected argument 'extra' (orvanta --help shows the usage)"
+)
+for row in "${cases[@]}"; do
+  IFS="~" read -r args want_status want_out want_err <<<"$row"
+  # shellcheck disable=SC2086
+  env -u WAYLAND_DISPLAY DISPLAY=:nowhere timeout 20 "$game" $args >"$work/out" 2>"$work/err"
+  status=$?
+  [[ $status == "$want_status" ]] || fail "'$args': status $status, expected $want_status ($(head -c 200 "$work/err"))"
+  [[ "$(head -n 1 "$work/out")" == "$want_out" ]] || fail "'$args': stdout starts '$(head -n 1 "$work/out")'"
+  [[ "$(cat "$work/err")" == "$want_err" ]] || fail "'$args': stderr '$(cat "$work/err")'"
+done
+
+((failures == 0)) || exit 1
+echo "PASS"

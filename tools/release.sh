@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Makes a release of the committed sources in dist/ (or DIST_DIR):
+#   orvanta_<version>_amd64.deb           the Debian package (CPack, dependencies by dpkg-shlibdeps)
+#   orvanta-<version>-windows-x64.zip     orvanta.exe (cross-built with MinGW-w64), README.txt, LICENSE.txt
+#   orvanta-<version>.tar.gz              the source, `git archive` of HEAD
+#   SHA256SUMS                            for `sha256sum -c`
+# Builds in the folders ./test uses, build/ and build-win/ (or $ORVANTA_BUILD_DIR and
+# $ORVANTA_WIN_BUILD), so after ./test the packages hold the very binaries the tests played.
+# Installs the Debian/Ubuntu packages it needs when any is missing, like ./test.
+#
+# Usage: tools/release.sh [--allow-dirty] [DIST_DIR]     (from anywhere in the repository)
+# Exit status: 0 made; 1 uncommitted changes (the tarball would not be the source of the binaries;
+# --allow-dirty makes it anyway); 2 missing packages that could not be installed; 3 a build or
+# package failed; 4 a bad command line.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+say() { echo "release: $*" >&2; }
+
+allow_dirty=0
+dist=dist
+while (($#)); do
+  case $1 in
+    --allow-dirty) allow_dirty=1 ;;
+    -*) say "unknown option $1 (usage: tools/release.sh [--allow-dirty] [DIST_DIR])"; exit 4 ;;
+    *) dist=$1 ;;
+  esac
+  shift
+done
+build=${ORVANTA_BUILD_DIR:-build}
+win_build=${ORVANTA_WIN_BUILD:-$build-win}
+
+packages=(
+  cmake make g++ libsdl2-dev libgl-dev git                 # the Linux build, the source tarball
+  dpkg-dev file                                            # CPack's Debian package: dpkg-shlibdeps, file
+  mingw-w64                                                # the Windows build
+)
+source tools/packages.sh
+install_missing "${packages[@]}"
+
+if [[ -n "$(git status --porcelain --untracked-files=no)" ]]; then
+  if ((allow_dirty)); then
+    say "uncommitted changes: the tarball holds HEAD, the binaries the working tree"
+  else
+    say "uncommitted changes: commit them first, or pass --allow-dirty"
+    exit 1
+  fi
+fi
+
+# A fresh build folder leaves the tests out (they need more packages); one that ./test made keeps them.
+configure() {  # configure BUILD_DIR [CMAKE_ARGS...]
+  local dir=$1
+  shift
+  local args=(-DCMAKE_BUILD_TYPE=Release "$@")
+  [[ -f "$dir/CMakeCache.txt" ]] || args+=(-DORVANTA_TESTS=OFF)
+  cmake -S . -B "$dir" "${args[@]}" >&2 && cmake --build "$dir" -j2 >&2
+}
+configure "$build" || { say "the Linux build failed"; exit 3; }
+configure "$win_build" --toolchain cmake/mingw-w64.cmake || { say "the Windows build failed"; exit 3; }
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[[ -n "$version" ]] || { say "no project version in $build/CMakeCache.txt"; exit 3; }
+
+mkdir -p "$dist"
+dist=$(cd "$dist" && pwd)
+staging=$(mktemp -d)
+trap 'rm -rf "$staging"' EXIT
+
+# Each cpack works in its own staging folder; only the package itself goes to dist/.
+package() {  # package BUILD_DIR FILE_NAME
+  (cd "$1" && cpack -B "$staging/$2.cpack") >&2 && mv "$staging/$2.cpack/$2" "$dist/$2"
+}
+deb=orvanta_${version}_$(dpkg --print-architecture).deb
+zip=orvanta-$version-windows-x64.zip
+tarball=orvanta-$version.tar.gz
+package "$build" "$deb" || { say "the Debian package failed"; exit 3; }
+package "$win_build" "$zip" || { say "the Windows zip failed"; exit 3; }
+git archive --format=tar.gz --prefix="orvanta-$version/" --output="$dist/$tarball" HEAD ||
+  { say "git archive failed"; exit 3; }
+
+(cd "$dist" && sha256sum "$deb" "$zip" "$tarball" >SHA256SUMS)
+say "made $dist: $deb, $zip, $tarball, SHA256SUMS"
