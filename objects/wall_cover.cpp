@@ -13,8 +13,9 @@ struct Span {
 };
 
 // A standing brick is drawn unturned, at alpha 1, with its picture's top-left corner on its whole
-// pixel position, so an opaque picture hides every pixel of its cell. A struck one turns and
-// fades about its centre and hides nothing, even in the frame where it still looks in place.
+// pixel position, so an opaque picture gives every pixel of its cell its own colour, whatever lay
+// beneath (blended, source x 1 + destination x 0). A struck one turns and fades about its centre
+// and hides nothing, even in the frame where it still looks in place.
 std::vector<PixelRect> HiddenCells(const BrickList& bricks, const Image& brickImage, int32_t width,
                                    int32_t height) {
   std::vector<PixelRect> cells;
