@@ -1,6 +1,10 @@
 // Leaving out what cannot show changes no pixel: whole game frames drawn with the background cut
 // to what the wall leaves open and opaque draws unblended, against the same frames drawn plainly,
 // every byte compared; and the two pieces on their own (confined drawing, opaque draws).
+// The comparison holds on llvmpipe, the driver the tests run on. Mesa's softpipe cannot pass it:
+// it keeps 50 colour tiles in floats and rounds each to bytes when it is evicted or flushed, so a
+// blend over a pixel not yet rounded comes out a step apart, and any change in which tiles are
+// touched in which order (even one glFlush between two draws) moves a few blended pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
