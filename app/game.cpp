@@ -4,6 +4,7 @@
 #include "app/game.h"
 
 #include <string>
+#include <vector>
 
 #include "app/window.h"
 #include "draw/helpers.h"
@@ -15,7 +16,15 @@ constexpr float kLostBelow = 600.0f;  // a ball whose top edge is exactly at 600
 void DrawBackground(Game& game, Canvas& canvas) {
   ResetDrawState(canvas);
   game.bg.Update();
-  game.bg.Draw(canvas, game.bgImage);
+  if (canvas.drawsOnlyWhatShows()) {
+    // The standing wall will cover much of the window opaquely (from level 8 on all of it), and a
+    // software OpenGL pays for every pixel filled: the same turned picture, only where it shows.
+    const std::vector<PixelRect> open =
+        AreaNotHiddenByWall(game.bricks, game.brickImage, canvas.width(), canvas.height());
+    DrawWithin(canvas, open, [&] { game.bg.Draw(canvas, game.bgImage); });
+  } else {
+    game.bg.Draw(canvas, game.bgImage);
+  }
   // The background leaves its scale, rotation and tint behind.
   ResetDrawState(canvas);
 }

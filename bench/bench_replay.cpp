@@ -6,6 +6,7 @@
 #include <charconv>
 #include <string>
 
+#include "bench/bench_games.h"
 #include "tools/replay.h"
 
 namespace {
@@ -19,18 +20,9 @@ void KeepPlaying(Replay& replay) {
   g.lives = 3;
 }
 
-// Starts on the wall of the given level. Level 9's wall of 230 bricks can never be cleared (its
-// lowest rows lie out of the ball's reach), so its frames stay the heaviest the game can have.
-void StartAtLevel(Replay& replay, int32_t level) {
-  Game& g = replay.game;
-  g.bricks = BrickList{};
-  g.level = level;
-  BuildWall(g.bricks, level, g.tints);
-}
-
 void BM_DarkFrames(benchmark::State& state) {
   Replay replay({});
-  StartAtLevel(replay, static_cast<int32_t>(state.range(0)));
+  benchgames::StartAtLevel(replay, static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
     KeepPlaying(replay);
     benchmark::DoNotOptimize(replay.Step());

@@ -5,6 +5,8 @@
 // replay tool can run the game at full speed without a graphics context.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +29,23 @@ struct Image {
   int32_t height = 0;
   float handleX = 0.0f;
   float handleY = 0.0f;
+  // Every pixel it was made from has alpha 255, and so has every texel made from them (halving
+  // and edge padding only average and copy): drawn at alpha 1 it hides whatever lies beneath.
+  bool opaque = false;
+  // Set by its owner when the image is also drawn translucent (struck bricks fade): it is then
+  // always drawn blended. Mesa's llvmpipe samples an image's blended draws a step differently at
+  // some edge pixels once the same frame has drawn that image unblended, so leaving the blend out
+  // of its opaque draws alone would change pixels of its translucent ones.
+  bool fades = false;
   // The texture behind it, the drawing layer's business: 0 on a dark canvas.
   uint32_t texture = 0;
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // texture coordinates of the picture's outer corners
+};
+
+// Whole window pixels: x .. x + w - 1 by y .. y + h - 1, top-left origin.
+struct PixelRect {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const PixelRect&) const = default;
 };
 
 // Pixels read back from the back buffer: RGBA, 4 bytes a pixel, top row first.
@@ -59,10 +75,18 @@ class Canvas {
   void LimitTextureSize(int32_t side) { textureLimit_ = side; }
   int32_t textureLimit() const { return textureLimit_; }
 
+  // A software OpenGL is bound by the pixels it fills, so by default nothing is filled that cannot
+  // show: opaque draws leave blending off, and the game leaves out the background where the wall
+  // hides it. The pixels are the same either way; tests and benchmarks switch this off to draw
+  // the plain way in the same process and compare. A dark canvas draws nothing, so saves nothing.
+  void DrawOnlyWhatShows(bool on) { onlyWhatShows_ = on; }
+  bool drawsOnlyWhatShows() const { return live_ && onlyWhatShows_; }
+
  private:
   bool live_;
   int32_t width_, height_;
   int32_t textureLimit_ = 0;  // 0: whatever the driver allows
+  bool onlyWhatShows_ = true;
   uint32_t fontTexture_ = 0;
   // sin and cos of the rotation, stored as floats, and the rotation they belong to: a brick
   // pass sets the same few rotations hundreds of times a frame, so they are worked out only
@@ -86,6 +110,10 @@ void FillOval(Canvas& c, float x, float y, float w, float h);
 void StrokeLine(Canvas& c, float x1, float y1, float x2, float y2, int32_t lastPixel);
 void PrintText(Canvas& c, std::string_view text, float x, float y);
 void BlitImage(Canvas& c, const Image& image, float x, float y);
+// Runs `draw` once for each area that holds a pixel, with everything it draws confined to that
+// area (which pixels a shape covers, and their colours, stay exactly as unconfined); with no such
+// area `draw` does not run. Areas should not overlap: blended pixels in both would be drawn twice.
+void DrawWithin(Canvas& c, std::span<const PixelRect> areas, const std::function<void()>& draw);
 
 // Images.
 void PlaceImageHandle(Image& image, float hx, float hy);

@@ -1,5 +1,6 @@
 // The OpenGL state behind every pixel the game draws. SetUpFixedGlState lists all of it; the
-// per-draw part (blending, alpha test, tint, texturing) follows the DrawState at each call.
+// per-draw part (blending, alpha test, tint, texturing) follows the DrawState at each call, and
+// an opaque draw leaves blending off.
 // Nothing here reads or chooses the draw or read buffer: the default is the back buffer of a
 // double-buffered window and the only buffer of a pbuffer, which is what the game wants.
 #include "draw/gl_state.h"
@@ -11,10 +12,11 @@
 // The fixed state, for a width x height drawable:
 // - viewport: the whole drawable; projection: orthographic, left 0, right width, top 0,
 //   bottom height, depth -1..1; modelview and texture matrices: identity;
-// - off: depth test and depth writes, stencil test, scissor test, face culling, lighting,
-//   colour material, fog, dithering (which some drivers apply to exact colours), logic op, line, point and
-//   polygon smoothing, polygon offset, texture-coordinate generation, normalising, blending and
-//   the alpha test (both set again at every draw from the blend mode), 2D texturing (likewise);
+// - off: depth test and depth writes, stencil test, scissor test (on only inside DrawWithin),
+//   face culling, lighting, colour material, fog, dithering (which some drivers apply to exact
+//   colours), logic op, line, point and polygon smoothing, polygon offset, texture-coordinate
+//   generation, normalising, blending and the alpha test (both set again at every draw from the
+//   blend mode and whether the draw is opaque), 2D texturing (likewise);
 // - polygons filled on both faces, flat shading, all four colour channels writable;
 // - texture environment MODULATE: texels times the current colour (the tint and the fade);
 // - pixel transfer: pack and unpack alignment 1, no row length, skips or byte swapping, no
@@ -69,14 +71,25 @@ namespace {
 
 // BlendAlpha blends with no alpha test. Every other mode draws like BlendSolid, the mode a
 // window opens in: no blending, and pixels whose alpha is below 0.5 are not drawn.
-void ApplyBlendMode(int32_t mode) {
+void ApplyBlendMode(int32_t mode, bool opaque) {
   if (mode == BlendAlpha) {
-    glEnable(GL_BLEND);
+    // Alpha 1 over opaque texels blends to source x 1 + destination x 0, the source itself:
+    // blending would only cost the read of every destination pixel.
+    if (opaque)
+      glDisable(GL_BLEND);
+    else
+      glEnable(GL_BLEND);
     glDisable(GL_ALPHA_TEST);
   } else {
     glDisable(GL_BLEND);
     glEnable(GL_ALPHA_TEST);
   }
+}
+
+// Every fragment of the draw comes out with alpha 1: the colour's alpha byte is 255 and so is
+// every texel's (untextured draws have none).
+bool DrawsOpaque(const Canvas& c, bool opaqueTexels) {
+  return c.drawsOnlyWhatShows() && opaqueTexels && AlphaByte(c.state.alpha) == 255;
 }
 
 // Bytes, never float colours: the alpha must reach the blender as trunc(a * 255) exactly.
@@ -86,15 +99,15 @@ void ApplyColor(const DrawState& s) {
 
 }  // namespace
 
-void PrepareUntexturedDraw(const DrawState& s) {
-  ApplyBlendMode(s.blendMode);
+void PrepareUntexturedDraw(const Canvas& c) {
+  ApplyBlendMode(c.state.blendMode, DrawsOpaque(c, true));
   glDisable(GL_TEXTURE_2D);
-  ApplyColor(s);
+  ApplyColor(c.state);
 }
 
-void PrepareTexturedDraw(const DrawState& s, uint32_t texture) {
-  ApplyBlendMode(s.blendMode);
+void PrepareTexturedDraw(const Canvas& c, uint32_t texture, bool opaqueTexels) {
+  ApplyBlendMode(c.state.blendMode, DrawsOpaque(c, opaqueTexels));
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, texture);
-  ApplyColor(s);
+  ApplyColor(c.state);
 }

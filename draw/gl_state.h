@@ -9,10 +9,11 @@
 // Sets (and may be called again to re-assert) the whole fixed state; see the list in gl_state.cpp.
 void SetUpFixedGlState(int32_t width, int32_t height);
 
-// Blend mode and colour of the DrawState, texturing off: for rectangles, ovals and lines.
-void PrepareUntexturedDraw(const DrawState& s);
-// Blend mode and colour of the DrawState, texturing on with `texture` bound: images and glyphs.
-void PrepareTexturedDraw(const DrawState& s, uint32_t texture);
+// Blend mode and colour of the canvas's DrawState, texturing off: for rectangles, ovals and lines.
+void PrepareUntexturedDraw(const Canvas& c);
+// Blend mode and colour of the canvas's DrawState, texturing on with `texture` bound: images and
+// glyphs. `opaqueTexels`: every texel has alpha 255 (an opaque image; never the glyph atlas).
+void PrepareTexturedDraw(const Canvas& c, uint32_t texture, bool opaqueTexels);
 
 // A channel as drawn: clamped to 0..255.
 uint8_t ChannelByte(int32_t value);

@@ -82,6 +82,13 @@ class HalvingPicture {
   int32_t halvings_ = 0;
 };
 
+bool EveryPixelOpaque(const PixelBuffer& pixels) {
+  const size_t bytes = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4;
+  for (size_t i = 3; i < bytes; i += 4)
+    if (pixels.rgba[i] != 255) return false;
+  return true;
+}
+
 void CheckPixelCount(const PixelBuffer& pixels) {
   const size_t needed = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4;
   if (pixels.rgba.size() < needed)
@@ -96,6 +103,7 @@ Image ImageFromPixels(Canvas& c, const PixelBuffer& pixels) {
   image.height = pixels.height;
   if (pixels.width <= 0 || pixels.height <= 0) return image;  // nothing to hold or to draw
   CheckPixelCount(pixels);
+  image.opaque = EveryPixelOpaque(pixels);
   if (!c.live()) {
     FitTexture(pixels.width, pixels.height, [&](const TextureLayout& layout) {
       return WithinCanvasLimit(c, layout.textureWidth, layout.textureHeight);
@@ -150,7 +158,7 @@ void BlitImage(Canvas& c, const Image& image, float x, float y) {
       PlaceOnScreen(c.state, x, y, right, bottom), PlaceOnScreen(c.state, x, y, left, bottom)};
   const float us[4] = {image.u0, image.u1, image.u1, image.u0};
   const float vs[4] = {image.v0, image.v0, image.v1, image.v1};
-  PrepareTexturedDraw(c.state, image.texture);
+  PrepareTexturedDraw(c, image.texture, image.opaque && !image.fades);
   glBegin(GL_QUADS);
   for (int corner = 0; corner < 4; ++corner) {
     glTexCoord2f(us[corner], vs[corner]);

@@ -20,7 +20,7 @@ void Vertex(ScreenPoint p) { glVertex2f(p.x, p.y); }
 
 void FillRect(Canvas& c, float x, float y, float w, float h) {
   if (!c.live()) return;
-  PrepareUntexturedDraw(c.state);
+  PrepareUntexturedDraw(c);
   glBegin(GL_QUADS);
   Vertex(PlaceOnScreen(c.state, x, y, 0.0f, 0.0f));
   Vertex(PlaceOnScreen(c.state, x, y, w, 0.0f));
@@ -45,7 +45,7 @@ void FillOval(Canvas& c, float x, float y, float w, float h) {
   const float rx = w * 0.5f;
   const float ry = h * 0.5f;
   const int32_t sides = OvalSides(w, h);
-  PrepareUntexturedDraw(c.state);
+  PrepareUntexturedDraw(c);
   glBegin(GL_POLYGON);
   for (int32_t k = 0; k < sides; ++k) {
     const float theta = static_cast<float>(static_cast<double>(k) * 360.0 / sides);
@@ -65,7 +65,7 @@ void StrokeLine(Canvas& c, float x1, float y1, float x2, float y2, int32_t lastP
   const std::vector<PixelRun> runs = RasteriseLine(start.x, start.y, end.x + 0.5f, end.y + 0.5f,
                                                    lastPixel != 0, c.width(), c.height());
   if (runs.empty()) return;
-  PrepareUntexturedDraw(c.state);
+  PrepareUntexturedDraw(c);
   // Each run is a quad whose edges lie on pixel borders, so no driver can disagree about the
   // pixels it covers and none is blended twice.
   glBegin(GL_QUADS);

@@ -82,7 +82,7 @@ uint32_t CreateFontTexture() {
 
 void PrintText(Canvas& c, std::string_view text, float x, float y) {
   if (!c.live()) return;
-  PrepareTexturedDraw(c.state, CanvasAccess::fontTexture(c));
+  PrepareTexturedDraw(c, CanvasAccess::fontTexture(c), false);
   const float advance = static_cast<float>(kGlyphWidth);
   ScreenPoint pen{x, y};
   glBegin(GL_QUADS);

@@ -1,4 +1,5 @@
-// Bricks, the list that holds the wall, the wall builder, the brick picture and the ball's probes.
+// Bricks, the list that holds the wall, the wall builder, the brick picture, the ball's probes and
+// the area the standing wall leaves open.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -60,6 +61,13 @@ void BuildWall(BrickList& bricks, int32_t level, Tints& tints);
 
 // Draws the 80 x 30 brick picture into the back buffer and takes it as an image.
 Image MakeBrickImage(Canvas& canvas);
+
+// The window area (width x height pixels) that the standing bricks leave open, as disjoint
+// rectangles: rows with the same gaps merged into bands, so a whole wall leaves one rectangle
+// below it. Taken before the bricks' pass, it is exactly where that pass lets the background
+// show: a brick struck during the pass is drawn standing first.
+std::vector<PixelRect> AreaNotHiddenByWall(const BrickList& bricks, const Image& brickImage,
+                                           int32_t width, int32_t height);
 
 // Tests the ball's four probe points against one brick; a strike reverses one component of the
 // ball's speed, marks the brick struck, moves it to its centre and scores one point.

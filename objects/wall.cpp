@@ -47,7 +47,9 @@ Image MakeBrickImage(Canvas& canvas) {
   Color(canvas, 50, 50, 50);
   Line(canvas, 0, 29, 79, 29);
   Line(canvas, 79, 0, 79, 29);
-  return ImageFromPixels(canvas, GrabBackBuffer(canvas, 0, 0, kBrickWidth, kBrickHeight));
+  Image image = ImageFromPixels(canvas, GrabBackBuffer(canvas, 0, 0, kBrickWidth, kBrickHeight));
+  image.fades = true;  // struck bricks draw it translucent
+  return image;
 }
 
 void ProbeBallAgainstBrick(TBall& ball, TBrick& brick, const Image& brickImage, int32_t& score) {
