@@ -1,7 +1,7 @@
 // The SDL2 platform (Linux and other Unix desktops), in the manner of a Dear ImGui backend.
 // Does: the process entry point; one fixed-size window with a legacy double-buffered RGBA OpenGL
 // context, its client area placed exactly; the event pump that feeds key and activation events to
-// the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep; error
+// the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep to a tick; error
 // lines on stderr. On X11 also the frame hints and the activation taken from the raw X events.
 // Does not: draw, pace frames, keep key state, handle text input, gamepads, mice, audio or
 // resizing, or know any rule of play.
@@ -9,7 +9,10 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <time.h>  // clock_nanosleep, CLOCK_MONOTONIC, TIMER_ABSTIME
+
 #include <bitset>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -147,6 +150,7 @@ class X11Glue {
 // The seam is a set of free functions, so the handles it hands out live here for the whole
 // process; nothing outside this file can reach them.
 struct SdlPlatform {
+  uint64_t clockOrigin = 0;  // CLOCK_MONOTONIC at Startup, ns: millisecond 0 of the game's clock
   bool videoStarted = false;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -157,6 +161,20 @@ SdlPlatform& Platform() {
   static SdlPlatform platform;
   return platform;
 }
+
+// The game's clock is CLOCK_MONOTONIC, which no change of the wall clock moves, read to the
+// nanosecond: the milliseconds it reports and the deadlines SleepUntil sleeps to are the same
+// instants, origin + N ms.
+constexpr uint64_t kNsPerMs = 1000000;
+constexpr uint64_t kNsPerSecond = 1000000000;
+
+uint64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * kNsPerSecond + static_cast<uint64_t>(now.tv_nsec);
+}
+
+uint64_t ElapsedMs() { return (MonotonicNs() - Platform().clockOrigin) / kNsPerMs; }
 
 // SDL's messages are single lines in practice; make sure of it, the caller prints one line.
 std::string Reason() {
@@ -261,9 +279,10 @@ void OnWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard) {
 namespace platform {
 
 void Startup() {
-  // Nothing to ask of Linux for the clock: SDL_Delay sleeps in nanosleep on the kernel's
+  // Nothing to ask of Linux for the timer resolution: clock_nanosleep runs on the kernel's
   // high-resolution timers, which wake within tens of microseconds, so there is no coarse system
   // tick to shorten as Windows' 1 ms timer resolution does.
+  Platform().clockOrigin = MonotonicNs();
   SetHints();
 }
 
@@ -334,18 +353,32 @@ void PumpMessages(Keyboard& keyboard) {
   }
 }
 
-void SwapBuffers() {
+bool SwapBuffers(std::string&) {
+  // SDL 2 reports no failure of a swap; X11 errors end the process through Xlib's own handler.
   SdlPlatform& p = Platform();
   if (p.window) SDL_GL_SwapWindow(p.window);
+  return true;
 }
 
 uint32_t Milliseconds() {
   // 32 bits wrap after 49.7 days; the frame schedule works on differences, which survive that.
-  return SDL_GetTicks();
+  return static_cast<uint32_t>(ElapsedMs());
 }
 
-void Sleep(int32_t ms) {
-  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+void SleepUntil(uint32_t tick) {
+  // The deadline is the tick's own instant on the clock Milliseconds reads, so the wake-up comes
+  // at the start of the millisecond the schedule names. SDL_Delay would sleep a relative time
+  // from a reading already up to 1 ms late.
+  const uint64_t elapsed = ElapsedMs();
+  const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(elapsed));
+  if (ahead <= 0) return;
+  const uint64_t deadline = Platform().clockOrigin + (elapsed + static_cast<uint64_t>(ahead)) * kNsPerMs;
+  timespec at{};
+  at.tv_sec = static_cast<time_t>(deadline / kNsPerSecond);
+  at.tv_nsec = static_cast<long>(deadline % kNsPerSecond);
+  // A signal handler interrupting the sleep leaves the deadline as it was: sleep on to it.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
 }
 
 void Shutdown() {
