@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build as a player meets it, under Wine: orvanta.exe cross-built and needing only
 # Windows' own DLLs; its window, first frames, the bat under an arrow key, ignored close requests,
-# Escape, and the fatal-error path. Owns only the Windows build directory and its own servers.
+# Escape, and the fatal-error path; keys let go inside the window menu, Alt+Enter, the launcher's
+# show state and the frame rate. Owns only the Windows build directory and its own servers.
 #
 #   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR
 #
@@ -49,6 +50,8 @@ readonly WALL_ROWS=210
 # The middle row of the bat (y = 580, 20 pixels high): its round ends are widest there.
 readonly BAT_ROW=590
 readonly BAT_STEP=7
+# What Windows reports for the game's window, asked from a second Windows program (probe.exe).
+readonly WIN32_FRAME=$'client 32 32 800 600\ncaption 1\nsysmenu 1\nsizing 0\nminimize 0\nmaximize 0\nvisible 1\nshown normal'
 
 # --- The build ---------------------------------------------------------------------------------
 
@@ -72,7 +75,7 @@ build_exe() {
 check_imports() {
   local dlls others
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print $3}')
-  others=$(grep -viE '^(kernel32|user32|gdi32|opengl32|winmm|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$' <<<"$dlls")
+  others=$(grep -viE '^(kernel32|user32|gdi32|imm32|opengl32|winmm|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$' <<<"$dlls")
   if [[ -z "$dlls" ]]; then
     fail imports "objdump found no import table in $exe"
   elif [[ -n "$others" ]]; then
@@ -107,7 +110,9 @@ make_reference() {
 
 game_pid=""
 start_game() {
-  wine "$exe" >"$WORK/game.out" 2>"$WORK/game.err" &
+  # Wine's message log shows what DefWindowProc makes of Alt+Enter; its wgl log, with time
+  # stamps, notes every buffer swap.
+  WINEDEBUG=-all,+timestamp,+message,+wgl wine "$exe" >"$WORK/game.out" 2>"$WORK/game.err" &
   game_pid=$!
 }
 
@@ -177,9 +182,7 @@ check_window() {
 
   # What Windows itself says about the window, asked from a second Windows program.
   geometry=$(timeout 30 wine "$probe" geometry 2>&1 | tr -d '\r')
-  local expected
-  expected=$'client 32 32 800 600\ncaption 1\nsysmenu 1\nsizing 0\nminimize 0\nmaximize 0\nvisible 1'
-  if [[ "$geometry" == "$expected" ]]; then
+  if [[ "$geometry" == "$WIN32_FRAME" ]]; then
     pass window.win32-frame
   else
     fail window.win32-frame "Windows reports: $(tr '\n' ';' <<<"$geometry")"
@@ -188,18 +191,36 @@ check_window() {
 
 # Polls the screen until the wall shows, pixel for pixel as the Linux build draws it.
 check_first_frames() {
-  local i result="no screenshot"
+  local name=${1:-frames.wall-matches-linux} i result="no screenshot"
   for ((i = 0; i < 40; i++)); do
     if grab_rgb "$WORK/wall.rgb" "$client_x" "$client_y" 800 "$WALL_ROWS"; then
       result=$(python3 "$here/pixels.py" diff "$WORK/wall.rgb" "$WORK/reference.rgb" 800 "$WALL_ROWS")
       if [[ "$result" == "0" ]]; then
-        pass frames.wall-matches-linux
+        pass "$name"
         return 0
       fi
     fi
     sleep 0.5
   done
-  fail frames.wall-matches-linux "differing pixels (Windows vs Linux): $result"
+  fail "$name" "differing pixels (Windows vs Linux): $result"
+}
+
+# The frames a second over the last 3 s of the wgl log's swaps. Wine's time stamps are whole
+# milliseconds, so the bound is loose: it tells a paced 60 from a coarse timer's 32 or 64.
+check_frame_rate() {
+  local rate
+  sleep 4
+  rate=$(awk -F: '/wglSwapBuffers/ {t[n++] = $1 + 0}
+    END { if (n < 2) { print 0; exit }
+          last = t[n - 1]; i = n - 1
+          while (i > 0 && t[i - 1] >= last - 3) i--
+          if (last == t[i]) print 0; else printf "%.1f\n", (n - 1 - i) / (last - t[i]) }' "$WORK/game.err")
+  if awk -v r="$rate" 'BEGIN { exit !(r >= 50 && r <= 61) }'; then
+    pass frames.sixty-a-second
+    echo "  $rate frames a second"
+  else
+    fail frames.sixty-a-second "$rate frames a second, not about 60"
+  fi
 }
 
 check_bat() {
@@ -266,6 +287,56 @@ check_focus_switch() {
   fi
 }
 
+# An arrow let go while the window menu is open: the menu's modal loop eats the key-up, yet once
+# the menu is closed the bat stands still.
+check_menu_releases_keys() {
+  local menu after later
+  focus_game
+  hold_key Left 1.0
+  xdotool keydown Right
+  sleep 0.3
+  xdotool key alt+space
+  sleep 0.5
+  menu=$(timeout 30 wine "$probe" menu 2>&1 | tr -d '\r')
+  xdotool keyup Right
+  sleep 0.3
+  xdotool key Escape  # closes the menu, which takes the key for itself
+  sleep 0.3
+  after=$(bat_span)
+  sleep 0.5
+  later=$(bat_span)
+  read -r a0 _ <<<"$after"
+  if [[ "$menu" != "menu 1" ]]; then
+    fail menu.releases-keys "Alt+Space opened no window menu (probe: $menu)"
+  elif ! kill -0 "$game_pid" 2>/dev/null; then
+    fail menu.releases-keys "the game ended: the Escape that closed the menu reached it"
+  elif [[ "$after" == none ]] || ((a0 >= 600)); then
+    fail menu.releases-keys "the bat is not where it can be seen to stop (bat: $after)"
+  elif [[ "$after" != "$later" ]]; then
+    fail menu.releases-keys "the bat ran on by itself after the menu closed ($after, then $later)"
+  else
+    pass menu.releases-keys
+  fi
+}
+
+# Alt+Enter reaches the game as a press of Enter, and Windows does not look it up as a menu
+# mnemonic (WM_MENUCHAR, answered with the error sound).
+check_alt_enter() {
+  local mark
+  focus_game
+  mark=$(wc -l <"$WORK/game.err")
+  xdotool key alt+Return
+  sleep 0.5
+  tail -n "+$((mark + 1))" "$WORK/game.err" >"$WORK/alt-enter.log"
+  if ! grep -qE 'WM_SYSKEYDOWN dispatched +wp=0000000d' "$WORK/alt-enter.log"; then
+    fail keys.alt-enter-silent "Alt+Enter never reached the window"
+  elif grep -q WM_MENUCHAR "$WORK/alt-enter.log"; then
+    fail keys.alt-enter-silent "Alt+Enter went on to WM_MENUCHAR, the error sound's way"
+  else
+    pass keys.alt-enter-silent
+  fi
+}
+
 # Alt+F4 and the Windows close requests leave the game running: it still answers the arrows.
 check_close_ignored() {
   local before after answer
@@ -310,6 +381,25 @@ check_escape() {
   fi
 }
 
+# The launcher's show state (a shortcut's "Run: Minimized" or "Maximized", start /min, start /max)
+# does not reach the game: its window opens restored, 800 x 600 at its place, with the same wall.
+check_launch_state() {
+  local how=$1 geometry
+  wine start "/$how" /unix "$exe" >"$WORK/start.out" 2>"$WORK/start.err"
+  window_id=$(find_game_window "$WINE_TIMEOUT") || {
+    fail "launch.$how" "no visible window captioned Orvanta within ${WINE_TIMEOUT}s"
+    return 1
+  }
+  geometry=$(timeout 30 wine "$probe" geometry 2>&1 | tr -d '\r')
+  if [[ "$geometry" != "$WIN32_FRAME" ]]; then
+    fail "launch.$how.window" "Windows reports: $(tr '\n' ';' <<<"$geometry")"
+    return 1
+  fi
+  pass "launch.$how.window"
+  read -r client_x client_y client_w client_h <<<"$(window_geometry "$window_id")"
+  [[ -f "$WORK/reference.rgb" ]] && check_first_frames "launch.$how.wall-matches-linux"
+}
+
 # A window or GL context that cannot be made: one line on standard error, exit status -1 (255).
 # `what` is the start of the line expected; `display` the X display to use, empty for none.
 check_fatal() {
@@ -348,12 +438,20 @@ fi
 start_game
 if check_window; then
   [[ -f "$WORK/reference.rgb" ]] && check_first_frames
+  check_frame_rate
   check_bat
   check_focus_switch
+  check_menu_releases_keys
   check_close_ignored
+  check_alt_enter
   kill -0 "$game_pid" 2>/dev/null && check_escape
 fi
 stop_wine
+
+for how in min max; do
+  check_launch_state "$how"
+  stop_wine
+done
 
 # Without a display Wine can make no window at all.
 check_fatal no-display "cannot open the window" ""
