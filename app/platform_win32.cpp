@@ -231,16 +231,20 @@ SIZE FrameSizeAt(UINT dpi) {
 }
 
 // Measures the client area and, if it is not the wanted size (a caption of another height after a
-// change of DPI or theme, a system that sized the frame its own way), grows or shrinks the frame
-// by the difference, keeping its top-left corner.
+// change of DPI or theme, a system that sized the frame its own way), makes the frame as much
+// larger or smaller as the client area is off, keeping its top-left corner. Measured against the
+// window as it is, so a size the system will not give is asked for again, never compounded.
 void KeepClientSize() {
-  RECT client;
-  if (win32.correctingFrame || IsIconic(win32.window) || !GetClientRect(win32.window, &client)) return;
+  RECT client, outer;
+  if (win32.correctingFrame || IsIconic(win32.window) || !GetClientRect(win32.window, &client) ||
+      !GetWindowRect(win32.window, &outer)) {
+    return;
+  }
   const LONG dx = win32.client.cx - (client.right - client.left);
   const LONG dy = win32.client.cy - (client.bottom - client.top);
   if (dx == 0 && dy == 0) return;
-  win32.frame.cx += dx;
-  win32.frame.cy += dy;
+  win32.frame.cx = outer.right - outer.left + dx;
+  win32.frame.cy = outer.bottom - outer.top + dy;
   win32.correctingFrame = true;  // the SetWindowPos below comes back through WM_WINDOWPOSCHANGED
   SetWindowPos(win32.window, nullptr, 0, 0, win32.frame.cx, win32.frame.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);

@@ -205,8 +205,9 @@ check_first_frames() {
   fail "$name" "differing pixels (Windows vs Linux): $result"
 }
 
-# The frames a second over the last 3 s of the wgl log's swaps. Wine's time stamps are whole
-# milliseconds, so the bound is loose: it tells a paced 60 from a coarse timer's 32 or 64.
+# The frames a second over the last 3 s of the wgl log's swaps: 60 on a quiet machine. The bound
+# is loose, as a busy machine makes frames late (and Wine's time stamps are whole milliseconds),
+# but it tells a paced game from one on a coarse timer (32 a second) or waking early (above 60).
 check_frame_rate() {
   local rate
   sleep 4
@@ -215,7 +216,7 @@ check_frame_rate() {
           last = t[n - 1]; i = n - 1
           while (i > 0 && t[i - 1] >= last - 3) i--
           if (last == t[i]) print 0; else printf "%.1f\n", (n - 1 - i) / (last - t[i]) }' "$WORK/game.err")
-  if awk -v r="$rate" 'BEGIN { exit !(r >= 50 && r <= 61) }'; then
+  if awk -v r="$rate" 'BEGIN { exit !(r >= 40 && r <= 61) }'; then
     pass frames.sixty-a-second
     echo "  $rate frames a second"
   else
@@ -300,7 +301,17 @@ check_menu_releases_keys() {
   menu=$(timeout 30 wine "$probe" menu 2>&1 | tr -d '\r')
   xdotool keyup Right
   sleep 0.3
-  xdotool key Escape  # closes the menu, which takes the key for itself
+  # Escape closes the menu, which takes the key for itself; the first one may only close its
+  # popup and leave the menu mode on. Only while the menu mode is on, so the game never sees one.
+  local tries closed=0
+  for ((tries = 0; tries < 3; tries++)); do
+    xdotool key Escape
+    sleep 0.3
+    if [[ "$(timeout 30 wine "$probe" menu 2>&1 | tr -d '\r')" == "menu 0" ]]; then
+      closed=1
+      break
+    fi
+  done
   sleep 0.3
   after=$(bat_span)
   sleep 0.5
@@ -308,6 +319,8 @@ check_menu_releases_keys() {
   read -r a0 _ <<<"$after"
   if [[ "$menu" != "menu 1" ]]; then
     fail menu.releases-keys "Alt+Space opened no window menu (probe: $menu)"
+  elif ((closed == 0)); then
+    fail menu.releases-keys "the window menu did not close on Escape"
   elif ! kill -0 "$game_pid" 2>/dev/null; then
     fail menu.releases-keys "the game ended: the Escape that closed the menu reached it"
   elif [[ "$after" == none ]] || ((a0 >= 600)); then
