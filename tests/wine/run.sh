@@ -205,30 +205,95 @@ check_first_frames() {
   fail "$name" "differing pixels (Windows vs Linux): $result"
 }
 
-# The frame pacing over the last 3 s of the wgl log's swaps (Wine's time stamps are whole
-# milliseconds). A paced game's typical period is 16 or 17 ms and it never runs faster than 60 a
-# second; a coarse timer would make it 31 ms, waking early less than 16. The typical period (the
-# median) is checked rather than the rate, which a busy machine lowers with every late frame.
+# The frame pacing over the last 3 s of the wgl log's swaps. A paced game never presents more than
+# 60 frames a second, and whenever a frame's work fits its period it shows it 16 or 17 ms after the
+# one before. A busy machine makes many frames late, so the rate and even the typical period are
+# no test; the shortest tenth of the periods is: a coarse timer would leave none below 31 ms,
+# waking early would put them below 16. (Wine's time stamps are whole milliseconds: 16 reads 15 to 17.)
 check_frame_rate() {
-  local pacing rate median
+  local pacing rate median short
   sleep 4
   pacing=$(python3 - "$WORK/game.err" <<'PY'
 import sys
 stamps = [float(line.split(":", 1)[0]) for line in open(sys.argv[1], errors="replace") if "wglSwapBuffers" in line]
 timed = [t for t in stamps if stamps and t >= stamps[-1] - 3]
 periods = sorted(round((b - a) * 1000) for a, b in zip(timed, timed[1:]))
-if not periods or timed[-1] == timed[0]:
-    print("0 0")
+if len(periods) < 10 or timed[-1] == timed[0]:
+    print("0 0 0")
 else:
-    print(f"{len(periods) / (timed[-1] - timed[0]):.1f} {periods[len(periods) // 2]}")
+    print(f"{len(periods) / (timed[-1] - timed[0]):.1f} {periods[len(periods) // 2]} {periods[len(periods) // 10]}")
 PY
 )
-  read -r rate median <<<"$pacing"
-  if awk -v r="$rate" -v m="$median" 'BEGIN { exit !(m >= 15.5 && m <= 17.5 && r > 0 && r <= 61) }'; then
+  read -r rate median short <<<"$pacing"
+  if awk -v r="$rate" -v s="$short" 'BEGIN { exit !(s >= 15 && s <= 17 && r > 0 && r <= 61) }'; then
     pass frames.paced-sixty-a-second
-    echo "  $rate frames a second, typical period $median ms"
   else
-    fail frames.paced-sixty-a-second "$rate frames a second, typical period $median ms"
+    fail frames.paced-sixty-a-second "frames were not paced at 60 a second"
+  fi
+  echo "  $rate frames a second; periods: typical $median ms, shortest tenth up to $short ms"
+}
+
+check_bat() {
+  local before after later
+  focus_game
+  before=$(bat_span)
+  hold_key Right 0.4
+  sleep 0.2
+  after=$(bat_span)
+  sleep 0.3
+  later=$(bat_span)
+  read -r b0 _ <<<"$before"
+  read -r a0 _ <<<"$after"
+  if [[ "$before" == none || "$after" == none ]]; then
+    fail bat.moves-right "no bat on row $BAT_ROW (before: $before, after: $after)"
+  elif ((a0 > b0 && (a0 - b0) % BAT_STEP == 0)); then
+    pass bat.moves-right
+  else
+    fail bat.moves-right "bat at x $b0 before holding Right, at x $a0 after"
+  fi
+  # Released, the bat stays: the key-up reached the keyboard model.
+  if [[ "$later" == "$after" ]]; then
+    pass bat.stops-on-release
+  else
+    fail bat.stops-on-release "bat went on from $after to $later after Right was released"
+  fi
+}
+
+# Another program taking the keyboard releases every key: an arrow held across the switch stops
+# the bat, and is not held on return until it is let go and pressed again.
+check_focus_switch() {
+  local other away later back again moved
+  xmessage -geometry +40+680 "another program" >/dev/null 2>&1 &
+  local other_pid=$!
+  other=$(xdotool search --sync --class xmessage 2>/dev/null | tail -n1)
+  focus_game
+  # From the left edge the bat needs 99 frames to reach the right one: room for a slow switch.
+  hold_key Left 1.2
+  xdotool keydown Right
+  xdotool windowactivate --sync "$other" >/dev/null 2>&1
+  away=$(bat_span)
+  sleep 0.4
+  later=$(bat_span)
+  focus_game
+  sleep 0.3
+  back=$(bat_span)
+  xdotool keyup Right
+  hold_key Right 0.2
+  sleep 0.2
+  again=$(bat_span)
+  kill "$other_pid" 2>/dev/null
+  wait "$other_pid" 2>/dev/null
+  read -r moved _ <<<"$away"
+  if [[ -z "$other" || "$away" == none ]]; then
+    fail focus.releases-keys "no other window to switch to, or no bat (bat: $away)"
+  elif [[ "$later" != "$away" ]] || ((moved >= 690)); then
+    fail focus.releases-keys "the bat went on while another window had the focus ($away, then $later)"
+  elif [[ "$back" != "$away" ]]; then
+    fail focus.releases-keys "an arrow held across the switch moved the bat on return ($away, then $back)"
+  elif [[ "$again" == "$back" ]]; then
+    fail focus.releases-keys "the arrow did not answer again after release and a new press"
+  else
+    pass focus.releases-keys
   fi
 }
 
