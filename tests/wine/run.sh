@@ -207,11 +207,12 @@ check_first_frames() {
 
 # The frame pacing over the last 3 s of the wgl log's swaps. A paced game never presents more than
 # 60 frames a second, and whenever a frame's work fits its period it shows it 16 or 17 ms after the
-# one before. A busy machine makes many frames late, so the rate and even the typical period are
-# no test; the shortest tenth of the periods is: a coarse timer would leave none below 31 ms,
-# waking early would put them below 16. (Wine's time stamps are whole milliseconds: 16 reads 15 to 17.)
+# one before (Wine's time stamps are whole milliseconds: 15 to 18 here). A busy machine makes many
+# frames late, and each late one shortens the next, so neither the rate nor the typical period is
+# a test; a quarter of the periods on that beat is: a coarse timer would leave none there (31 ms),
+# waking early would run faster than 60.
 check_frame_rate() {
-  local pacing rate median short
+  local pacing rate median beat
   sleep 4
   pacing=$(python3 - "$WORK/game.err" <<'PY'
 import sys
@@ -221,16 +222,17 @@ periods = sorted(round((b - a) * 1000) for a, b in zip(timed, timed[1:]))
 if len(periods) < 10 or timed[-1] == timed[0]:
     print("0 0 0")
 else:
-    print(f"{len(periods) / (timed[-1] - timed[0]):.1f} {periods[len(periods) // 2]} {periods[len(periods) // 10]}")
+    beat = sum(1 for p in periods if 15 <= p <= 18) / len(periods)
+    print(f"{len(periods) / (timed[-1] - timed[0]):.1f} {periods[len(periods) // 2]} {round(100 * beat)}")
 PY
 )
-  read -r rate median short <<<"$pacing"
-  if awk -v r="$rate" -v s="$short" 'BEGIN { exit !(s >= 15 && s <= 17 && r > 0 && r <= 61) }'; then
+  read -r rate median beat <<<"$pacing"
+  if awk -v r="$rate" -v b="$beat" 'BEGIN { exit !(b >= 25 && r > 0 && r <= 61) }'; then
     pass frames.paced-sixty-a-second
   else
     fail frames.paced-sixty-a-second "frames were not paced at 60 a second"
   fi
-  echo "  $rate frames a second; periods: typical $median ms, shortest tenth up to $short ms"
+  echo "  $rate frames a second; periods: typical $median ms, $beat % of them 15 to 18 ms"
 }
 
 check_bat() {
