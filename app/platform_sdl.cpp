@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/keyboard.h"
+#include "app/pacing.h"
 #include "app/platform.h"
 #include "app/vk_map_sdl.h"
 
@@ -369,10 +370,9 @@ void SleepUntil(uint32_t tick) {
   // The deadline is the tick's own instant on the clock Milliseconds reads, so the wake-up comes
   // at the start of the millisecond the schedule names. SDL_Delay would sleep a relative time
   // from a reading already up to 1 ms late.
-  const uint64_t elapsed = ElapsedMs();
-  const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(elapsed));
-  if (ahead <= 0) return;
-  const uint64_t deadline = Platform().clockOrigin + (elapsed + static_cast<uint64_t>(ahead)) * kNsPerMs;
+  const uint64_t deadlineMs = DeadlineMs(ElapsedMs(), tick);
+  if (deadlineMs == 0) return;
+  const uint64_t deadline = Platform().clockOrigin + deadlineMs * kNsPerMs;
   timespec at{};
   at.tv_sec = static_cast<time_t>(deadline / kNsPerSecond);
   at.tv_nsec = static_cast<long>(deadline % kNsPerSecond);

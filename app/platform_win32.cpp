@@ -16,6 +16,7 @@
 
 #include "app/key_reconcile.h"
 #include "app/keyboard.h"
+#include "app/pacing.h"
 #include "app/platform.h"
 #include "app/work_area.h"
 
@@ -658,9 +659,8 @@ uint32_t Milliseconds() {
 }
 
 void SleepUntil(uint32_t tick) {
-  const uint64_t elapsed = ElapsedMs();
-  const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(elapsed));
-  if (ahead > 0) SleepUntilCounter(win32.counterOrigin + MsToCounter(elapsed + static_cast<uint64_t>(ahead)));
+  const uint64_t deadlineMs = DeadlineMs(ElapsedMs(), tick);
+  if (deadlineMs != 0) SleepUntilCounter(win32.counterOrigin + MsToCounter(deadlineMs));
 }
 
 void Shutdown() {
