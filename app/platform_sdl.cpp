@@ -1,7 +1,7 @@
 // The SDL2 platform (Linux and other Unix desktops), in the manner of a Dear ImGui backend.
 // Does: the process entry point; one fixed-size window with a legacy double-buffered RGBA OpenGL
 // context, its client area placed exactly; the event pump that feeds key and activation events to
-// the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep to a tick; error
+// the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep; error
 // lines on stderr. On X11 also the frame hints and the activation taken from the raw X events.
 // Does not: draw, pace frames, keep key state, handle text input, gamepads, mice, audio or
 // resizing, or know any rule of play.

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build as a player meets it, under Wine: orvanta.exe cross-built and needing only
 # Windows' own DLLs; its window, first frames, the bat under an arrow key, ignored close requests,
-# Escape, and the fatal-error path; keys let go inside the window menu, Alt+Enter, the launcher's
-# show state and the frame rate. Owns only the Windows build directory and its own servers.
+# Escape, and the fatal-error path. Owns only the Windows build directory and its own servers.
 #
 #   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR
 #
@@ -204,6 +203,8 @@ check_first_frames() {
   done
   fail "$name" "differing pixels (Windows vs Linux): $result"
 }
+
+# --- Windows as a player meets it: pacing, keys in modal loops, Alt+Enter, the launcher's state --
 
 # The frame pacing over the last 3 s of the wgl log's swaps. A paced game never presents more than
 # 60 frames a second, and whenever a frame's work fits its period it shows it 16 or 17 ms after the
