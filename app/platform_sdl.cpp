@@ -355,7 +355,7 @@ void PumpMessages(Keyboard& keyboard) {
 }
 
 bool SwapBuffers(std::string&) {
-  // SDL 2 reports no failure of a swap; X11 errors end the process through Xlib's own handler.
+  // SDL 2 reports no failure of a swap.
   SdlPlatform& p = Platform();
   if (p.window) SDL_GL_SwapWindow(p.window);
   return true;
