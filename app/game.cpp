@@ -104,7 +104,7 @@ FrameEnd RunFrame(Game& game, Window& window, Canvas& canvas) {
     // The last ball: this frame is not presented, so the one before, with "Lives: 0", stays up.
     if (game.lives < 0) return FrameEnd::kLost;
   }
-  window.PresentFrame();
+  window.PresentFrame(canvas);
   return window.KeyPresses(kKeyEscape) > 0 ? FrameEnd::kEscape : FrameEnd::kGoOn;
 }
 

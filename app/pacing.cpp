@@ -25,3 +25,8 @@ int32_t FrameSchedule::Advance(uint32_t now) {
   next_ = now;  // a late frame is not made up for: the schedule starts again from now
   return 0;
 }
+
+uint64_t DeadlineMs(uint64_t elapsedMs, uint32_t tick) {
+  const int32_t ahead = static_cast<int32_t>(tick - static_cast<uint32_t>(elapsedMs));
+  return ahead > 0 ? elapsedMs + static_cast<uint64_t>(ahead) : 0;
+}

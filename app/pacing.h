@@ -1,5 +1,6 @@
 // The frame schedule: 60 frames in every 1000 ms as periods of 16, 17, 17 ms, never making up a
-// late frame. Pure arithmetic on millisecond readings; the window layer does the sleeping.
+// late frame. Pure arithmetic on millisecond readings; the window layer and the platforms' sleeps
+// to a tick do the waiting.
 #pragma once
 #include <cstdint>
 
@@ -21,3 +22,8 @@ class FrameSchedule {
   int32_t accumulator_ = 0;
   uint32_t next_ = 0;
 };
+
+// For the platforms' sleep to a tick: the millisecond, counted from the clock's origin in 64 bits
+// that never wrap, which the 32-bit reading `tick` names when the clock has run `elapsedMs` since
+// the origin; 0 when `tick` is now or already past (a signed difference, as in Advance).
+uint64_t DeadlineMs(uint64_t elapsedMs, uint32_t tick);

@@ -13,12 +13,15 @@ struct WindowRequest {
   const char* caption;  // taken when the window is made
   int32_t width;        // client area, pixels
   int32_t height;
-  int32_t left;         // screen position of the client area's top-left corner
+  // Where the client area's top-left corner goes: from the top-left corner of the primary
+  // monitor's work area where the system has one that excludes the taskbar (Windows), else of the
+  // screen. A window that would then reach past the work area is moved up and left to fit.
+  int32_t left;
   int32_t top;
 };
 
-// Process-wide services the game holds for the whole run (a 1 ms timer resolution where the OS
-// needs asking). Called once, first of all.
+// Process-wide services the game holds for the whole run (the clock's origin, a 1 ms timer
+// resolution where the OS needs asking). Called once, first of all.
 void Startup();
 
 // Makes the window described by `wanted`, shows it, and makes a double-buffered RGBA OpenGL context
@@ -27,15 +30,21 @@ void Startup();
 bool OpenWindow(const WindowRequest& wanted, std::string& error);
 
 // Processes every message waiting in the queue; key and activation messages go to `keyboard`.
+// Where the system keeps a key state of its own (Windows), every key `keyboard` holds that the
+// system reports up is released afterwards: a key-up it delivered elsewhere or never sent.
 // Close requests are ignored, repaint requests only acknowledged.
 void PumpMessages(Keyboard& keyboard);
 
-// Shows the back buffer. Processes no messages.
-void SwapBuffers();
+// Shows the back buffer. Processes no messages. False when the system refused to show it, with
+// `error` set to one line saying why.
+bool SwapBuffers(std::string& error);
 
-// The millisecond clock (it may wrap) and a sleep on it; a sleep of 0 or less returns at once.
+// The millisecond clock (it may wrap), counted from a fixed origin so that tick N begins exactly
+// N ms after it.
 uint32_t Milliseconds();
-void Sleep(int32_t ms);
+// Sleeps until the clock reads `tick` (the very start of that millisecond), never spinning;
+// returns at once when `tick` is now or already past (a signed difference, so the clock may wrap).
+void SleepUntil(uint32_t tick);
 
 // Releases the GL context, destroys the window and gives back what Startup took. Safe to call
 // when no window is open and more than once.

@@ -15,7 +15,10 @@
 #endif
 #include <unistd.h>
 
+#include <time.h>  // clock_nanosleep, CLOCK_MONOTONIC, TIMER_ABSTIME
+
 #include <bitset>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -23,6 +26,7 @@
 #include "app/command_line.h"
 #include "app/icon_pixels.h"
 #include "app/keyboard.h"
+#include "app/pacing.h"
 #include "app/platform.h"
 #include "app/vk_map_sdl.h"
 #include "orvanta_version.h"
@@ -305,6 +309,7 @@ class X11Glue {
 // The seam is a set of free functions, so the handles it hands out live here for the whole
 // process; nothing outside this file can reach them.
 struct SdlPlatform {
+  uint64_t clockOrigin = 0;  // CLOCK_MONOTONIC at Startup, ns: millisecond 0 of the game's clock
   bool videoStarted = false;
   std::string waylandMessage;  // the first line libwayland logged while SDL started
   SDL_Window* window = nullptr;
@@ -316,6 +321,20 @@ SdlPlatform& Platform() {
   static SdlPlatform platform;
   return platform;
 }
+
+// The game's clock is CLOCK_MONOTONIC, which no change of the wall clock moves, read to the
+// nanosecond: the milliseconds it reports and the deadlines SleepUntil sleeps to are the same
+// instants, origin + N ms.
+constexpr uint64_t kNsPerMs = 1000000;
+constexpr uint64_t kNsPerSecond = 1000000000;
+
+uint64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * kNsPerSecond + static_cast<uint64_t>(now.tv_nsec);
+}
+
+uint64_t ElapsedMs() { return (MonotonicNs() - Platform().clockOrigin) / kNsPerMs; }
 
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
 // libwayland writes a line of its own to stderr when it finds no compositor ("error:
@@ -490,9 +509,10 @@ void OnWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard) {
 namespace platform {
 
 void Startup() {
-  // Nothing to ask of Linux for the clock: SDL_Delay sleeps in nanosleep on the kernel's
+  // Nothing to ask of Linux for the timer resolution: clock_nanosleep runs on the kernel's
   // high-resolution timers, which wake within tens of microseconds, so there is no coarse system
   // tick to shorten as Windows' 1 ms timer resolution does.
+  Platform().clockOrigin = MonotonicNs();
   SetHints();
 }
 
@@ -564,20 +584,33 @@ void PumpMessages(Keyboard& keyboard) {
   }
 }
 
-void SwapBuffers() {
+bool SwapBuffers(std::string&) {
+  // SDL 2 reports no failure of a swap.
   SdlPlatform& p = Platform();
-  if (!p.window) return;
+  if (!p.window) return true;
   SDL_GL_SwapWindow(p.window);
   p.x11.AfterSwap();
+  return true;
 }
 
 uint32_t Milliseconds() {
   // 32 bits wrap after 49.7 days; the frame schedule works on differences, which survive that.
-  return SDL_GetTicks();
+  return static_cast<uint32_t>(ElapsedMs());
 }
 
-void Sleep(int32_t ms) {
-  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+void SleepUntil(uint32_t tick) {
+  // The deadline is the tick's own instant on the clock Milliseconds reads, so the wake-up comes
+  // at the start of the millisecond the schedule names. SDL_Delay would sleep a relative time
+  // from a reading already up to 1 ms late.
+  const uint64_t deadlineMs = DeadlineMs(ElapsedMs(), tick);
+  if (deadlineMs == 0) return;
+  const uint64_t deadline = Platform().clockOrigin + deadlineMs * kNsPerMs;
+  timespec at{};
+  at.tv_sec = static_cast<time_t>(deadline / kNsPerSecond);
+  at.tv_nsec = static_cast<long>(deadline % kNsPerSecond);
+  // A signal handler interrupting the sleep leaves the deadline as it was: sleep on to it.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
 }
 
 void Shutdown() {

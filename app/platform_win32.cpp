@@ -1,15 +1,32 @@
 // The platform seam on Windows, with nothing but what Windows ships: user32 for the window and its
-// messages, gdi32 and opengl32 for the WGL context, winmm for the 1 ms clock, kernel32 for the rest.
-// Owns the window, its device and GL contexts and the timer resolution; knows no rule of play.
+// messages, gdi32 and opengl32 for the WGL context, imm32 to keep input methods out of the window,
+// winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest.
+// Owns the window, its device and GL contexts, the timer and the display's execution state; knows
+// no rule of play. Sections: clock and sleep; keys; the window procedure; the window; OpenGL.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-#include <mmsystem.h>  // timeBeginPeriod, timeGetTime: left out by WIN32_LEAN_AND_MEAN
+#include <imm.h>
+#include <mmsystem.h>  // timeBeginPeriod: left out by WIN32_LEAN_AND_MEAN
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <tuple>
 
+#include "app/key_reconcile.h"
 #include "app/keyboard.h"
+#include "app/pacing.h"
 #include "app/platform.h"
+#include "app/work_area.h"
+
+// Newer than some SDKs and MinGW headers; the values are fixed in Windows' ABI.
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 namespace {
 
@@ -29,6 +46,15 @@ struct Win32State {
   bool timerPeriodHeld = false;
   bool active = false;            // this program owns the foreground (WM_ACTIVATEAPP)
   Keyboard* keyboard = nullptr;   // set only while PumpMessages runs
+  // The fixed size: the client area wanted and the outer size that gives it at the window's
+  // current DPI and theme (0 until the window is made).
+  SIZE client{};
+  SIZE frame{};
+  bool correctingFrame = false;   // a correction of the frame's size is on its way through
+  // The clock: the performance counter from Startup on, and the timer that sleeps on it.
+  LONGLONG counterOrigin = 0;
+  LONGLONG counterFrequency = 1;
+  HANDLE sleepTimer = nullptr;    // high-resolution waitable timer; null: Sleep on the 1 ms period
 };
 Win32State win32;
 
@@ -66,6 +92,73 @@ std::string Failure(const char* what) {
   return std::string(what) + ": " + reason;
 }
 
+// --- Clock and sleep ------------------------------------------------------------------------------
+// The game's millisecond N is the instant origin + N ms on the performance counter, which no change
+// of the wall clock moves. Milliseconds reads it rounded down and SleepUntil wakes at or just after
+// the instant itself, so the two always agree on which millisecond it is.
+
+LONGLONG CounterNow() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+// Split into whole seconds and the rest, so that no product overflows at any counter frequency.
+uint64_t CounterToMs(LONGLONG ticks) {
+  const LONGLONG f = win32.counterFrequency;
+  return static_cast<uint64_t>(ticks / f * 1000 + ticks % f * 1000 / f);
+}
+
+LONGLONG MsToCounter(uint64_t ms) {
+  const LONGLONG f = win32.counterFrequency;
+  const auto whole = static_cast<LONGLONG>(ms / 1000);
+  const auto rest = static_cast<LONGLONG>(ms % 1000);
+  return whole * f + (rest * f + 999) / 1000;  // rounded up: never an instant before the millisecond
+}
+
+// 100 ns units, rounded up, as waitable timers count.
+LONGLONG CounterTo100ns(LONGLONG ticks) {
+  const LONGLONG f = win32.counterFrequency;
+  return ticks / f * 10000000 + (ticks % f * 10000000 + f - 1) / f;
+}
+
+uint64_t ElapsedMs() { return CounterToMs(CounterNow() - win32.counterOrigin); }
+
+// Windows 10 1803 and later wake a high-resolution waitable timer within a fraction of a
+// millisecond of its due time; older systems refuse the flag, and the sleep falls back on Sleep
+// with the 1 ms timer period that Startup asks for.
+void MakeSleepTimer() {
+  win32.sleepTimer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+}
+
+// Waits once for about `ticks` of the counter; false when the timer failed.
+bool WaitOnTimer(LONGLONG ticks) {
+  // A negative due time is relative. SetWaitableTimer's absolute due times are on the wall clock,
+  // which the user or the time service may set back or forward at any moment (back by an hour,
+  // and the game would freeze for an hour); the deadline is kept absolute on the counter instead,
+  // and the timer is given the distance to it, measured just before the wait.
+  LARGE_INTEGER due;
+  due.QuadPart = -CounterTo100ns(ticks);
+  return SetWaitableTimer(win32.sleepTimer, &due, 0, nullptr, nullptr, FALSE) &&
+         WaitForSingleObject(win32.sleepTimer, INFINITE) == WAIT_OBJECT_0;
+}
+
+void SleepUntilCounter(LONGLONG deadline) {
+  for (LONGLONG left = deadline - CounterNow(); left > 0; left = deadline - CounterNow()) {
+    if (win32.sleepTimer != nullptr) {
+      if (WaitOnTimer(left)) continue;
+      // A timer that failed once is not trusted again: Sleep serves from here on.
+      CloseHandle(win32.sleepTimer);
+      win32.sleepTimer = nullptr;
+    }
+    // Sleep(n) on the 1 ms period returns within about a millisecond after n ms; the loop sleeps
+    // again, never spinning, in the rare case it returned before the deadline.
+    ::Sleep(static_cast<DWORD>((CounterToMs(left) + 1)));
+  }
+}
+
+// --- Keys ---------------------------------------------------------------------------------------
+
 // Windows reports both Shift keys as VK_SHIFT, both Ctrl keys as VK_CONTROL and both Alt keys as
 // VK_MENU; the game's key codes give each side its own code (160..165). The two Shift keys share
 // the extended bit and differ only in their scan code, which MapVirtualKey turns into the sided
@@ -87,8 +180,32 @@ int32_t KeyCode(WPARAM virtualKey, LPARAM lParam) {
   }
 }
 
+// AltGr (right Alt on many European layouts) comes as a left Ctrl down immediately followed by a
+// right Alt down, both with the same message time; the left Ctrl is Windows' own invention for
+// the Ctrl+Alt that AltGr means, not a key the player pressed. SDL and GLFW tell it apart the same
+// way: by the right Alt message waiting right behind it. (Its key-up is skipped alike.)
+bool IsAltGrsLeftControl(WPARAM virtualKey, LPARAM lParam) {
+  if (virtualKey != VK_CONTROL || (lParam & (1L << 24)) != 0) return false;
+  MSG next;
+  if (!PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE)) return false;
+  const bool keyMessage = next.message == WM_KEYDOWN || next.message == WM_SYSKEYDOWN || next.message == WM_KEYUP ||
+                          next.message == WM_SYSKEYUP;
+  return keyMessage && next.wParam == VK_MENU && (next.lParam & (1L << 24)) != 0 &&
+         next.time == static_cast<DWORD>(GetMessageTime());
+}
+
+// Whether Windows has the key down now. GetKeyState is this thread's state as of the messages it
+// has read, so a key-up that a modal loop (the window menu, moving the window) read and ate shows
+// there, and so does the first Shift let go while both were held, which sends no key-up at all.
+// GetAsyncKeyState is the keyboard itself, so a key-up Windows delivered to another window without
+// deactivating this one (Win+V, Win+Space, the Game Bar) shows there. Down only if both agree.
+bool SystemHasKeyDown(int32_t code) {
+  return (GetKeyState(code) & 0x8000) != 0 && (GetAsyncKeyState(code) & 0x8000) != 0;
+}
+
 void RecordKey(UINT message, WPARAM wParam, LPARAM lParam) {
   if (win32.keyboard == nullptr) return;  // before the keyboard model starts, or on the way out
+  if (IsAltGrsLeftControl(wParam, lParam)) return;
   const int32_t code = KeyCode(wParam, lParam);
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
     // Bit 30 is the key's previous state: set on the repeats Windows sends while a key stays down.
@@ -97,6 +214,45 @@ void RecordKey(UINT message, WPARAM wParam, LPARAM lParam) {
     win32.keyboard->KeyUp(code);
   }
 }
+
+// --- The fixed size ------------------------------------------------------------------------------
+
+// The outer size around a client area of win32.client at `dpi`. AdjustWindowRectExForDpi (Windows
+// 10 1607) knows the caption and borders at any DPI; where it is missing, AdjustWindowRectEx's
+// answer for the system DPI serves, and KeepClientSize corrects what is left by measuring.
+SIZE FrameSizeAt(UINT dpi) {
+  using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  RECT frame{0, 0, win32.client.cx, win32.client.cy};
+  const bool sized = adjustForDpi != nullptr && dpi != 0 ? adjustForDpi(&frame, kStyle, FALSE, kExStyle, dpi)
+                                                         : AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  if (!sized) return win32.frame;
+  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// Measures the client area and, if it is not the wanted size (a caption of another height after a
+// change of DPI or theme, a system that sized the frame its own way), makes the frame as much
+// larger or smaller as the client area is off, keeping its top-left corner. Measured against the
+// window as it is, so a size the system will not give is asked for again, never compounded.
+void KeepClientSize() {
+  RECT client, outer;
+  if (win32.correctingFrame || IsIconic(win32.window) || !GetClientRect(win32.window, &client) ||
+      !GetWindowRect(win32.window, &outer)) {
+    return;
+  }
+  const LONG dx = win32.client.cx - (client.right - client.left);
+  const LONG dy = win32.client.cy - (client.bottom - client.top);
+  if (dx == 0 && dy == 0) return;
+  win32.frame.cx = outer.right - outer.left + dx;
+  win32.frame.cy = outer.bottom - outer.top + dy;
+  win32.correctingFrame = true;  // the SetWindowPos below comes back through WM_WINDOWPOSCHANGED
+  SetWindowPos(win32.window, nullptr, 0, 0, win32.frame.cx, win32.frame.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  win32.correctingFrame = false;
+}
+
+// --- The window procedure ------------------------------------------------------------------------
 
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -111,16 +267,27 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_SYSCOMMAND:
       // Windows sends these to the active window before it starts the screen saver or switches
-      // the monitor off; answering them without DefWindowProc refuses. The low four bits of
-      // wParam are Windows' own. (Wine never sends them: the X server's blanking is its own.)
+      // the monitor off; answering them without DefWindowProc refuses. Current Windows no longer
+      // asks before the display sleeps: the execution state (WM_ACTIVATEAPP) keeps it on. The low
+      // four bits of wParam are Windows' own. (Wine never sends them: the X server's blanking is its own.)
       if (win32.active && ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER)) {
         return 0;
       }
-      // Alt or F10 pressed and let go alone (lParam 0) would put the window menu into keyboard
-      // mode: a modal loop inside DispatchMessage that stops the game, without anything on the
-      // screen to show why, until the next key or click. Alt+Space (lParam ' ') still opens the
-      // window menu. (Under Wine a lone Alt did not stop the game even without this; on Windows it does.)
-      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0) return 0;
+      // The keyboard's way into the window menu carries the character in lParam. Alt+Space (' ')
+      // opens the window menu, as in every Windows program. Alt or F10 let go alone (0) would put
+      // the menu into keyboard mode: a modal loop that stops the game with nothing on the screen
+      // to show why. Alt with any other character (Alt+Enter above all) would look that character
+      // up as a menu mnemonic, find none (WM_MENUCHAR) and play the error sound. All refused; the
+      // key itself has already reached the keyboard model as a key-down.
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam != ' ') return 0;
+      break;
+    case WM_ENTERMENULOOP:
+    case WM_ENTERSIZEMOVE:
+      // The window menu and moving the window run modal loops inside DispatchMessage that read
+      // the key messages themselves; a key let go meanwhile would stay held for ever. Like a
+      // switch to another program: every key released. (After the loop, PumpMessages reconciles
+      // what is held with Windows' own key state as well.)
+      if (win32.keyboard != nullptr) win32.keyboard->ReleaseAll();
       break;
     case WM_ACTIVATEAPP:
       win32.active = wParam != 0;
@@ -128,6 +295,10 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // and a key still held on return only repeats, with the previous-state bit set, so it
       // counts as neither held nor pressed until it is let go and pressed again.
       if (win32.keyboard != nullptr) win32.keyboard->ReleaseAll();
+      // While the player plays, the display must not dim or sleep: the game takes no mouse or
+      // keyboard input for long stretches when the ball is in flight. Given back on deactivation,
+      // so a game left behind another window does not keep the display on.
+      SetThreadExecutionState(win32.active ? ES_CONTINUOUS | ES_DISPLAY_REQUIRED : ES_CONTINUOUS);
       break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -137,11 +308,46 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // DefWindowProc still sees the system keys: Alt+F4 becomes a close request (ignored above)
       // and Alt+Space opens the window menu, as in every Windows program.
       break;
+    case WM_GETMINMAXINFO:
+      // The window is never to change size: whatever sizes it (a maximise asked by the launcher or
+      // another program) gets the one size. (Sent once before the frame is known: then left alone.)
+      if (win32.frame.cx > 0) {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMaxSize = POINT{win32.frame.cx, win32.frame.cy};
+        limits->ptMinTrackSize = limits->ptMaxSize;
+        limits->ptMaxTrackSize = limits->ptMaxSize;
+      }
+      return 0;
+    case WM_WINDOWPOSCHANGING: {
+      // Every change of position and size passes here first: the size is held to the frame's,
+      // except for a minimised window, whose size is its taskbar button's business.
+      auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (win32.frame.cx > 0 && (position->flags & SWP_NOSIZE) == 0 && !IsIconic(window)) {
+        position->cx = win32.frame.cx;
+        position->cy = win32.frame.cy;
+      }
+      break;
+    }
+    case WM_WINDOWPOSCHANGED:
+      if (win32.frame.cx > 0) KeepClientSize();
+      break;
+    case WM_DPICHANGED: {
+      // Dragged to a monitor of another scale: Windows suggests a rectangle scaled to the new DPI,
+      // which would stretch the client area. The game stays width x height physical pixels: the
+      // suggested top-left (which keeps the window under the pointer) with the frame for the new DPI.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      win32.frame = FrameSizeAt(HIWORD(wParam));
+      SetWindowPos(window, nullptr, suggested->left, suggested->top, win32.frame.cx, win32.frame.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+      return 0;
+    }
     default:
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
+
+// --- The window ----------------------------------------------------------------------------------
 
 bool RegisterWindowClass(std::string& error) {
   WNDCLASSEXW windowClass{};
@@ -171,22 +377,45 @@ bool RegisterWindowClass(std::string& error) {
   return true;
 }
 
+// The primary monitor's work area: the screen less the taskbar and docked toolbars, wherever the
+// player keeps them. Placed from the screen's corner, a window would lie under a taskbar at the
+// top or on the left, which stays on top of it.
+ScreenRect PrimaryWorkArea() {
+  RECT work;
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+    work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  return ScreenRect{work.left, work.top, work.right, work.bottom};
+}
+
 bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error) {
   // The frame is sized around the client area, so the client area is exactly width x height and
-  // its top-left corner lands on (left, top) on the screen.
-  RECT frame{wanted.left, wanted.top, wanted.left + wanted.width, wanted.top + wanted.height};
+  // its top-left corner lands on (left, top) from the work area's top-left corner; a frame that
+  // would reach past the work area is moved up and left into it.
+  win32.client = SIZE{wanted.width, wanted.height};
+  const ScreenRect work = PrimaryWorkArea();
+  RECT frame{work.left + wanted.left, work.top + wanted.top, work.left + wanted.left + wanted.width,
+             work.top + wanted.top + wanted.height};
   if (!AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle)) {
     error = Failure("cannot size the window");
     return false;
   }
+  const ScreenRect placed = KeepFrameInWorkArea(ScreenRect{frame.left, frame.top, frame.right, frame.bottom}, work);
   const std::wstring caption = Widen(wanted.caption);
-  win32.window = CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, frame.left, frame.top,
-                                 frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+  win32.window = CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, placed.left, placed.top,
+                                 placed.right - placed.left, placed.bottom - placed.top, nullptr, nullptr,
                                  win32.instance, nullptr);
   if (win32.window == nullptr) {
     error = Failure("cannot open the window");
     return false;
   }
+  win32.frame = SIZE{placed.right - placed.left, placed.bottom - placed.top};
+  // The system's DPI, which AdjustWindowRectEx used, may not be the primary monitor's now.
+  KeepClientSize();
+  // An East-Asian input method would take the arrows and Enter for its composition window once a
+  // composition starts. With no input context the window gets plain key messages only; the game
+  // reads keys, never text. (SDL does the same while text input is off.)
+  ImmAssociateContextEx(win32.window, nullptr, 0);
   win32.dc = GetDC(win32.window);
   if (win32.dc == nullptr) {
     error = Failure("cannot get the window's device context");
@@ -195,25 +424,89 @@ bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error)
   return true;
 }
 
-bool SetGlPixelFormat(std::string& error) {
+// Windows hands the launcher's show state (a shortcut's "Run: Minimized" or "Maximized",
+// `start /min`, `start /max`, a launcher that hides its children) to the first ShowWindow of the
+// process in place of what it asks. Minimised, the start-up would read its pictures back from a
+// window with no client area; maximised, the picture would sit in a corner of a larger one. The
+// first show takes whatever comes, a second one restores the window at its own size and place.
+void ShowRestored() {
+  ShowWindow(win32.window, SW_SHOWNORMAL);
+  if (!IsWindowVisible(win32.window) || IsIconic(win32.window) || IsZoomed(win32.window)) {
+    ShowWindow(win32.window, SW_RESTORE);
+  }
+  KeepClientSize();
+}
+
+// --- OpenGL --------------------------------------------------------------------------------------
+
+// How well a pixel format suits the game, best greatest; a format it cannot use at all is skipped
+// before. In order of weight: the vendor's driver (an ICD, on the graphics card) before Microsoft's
+// generic software OpenGL, which every Windows offers as well and which is many times slower; the
+// desktop compositor's support; the desktop's own colour depth; no buffer the game does not use.
+using FormatRank = std::tuple<int, int, int, int>;
+
+FormatRank RankFormat(const PIXELFORMATDESCRIPTOR& format, int desktopBits) {
+  const bool generic = (format.dwFlags & PFD_GENERIC_FORMAT) != 0;
+  const bool accelerated = (format.dwFlags & PFD_GENERIC_ACCELERATED) != 0;  // an old MCD driver
+  const int driver = !generic ? 2 : accelerated ? 1 : 0;
+  const int composition = (format.dwFlags & PFD_SUPPORT_COMPOSITION) != 0 ? 1 : 0;
+  const int depthMiss = -std::abs(static_cast<int>(format.cColorBits) - desktopBits);
+  const int unused = -(format.cAlphaBits + format.cAccumBits + format.cDepthBits + format.cStencilBits +
+                       format.cAuxBuffers);
+  return {driver, composition, depthMiss, unused};
+}
+
+bool FormatServes(const PIXELFORMATDESCRIPTOR& format) {
+  constexpr DWORD kNeeded = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  constexpr DWORD kRefused = PFD_NEED_PALETTE | PFD_NEED_SYSTEM_PALETTE | PFD_STEREO;
+  return (format.dwFlags & kNeeded) == kNeeded && (format.dwFlags & kRefused) == 0 &&
+         format.iPixelType == PFD_TYPE_RGBA;
+}
+
+// Every format the device context offers, looked at one by one: ChoosePixelFormat may return
+// Microsoft's generic format although the vendor's driver offers one that fits (GLFW enumerates
+// for the same reason). 0 when none serves.
+int BestListedFormat() {
+  const int desktopBits = GetDeviceCaps(win32.dc, BITSPIXEL);
+  const int count = DescribePixelFormat(win32.dc, 1, sizeof(PIXELFORMATDESCRIPTOR), nullptr);
+  int best = 0;
+  FormatRank bestRank{};
+  for (int index = 1; index <= count; ++index) {
+    PIXELFORMATDESCRIPTOR format{};
+    if (DescribePixelFormat(win32.dc, index, sizeof format, &format) == 0 || !FormatServes(format)) continue;
+    const FormatRank rank = RankFormat(format, desktopBits);
+    if (best == 0 || rank > bestRank) {
+      best = index;
+      bestRank = rank;
+    }
+  }
+  return best;
+}
+
+// What ChoosePixelFormat proposes for the game's request, where the list gave nothing.
+int ProposedFormat() {
   PIXELFORMATDESCRIPTOR wanted{};
   wanted.nSize = sizeof wanted;
   wanted.nVersion = 1;
-  wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_SUPPORT_COMPOSITION;
   wanted.iPixelType = PFD_TYPE_RGBA;
   // The desktop's own depth: the window never changes the display mode. Depth, stencil, alpha and
   // accumulation stay 0: the game needs none of them.
   wanted.cColorBits = static_cast<BYTE>(GetDeviceCaps(win32.dc, BITSPIXEL));
   wanted.iLayerType = PFD_MAIN_PLANE;
+  return ChoosePixelFormat(win32.dc, &wanted);
+}
+
+bool SetGlPixelFormat(std::string& error) {
   // Not every WGL and GDI call sets the last error when it fails; a stale one would name a wrong cause.
   SetLastError(0);
-  const int format = ChoosePixelFormat(win32.dc, &wanted);
+  int format = BestListedFormat();
+  if (format == 0) format = ProposedFormat();
   if (format == 0) {
     error = Failure("cannot find an OpenGL pixel format");
     return false;
   }
-  // ChoosePixelFormat only proposes; the format it returns may differ from the request, and is
-  // what SetPixelFormat must be given together with its own description.
+  // SetPixelFormat takes the format's own description along with its number.
   PIXELFORMATDESCRIPTOR chosen{};
   DescribePixelFormat(win32.dc, format, sizeof chosen, &chosen);
   SetLastError(0);
@@ -239,18 +532,44 @@ bool MakeGlContext(std::string& error) {
   return true;
 }
 
-// Frames are paced by the sleeping timer, not by the display, so the swap must not wait for the
-// vertical retrace. Only the WGL_EXT_swap_control extension can say so, and it can only be asked
-// for with a current context; without it the driver's own setting applies.
-void TurnOffVsync() {
-  using SwapIntervalProc = BOOL(WINAPI*)(int);
-  const PROC proc = wglGetProcAddress("wglSwapIntervalEXT");
-  // Some drivers answer an unknown name with 1, 2, 3 or -1 instead of NULL.
+// A WGL extension function of the current context, or null. Some drivers answer an unknown name
+// with 1, 2, 3 or -1 instead of NULL.
+template <typename Function>
+Function WglFunction(const char* name) {
+  const PROC proc = wglGetProcAddress(name);
   const auto raw = reinterpret_cast<INT_PTR>(proc);
-  if (raw == 0 || raw == 1 || raw == 2 || raw == 3 || raw == -1) return;
+  if (raw == 0 || raw == 1 || raw == 2 || raw == 3 || raw == -1) return nullptr;
   // Through void(*)(): the one function-pointer cast GCC and MSVC both accept without a warning.
-  const auto swapInterval = reinterpret_cast<SwapIntervalProc>(reinterpret_cast<void (*)()>(proc));
-  swapInterval(0);
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
+}
+
+// Whether the space-separated `list` holds `name` as a whole word: "WGL_EXT_swap_control_tear"
+// alone does not offer "WGL_EXT_swap_control".
+bool ListsExtension(const char* list, const char* name) {
+  const size_t length = std::strlen(name);
+  for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
+    const bool starts = at == list || at[-1] == ' ';
+    const bool ends = at[length] == ' ' || at[length] == '\0';
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+// Frames are paced by the sleeping timer, not by the display, so the swap must not wait for the
+// vertical retrace. Only WGL_EXT_swap_control can say so; a driver that does not list it may still
+// answer for wglSwapIntervalEXT with something else, so the list is asked first (through either
+// of the two functions that give it). Without it the driver's own setting applies.
+void TurnOffVsync() {
+  using ExtensionsExt = const char*(WINAPI*)();
+  using ExtensionsArb = const char*(WINAPI*)(HDC);
+  using SwapInterval = BOOL(WINAPI*)(int);
+  const char* extensions = nullptr;
+  if (const auto ext = WglFunction<ExtensionsExt>("wglGetExtensionsStringEXT")) extensions = ext();
+  if (extensions == nullptr) {
+    if (const auto arb = WglFunction<ExtensionsArb>("wglGetExtensionsStringARB")) extensions = arb(win32.dc);
+  }
+  if (extensions == nullptr || !ListsExtension(extensions, "WGL_EXT_swap_control")) return;
+  if (const auto swapInterval = WglFunction<SwapInterval>("wglSwapIntervalEXT")) swapInterval(0);
 }
 
 void CloseGameWindow() {
@@ -267,6 +586,7 @@ void CloseGameWindow() {
     DestroyWindow(win32.window);
     win32.window = nullptr;
   }
+  win32.frame = SIZE{};
   if (win32.classRegistered) {
     UnregisterClassW(kClassName, win32.instance);
     win32.classRegistered = false;
@@ -290,10 +610,15 @@ namespace platform {
 
 void Startup() {
   win32.instance = GetModuleHandleW(nullptr);
-  // The frame schedule sleeps in whole milliseconds; Windows' default timer tick of about 15.6 ms
-  // would turn every 16 ms sleep into 31 ms. Given back in Shutdown. (Windows 11 may ignore the
-  // request while the window is minimised or hidden; nothing is seen then anyway. Wine sleeps on
-  // the host's fine-grained timers whatever is asked.)
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  win32.counterFrequency = frequency.QuadPart > 0 ? frequency.QuadPart : 1;
+  win32.counterOrigin = CounterNow();
+  MakeSleepTimer();
+  // Without a high-resolution timer the sleep is Sleep, and Windows' default timer tick of about
+  // 15.6 ms would turn every 16 ms sleep into 31 ms. Held for the whole run and given back in
+  // Shutdown. (Windows 11 may ignore the request while the window is minimised or hidden; nothing
+  // is seen then anyway. Wine sleeps on the host's fine-grained timers whatever is asked.)
   win32.timerPeriodHeld = timeBeginPeriod(1) == TIMERR_NOERROR;
 }
 
@@ -306,7 +631,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
       MakeGlContext(error)) {
     TurnOffVsync();
     // Made hidden and shown only now, so a window whose GL context cannot be made never flashes up.
-    ShowWindow(win32.window, SW_SHOW);
+    ShowRestored();
     return true;
   }
   CloseGameWindow();
@@ -324,18 +649,36 @@ void PumpMessages(Keyboard& keyboard) {
     DispatchMessageW(&message);
   }
   win32.keyboard = nullptr;
+  // Windows loses key-ups in known places (see SystemHasKeyDown); whatever it has up is let go.
+  ReleaseKeysTheSystemHasUp(keyboard, SystemHasKeyDown);
 }
 
-void SwapBuffers() { ::SwapBuffers(win32.dc); }
+bool SwapBuffers(std::string& error) {
+  SetLastError(0);
+  if (::SwapBuffers(win32.dc)) return true;
+  // A minimised window has nothing to show, and some drivers say so by refusing the swap.
+  if (IsIconic(win32.window)) return true;
+  error = Failure("cannot show the frame");
+  return false;
+}
 
-uint32_t Milliseconds() { return timeGetTime(); }
+uint32_t Milliseconds() {
+  // 32 bits wrap after 49.7 days; the frame schedule works on differences, which survive that.
+  return static_cast<uint32_t>(ElapsedMs());
+}
 
-void Sleep(int32_t ms) {
-  if (ms > 0) ::Sleep(static_cast<DWORD>(ms));
+void SleepUntil(uint32_t tick) {
+  const uint64_t deadlineMs = DeadlineMs(ElapsedMs(), tick);
+  if (deadlineMs != 0) SleepUntilCounter(win32.counterOrigin + MsToCounter(deadlineMs));
 }
 
 void Shutdown() {
   CloseGameWindow();
+  SetThreadExecutionState(ES_CONTINUOUS);  // the display may sleep again
+  if (win32.sleepTimer != nullptr) {
+    CloseHandle(win32.sleepTimer);
+    win32.sleepTimer = nullptr;
+  }
   if (win32.timerPeriodHeld) {
     timeEndPeriod(1);
     win32.timerPeriodHeld = false;

@@ -24,17 +24,31 @@ void Window::OpenWindow(int32_t width, int32_t height, int32_t frameRate) {
 void Window::ShowBlack(Canvas& canvas) {
   for (int buffer = 0; buffer < 2; ++buffer) {
     ClearFrame(canvas);
-    platform::SwapBuffers();
+    Show();
   }
 }
 
-void Window::PresentFrame() {
-  Wait(schedule_.Advance(platform::Milliseconds()));
-  platform::SwapBuffers();
+void Window::PresentFrame(Canvas& canvas) {
+  // A software renderer rasterises on the same cores the wake-up needs: done now, the frame is
+  // ready before the sleep and the swap at the tick is only a copy.
+  FinishDrawing(canvas);
+  // The wake-up is at the tick itself, not "so many ms from now": a relative sleep would land
+  // anywhere in the millisecond after the tick, as the clock's reading was late by a fraction.
+  if (schedule_.Advance(platform::Milliseconds()) > 0) platform::SleepUntil(schedule_.nextFrame());
+  Show();
 }
 
 void Window::Wait(int32_t ms) {
-  if (ms > 0) platform::Sleep(ms);
+  if (ms > 0) platform::SleepUntil(platform::Milliseconds() + static_cast<uint32_t>(ms));
+}
+
+void Window::Show() {
+  std::string error;
+  if (platform::SwapBuffers(error)) {
+    failedSwaps_ = 0;
+    return;
+  }
+  if (++failedSwaps_ >= kFailedSwapsToGiveUp) throw RuntimeError(error);
 }
 
 bool Window::KeyHeld(int32_t code) {

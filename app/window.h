@@ -14,22 +14,31 @@ class Canvas;
 class Window final : public KeyQueries {
  public:
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
-  // Opens the window at (32, 32) and starts the frame schedule and the keyboard model. Throws
+  // Opens the window at (32, 32) from the work area's top-left and starts the frame schedule and the keyboard model. Throws
   // RuntimeError with a one-line reason when the window or its GL context cannot be made.
   void OpenWindow(int32_t width, int32_t height, int32_t frameRate);
   // Clears and shows both buffers of the freshly opened window, so it is black until the first
   // frame; needs the canvas made for its context.
   void ShowBlack(Canvas& canvas);
-  // Sleeps until the next tick of the frame schedule, then shows the back buffer.
-  void PresentFrame();
+  // Finishes the drawing on `canvas`, sleeps until the next tick of the frame schedule, then shows
+  // the back buffer. Throws RuntimeError when the system has refused to show frames for
+  // kFailedSwapsToGiveUp frames in a row.
+  void PresentFrame(Canvas& canvas);
   // Blocks for `ms` milliseconds without processing messages; negative returns at once.
   void Wait(int32_t ms);
+
+  // Two seconds of frames. One refused swap can be a hiccup (a display mode switch); a lost
+  // device or session refuses every one, and the game would run on behind a frozen picture.
+  static constexpr int32_t kFailedSwapsToGiveUp = 120;
 
   bool KeyHeld(int32_t code) override;
   int32_t KeyPresses(int32_t code) override;
 
  private:
+  void Show();
+
   std::string caption_;
   Keyboard keyboard_;
   FrameSchedule schedule_;
+  int32_t failedSwaps_ = 0;  // swaps refused in a row
 };

@@ -127,3 +127,7 @@ void FreeImage(Canvas& c, Image& image);
 int32_t OvalSides(float w, float h);
 // The 8-bit alpha a drawing uses for `a`: clamped to [0, 1], times 255, truncated.
 uint8_t AlphaByte(float a);
+
+// Blocks until every drawing call so far has reached the back buffer (glFinish); nothing on a
+// dark canvas. The window layer calls it before sleeping to the next frame.
+void FinishDrawing(Canvas& c);

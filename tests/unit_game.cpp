@@ -240,4 +240,24 @@ TEST(Game, StartUpFailsWithTheWindowsReason) {
   }
 }
 
+// A device or session that is lost refuses every swap: after two seconds of refused frames the
+// game ends through the runtime-error path, with the system's reason, instead of running on
+// behind a frozen picture.
+TEST(Game, SwapsRefusedForTwoSecondsEndTheGame) {
+  virtual_platform::Settings settings;
+  settings.failSwapsFrom = 4;  // the two swaps of the black window and frame 1's are shown
+  settings.failSwap = "cannot show the frame: the device was lost";
+  virtual_platform::Reset(settings);
+  Game game;
+  Window window;
+  const std::unique_ptr<Canvas> canvas = StartUp(game, window, false);
+  try {
+    RunGame(game, window, *canvas);
+    FAIL() << "the game ran on behind refused swaps";
+  } catch (const RuntimeError& e) {
+    EXPECT_STREQ(e.what(), "cannot show the frame: the device was lost");
+  }
+  EXPECT_EQ(virtual_platform::SwapCount(), 3 + Window::kFailedSwapsToGiveUp);
+}
+
 }  // namespace

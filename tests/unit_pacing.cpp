@@ -86,4 +86,25 @@ TEST(FrameSchedule, WaitIsMeasuredFromNow) {
   EXPECT_EQ(schedule.Advance(1020), 13);  // next frame at 1033
 }
 
+// The platforms' sleep to a tick: the 32-bit reading names a millisecond of the 64-bit count from
+// the origin, also across the reading's wrap; now and past are no deadline.
+TEST(DeadlineMs, NamesTheTickInTheUnwrappedCount) {
+  constexpr uint64_t kWrap = uint64_t{1} << 32;
+  struct Case {
+    uint64_t elapsed;
+    uint32_t tick;
+    uint64_t deadline;
+  };
+  const Case cases[] = {
+      {1000, 1016, 1016},
+      {1000, 1001, 1001},
+      {1000, 1000, 0},                   // now
+      {1000, 990, 0},                    // past
+      {kWrap - 5, 11, kWrap + 11},       // the reading wraps before the tick
+      {kWrap + 5, 0xFFFFFFF0u, 0},       // a tick from before the wrap is past
+      {3 * kWrap + 7, 23, 3 * kWrap + 23},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DeadlineMs(c.elapsed, c.tick), c.deadline) << c.elapsed << " " << c.tick;
+}
+
 }  // namespace

@@ -100,16 +100,23 @@ void PumpMessages(Keyboard& keyboard) {
     virtual_platform::Deliver(events[s.next], keyboard);
 }
 
-void SwapBuffers() {
+bool SwapBuffers(std::string& error) {
   State& s = Virtual();
   s.swaps += 1;
+  if (s.settings.failSwapsFrom > 0 && s.swaps >= s.settings.failSwapsFrom) {
+    error = s.settings.failSwap;
+    return false;
+  }
   if (s.settings.onSwap) s.settings.onSwap(s.frame);
+  return true;
 }
 
 uint32_t Milliseconds() { return Virtual().clock; }
 
-void Sleep(int32_t ms) {
-  if (ms > 0) Virtual().clock += static_cast<uint32_t>(ms);
+// The clock jumps to the tick: time passes only while the game sleeps, exactly as scheduled.
+void SleepUntil(uint32_t tick) {
+  uint32_t& clock = Virtual().clock;
+  if (static_cast<int32_t>(tick - clock) > 0) clock = tick;
 }
 
 void Shutdown() { Virtual().gl.reset(); }

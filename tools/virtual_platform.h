@@ -25,6 +25,8 @@ struct KeyEvent {
 struct Settings {
   bool offscreenGl = false;  // make a real GL context at OpenWindow
   std::string failOpen;      // non-empty: OpenWindow fails with this text
+  int32_t failSwapsFrom = 0;  // above 0: that swap and every later one is refused...
+  std::string failSwap;       // ...with this text
   std::vector<KeyEvent> events;
   std::function<void(int32_t frame)> onSwap;  // called at each buffer swap of a frame (frame 0: start-up)
 };

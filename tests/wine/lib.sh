@@ -62,9 +62,11 @@ start_xvfb() {
   return 1
 }
 
-# A window manager, so the window gets a frame and the focus as on a desktop.
+# A window manager, so the window gets a frame and the focus as on a desktop. Its own binding of
+# Alt+Space (its window menu) is left out: on Windows that key opens the game's window menu.
 start_openbox() {
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  sed '/<keybind key="A-space">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$WORK/openbox-rc.xml"
+  openbox --sm-disable --config-file "$WORK/openbox-rc.xml" >"$WORK/openbox.log" 2>&1 &
   _pids+=($!)
   local i
   for ((i = 0; i < 100; i++)); do

@@ -2,6 +2,7 @@
    Windows sees it, and makes the close requests a player can make. Touches nothing else.
      probe geometry  ->  "client X Y W H" and the frame's style flags, one per line
      probe close     ->  WM_CLOSE, then the window menu's Close (WM_SYSCOMMAND SC_CLOSE)
+     probe menu      ->  "menu 1" while the game's thread runs a menu's modal loop, else "menu 0"
    Exit status 0, or 1 when the window is not there or does not answer. The class cursor is not
    looked at: Wine, unlike Windows, answers GetClassLongPtr(GCLP_HCURSOR) for another process's
    window with 0. */
@@ -22,6 +23,15 @@ static int Geometry(HWND window) {
   printf("minimize %d\n", (style & WS_MINIMIZEBOX) != 0);
   printf("maximize %d\n", (style & WS_MAXIMIZEBOX) != 0);
   printf("visible %d\n", (style & WS_VISIBLE) != 0);
+  printf("shown %s\n", IsIconic(window) ? "minimized" : IsZoomed(window) ? "maximized" : "normal");
+  return 0;
+}
+
+static int Menu(HWND window) {
+  GUITHREADINFO info;
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info)) return 1;
+  printf("menu %d\n", (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0);
   return 0;
 }
 
@@ -42,6 +52,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 2 && strcmp(argv[1], "geometry") == 0) return Geometry(window);
   if (argc == 2 && strcmp(argv[1], "close") == 0) return Close(window);
-  fprintf(stderr, "usage: probe geometry|close\n");
+  if (argc == 2 && strcmp(argv[1], "menu") == 0) return Menu(window);
+  fprintf(stderr, "usage: probe geometry|close|menu\n");
   return 1;
 }

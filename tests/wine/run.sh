@@ -52,6 +52,8 @@ readonly WALL_ROWS=210
 # The middle row of the bat (y = 580, 20 pixels high): its round ends are widest there.
 readonly BAT_ROW=590
 readonly BAT_STEP=7
+# What Windows reports for the game's window, asked from a second Windows program (probe.exe).
+readonly WIN32_FRAME=$'client 32 32 800 600\ncaption 1\nsysmenu 1\nsizing 0\nminimize 0\nmaximize 0\nvisible 1\nshown normal'
 
 # --- The build ---------------------------------------------------------------------------------
 
@@ -75,7 +77,7 @@ build_exe() {
 check_imports() {
   local dlls others
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print $3}')
-  others=$(grep -viE '^(kernel32|user32|gdi32|opengl32|winmm|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$' <<<"$dlls")
+  others=$(grep -viE '^(kernel32|user32|gdi32|imm32|opengl32|winmm|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$' <<<"$dlls")
   if [[ -z "$dlls" ]]; then
     fail imports "objdump found no import table in $exe"
   elif [[ -n "$others" ]]; then
@@ -110,7 +112,9 @@ make_reference() {
 
 game_pid=""
 start_game() {
-  wine "$exe" >"$WORK/game.out" 2>"$WORK/game.err" &
+  # Wine's message log shows what DefWindowProc makes of Alt+Enter; its wgl log, with time
+  # stamps, notes every buffer swap.
+  WINEDEBUG=-all,+timestamp,+message,+wgl wine "$exe" >"$WORK/game.out" 2>"$WORK/game.err" &
   game_pid=$!
 }
 
@@ -180,9 +184,7 @@ check_window() {
 
   # What Windows itself says about the window, asked from a second Windows program.
   geometry=$(timeout 30 wine "$probe" geometry 2>&1 | tr -d '\r')
-  local expected
-  expected=$'client 32 32 800 600\ncaption 1\nsysmenu 1\nsizing 0\nminimize 0\nmaximize 0\nvisible 1'
-  if [[ "$geometry" == "$expected" ]]; then
+  if [[ "$geometry" == "$WIN32_FRAME" ]]; then
     pass window.win32-frame
   else
     fail window.win32-frame "Windows reports: $(tr '\n' ';' <<<"$geometry")"
@@ -191,18 +193,50 @@ check_window() {
 
 # Polls the screen until the wall shows, pixel for pixel as the Linux build draws it.
 check_first_frames() {
-  local i result="no screenshot"
+  local name=${1:-frames.wall-matches-linux} i result="no screenshot"
   for ((i = 0; i < 40; i++)); do
     if grab_rgb "$WORK/wall.rgb" "$client_x" "$client_y" 800 "$WALL_ROWS"; then
       result=$(python3 "$here/pixels.py" diff "$WORK/wall.rgb" "$WORK/reference.rgb" 800 "$WALL_ROWS")
       if [[ "$result" == "0" ]]; then
-        pass frames.wall-matches-linux
+        pass "$name"
         return 0
       fi
     fi
     sleep 0.5
   done
-  fail frames.wall-matches-linux "differing pixels (Windows vs Linux): $result"
+  fail "$name" "differing pixels (Windows vs Linux): $result"
+}
+
+# --- Windows as a player meets it: pacing, keys in modal loops, Alt+Enter, the launcher's state --
+
+# The frame pacing over the last 3 s of the wgl log's swaps. A paced game never presents more than
+# 60 frames a second, and whenever a frame's work fits its period it shows it 16 or 17 ms after the
+# one before (Wine's time stamps are whole milliseconds: 15 to 18 here). A busy machine makes many
+# frames late, and each late one shortens the next, so neither the rate nor the typical period is
+# a test; a quarter of the periods on that beat is: a coarse timer would leave none there (31 ms),
+# waking early would run faster than 60.
+check_frame_rate() {
+  local pacing rate median beat
+  sleep 4
+  pacing=$(python3 - "$WORK/game.err" <<'PY'
+import sys
+stamps = [float(line.split(":", 1)[0]) for line in open(sys.argv[1], errors="replace") if "wglSwapBuffers" in line]
+timed = [t for t in stamps if stamps and t >= stamps[-1] - 3]
+periods = sorted(round((b - a) * 1000) for a, b in zip(timed, timed[1:]))
+if len(periods) < 10 or timed[-1] == timed[0]:
+    print("0 0 0")
+else:
+    beat = sum(1 for p in periods if 15 <= p <= 18) / len(periods)
+    print(f"{len(periods) / (timed[-1] - timed[0]):.1f} {periods[len(periods) // 2]} {round(100 * beat)}")
+PY
+)
+  read -r rate median beat <<<"$pacing"
+  if awk -v r="$rate" -v b="$beat" 'BEGIN { exit !(b >= 25 && r > 0 && r <= 61) }'; then
+    pass frames.paced-sixty-a-second
+  else
+    fail frames.paced-sixty-a-second "frames were not paced at 60 a second"
+  fi
+  echo "  $rate frames a second; periods: typical $median ms, $beat % of them 15 to 18 ms"
 }
 
 check_bat() {
@@ -269,6 +303,68 @@ check_focus_switch() {
   fi
 }
 
+# An arrow let go while the window menu is open: the menu's modal loop eats the key-up, yet once
+# the menu is closed the bat stands still.
+check_menu_releases_keys() {
+  local menu after later
+  focus_game
+  hold_key Left 1.0
+  xdotool keydown Right
+  sleep 0.3
+  xdotool key alt+space
+  sleep 0.5
+  menu=$(timeout 30 wine "$probe" menu 2>&1 | tr -d '\r')
+  xdotool keyup Right
+  sleep 0.3
+  # Escape closes the menu, which takes the key for itself; the first one may only close its
+  # popup and leave the menu mode on. Only while the menu mode is on, so the game never sees one.
+  local tries closed=0
+  for ((tries = 0; tries < 3; tries++)); do
+    xdotool key Escape
+    sleep 0.3
+    if [[ "$(timeout 30 wine "$probe" menu 2>&1 | tr -d '\r')" == "menu 0" ]]; then
+      closed=1
+      break
+    fi
+  done
+  sleep 0.3
+  after=$(bat_span)
+  sleep 0.5
+  later=$(bat_span)
+  read -r a0 _ <<<"$after"
+  if [[ "$menu" != "menu 1" ]]; then
+    fail menu.releases-keys "Alt+Space opened no window menu (probe: $menu)"
+  elif ((closed == 0)); then
+    fail menu.releases-keys "the window menu did not close on Escape"
+  elif ! kill -0 "$game_pid" 2>/dev/null; then
+    fail menu.releases-keys "the game ended: the Escape that closed the menu reached it"
+  elif [[ "$after" == none ]] || ((a0 >= 600)); then
+    fail menu.releases-keys "the bat is not where it can be seen to stop (bat: $after)"
+  elif [[ "$after" != "$later" ]]; then
+    fail menu.releases-keys "the bat ran on by itself after the menu closed ($after, then $later)"
+  else
+    pass menu.releases-keys
+  fi
+}
+
+# Alt+Enter reaches the game as a press of Enter, and Windows does not look it up as a menu
+# mnemonic (WM_MENUCHAR, answered with the error sound).
+check_alt_enter() {
+  local mark
+  focus_game
+  mark=$(wc -l <"$WORK/game.err")
+  xdotool key alt+Return
+  sleep 0.5
+  tail -n "+$((mark + 1))" "$WORK/game.err" >"$WORK/alt-enter.log"
+  if ! grep -qE 'WM_SYSKEYDOWN dispatched +wp=0000000d' "$WORK/alt-enter.log"; then
+    fail keys.alt-enter-silent "Alt+Enter never reached the window"
+  elif grep -q WM_MENUCHAR "$WORK/alt-enter.log"; then
+    fail keys.alt-enter-silent "Alt+Enter went on to WM_MENUCHAR, the error sound's way"
+  else
+    pass keys.alt-enter-silent
+  fi
+}
+
 # Alt+F4 and the Windows close requests leave the game running: it still answers the arrows.
 check_close_ignored() {
   local before after answer
@@ -313,6 +409,25 @@ check_escape() {
   fi
 }
 
+# The launcher's show state (a shortcut's "Run: Minimized" or "Maximized", start /min, start /max)
+# does not reach the game: its window opens restored, 800 x 600 at its place, with the same wall.
+check_launch_state() {
+  local how=$1 geometry
+  wine start "/$how" /unix "$exe" >"$WORK/start.out" 2>"$WORK/start.err"
+  window_id=$(find_game_window "$WINE_TIMEOUT") || {
+    fail "launch.$how" "no visible window captioned Orvanta within ${WINE_TIMEOUT}s"
+    return 1
+  }
+  geometry=$(timeout 30 wine "$probe" geometry 2>&1 | tr -d '\r')
+  if [[ "$geometry" != "$WIN32_FRAME" ]]; then
+    fail "launch.$how.window" "Windows reports: $(tr '\n' ';' <<<"$geometry")"
+    return 1
+  fi
+  pass "launch.$how.window"
+  read -r client_x client_y client_w client_h <<<"$(window_geometry "$window_id")"
+  [[ -f "$WORK/reference.rgb" ]] && check_first_frames "launch.$how.wall-matches-linux"
+}
+
 # A window or GL context that cannot be made: one line on standard error, exit status -1 (255).
 # `what` is the start of the line expected; `display` the X display to use, empty for none.
 check_fatal() {
@@ -353,12 +468,20 @@ start_game
 if check_window; then
   check_window_icons
   [[ -f "$WORK/reference.rgb" ]] && check_first_frames
+  check_frame_rate
   check_bat
   check_focus_switch
+  check_menu_releases_keys
   check_close_ignored
+  check_alt_enter
   kill -0 "$game_pid" 2>/dev/null && check_escape
 fi
 stop_wine
+
+for how in min max; do
+  check_launch_state "$how"
+  stop_wine
+done
 
 # Without a display Wine can make no window at all.
 check_fatal no-display "cannot open the window" ""

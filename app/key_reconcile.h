@@ -1,0 +1,12 @@
+// Lost key-ups: the keyboard model made to agree with the system's own key state after the
+// messages. Pure: the platform passes in how the system answers for one key; no OS call here.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "app/keyboard.h"
+
+// Releases every key `keyboard` holds for which `systemHasDown(code)` is false, so a key whose
+// key-up went to another window or was never sent stops being held. Asks only about held keys;
+// presses and press counts are left as they are, and no key is ever pressed by it.
+void ReleaseKeysTheSystemHasUp(Keyboard& keyboard, const std::function<bool(int32_t code)>& systemHasDown);

@@ -1,0 +1,59 @@
+// The keyboard model reconciled with the system's key state: held set x system state -> what is
+// still held. The system is a table here, so the Windows cases run anywhere.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/key_reconcile.h"
+
+namespace {
+
+struct Case {
+  std::string name;
+  std::set<int32_t> held;          // pressed through the model, never let go there
+  std::set<int32_t> systemDown;    // what the system reports down afterwards
+  std::set<int32_t> stillHeld;
+};
+
+const std::vector<Case> kCases = {
+    {"nothing held", {}, {37, 39}, {}},
+    {"a key the system still has down stays held", {39}, {39}, {39}},
+    {"a key-up eaten by the window menu's loop", {39}, {}, {}},
+    {"only the key that is up goes", {37, 39}, {37}, {37}},
+    {"both shifts held, the first let go without a key-up", {160, 161}, {161}, {161}},
+    {"the Windows key after Win+V", {91}, {}, {}},
+    {"AltGr: right Alt held, the system's fake left Ctrl changes nothing", {165}, {162, 165}, {165}},
+    {"every key up at once", {13, 27, 37, 39, 255}, {}, {}},
+    {"the lowest and highest codes", {1, 255}, {1}, {1}},
+};
+
+class KeyReconcile : public ::testing::TestWithParam<Case> {};
+
+TEST_P(KeyReconcile, ReleasesWhatTheSystemHasUp) {
+  const Case& c = GetParam();
+  Keyboard keyboard;
+  for (int32_t code : c.held) keyboard.KeyDown(code, false);
+  std::set<int32_t> asked;
+  ReleaseKeysTheSystemHasUp(keyboard, [&](int32_t code) {
+    asked.insert(code);
+    return c.systemDown.count(code) > 0;
+  });
+  for (int32_t code = 0; code < Keyboard::kCodes; ++code) {
+    EXPECT_EQ(keyboard.Held(code), c.stillHeld.count(code) > 0) << "code " << code;
+    // A release is no press, and takes none away.
+    EXPECT_EQ(keyboard.Presses(code), c.held.count(code) > 0 ? 1 : 0) << "code " << code;
+  }
+  // Only held keys are asked about: the system's answer costs a call per key.
+  EXPECT_EQ(asked, c.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyReconcile, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name = info.param.name;
+  std::replace_if(name.begin(), name.end(), [](char ch) { return !isalnum(static_cast<unsigned char>(ch)); }, '_');
+  return name;
+});
+
+}  // namespace

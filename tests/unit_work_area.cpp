@@ -1,0 +1,46 @@
+// The window's frame kept inside the work area: moved up and left as far as it overhangs, never
+// past the work area's top-left corner.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/work_area.h"
+
+namespace {
+
+struct Case {
+  std::string name;
+  ScreenRect frame;
+  ScreenRect work;
+  ScreenRect placed;
+};
+
+// An 800 x 600 client area at (32, 32) from the work area's top-left, framed by 3-pixel borders
+// and a 23-pixel caption: the frame is 806 x 629 starting at (29, 6) from the work area.
+const std::vector<Case> kCases = {
+    {"fits: unchanged", {29, 6, 835, 635}, {0, 0, 1920, 1040}, {29, 6, 835, 635}},
+    {"taskbar at the top: unchanged below it", {29, 46, 835, 675}, {0, 40, 1920, 1080}, {29, 46, 835, 675}},
+    {"too low by 29: up by 29", {100, 100, 906, 729}, {0, 0, 1024, 700}, {100, 71, 906, 700}},
+    {"too far right by 10: left by 10", {29, 6, 835, 635}, {0, 0, 825, 1040}, {19, 6, 825, 635}},
+    {"too low with less room above: up only to the top", {29, 6, 835, 635}, {0, 0, 1024, 598}, {29, 0, 835, 629}},
+    {"wider than the work area with a bar on the left: left edge at its left",
+     {229, 6, 1035, 635}, {200, 0, 900, 1040}, {200, 6, 1006, 635}},
+    {"starting above the work area: not moved down, nor further up", {29, -4, 835, 625}, {0, 0, 1024, 600}, {29, -4, 835, 625}},
+};
+
+class WorkArea : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WorkArea, KeepsTheFrameReachable) {
+  const Case& c = GetParam();
+  EXPECT_EQ(KeepFrameInWorkArea(c.frame, c.work), c.placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WorkArea, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name = info.param.name;
+  std::replace_if(name.begin(), name.end(), [](char ch) { return !isalnum(static_cast<unsigned char>(ch)); }, '_');
+  return name;
+});
+
+}  // namespace
