@@ -21,20 +21,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-failures=0
-pass() { echo "PASS release.$1"; }
-fail() {
-  echo "FAIL release.$1: $2"
-  failures=$((failures + 1))
-}
-finish() {
-  if ((failures > 0)); then
-    echo "release: $failures check(s) failed"
-    exit 1
-  fi
-  echo "release: all checks passed"
-  exit 0
-}
+CHECK_SUITE=release
+# shellcheck source=../checks.sh
+source "$here/../checks.sh"
 
 dist=$WORK/dist
 if ! (cd "$source_dir" && ORVANTA_BUILD_DIR=$build_root ORVANTA_WIN_BUILD=$win_build \

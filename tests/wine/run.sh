@@ -31,20 +31,9 @@ WORK=$(mktemp -d)
 trap 'wine_cleanup; rm -rf "$WORK"' EXIT
 trap 'exit 1' INT TERM
 
-failures=0
-pass() { echo "PASS wine.$1"; }
-fail() {
-  echo "FAIL wine.$1: $2"
-  failures=$((failures + 1))
-}
-finish() {
-  if ((failures > 0)); then
-    echo "wine: $failures check(s) failed"
-    exit 1
-  fi
-  echo "wine: all checks passed"
-  exit 0
-}
+CHECK_SUITE=wine
+# shellcheck source=../checks.sh
+source "$here/../checks.sh"
 
 # The wall of level 1: 7 rows of 30 pixels, 70 bricks across the full width. Until the ball is
 # launched nothing strikes a brick, so every frame's wall is the first frame's.

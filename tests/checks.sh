@@ -1,0 +1,19 @@
+# Sourced by the check scripts that ./test runs beside ctest (tests/wine/run.sh,
+# tests/release/run.sh): one "PASS suite.name" or "FAIL suite.name: why" line per check, which
+# ./test counts, and the script's exit status from them. Set CHECK_SUITE before sourcing.
+
+failures=0
+pass() { echo "PASS $CHECK_SUITE.$1"; }
+fail() {
+  echo "FAIL $CHECK_SUITE.$1: $2"
+  failures=$((failures + 1))
+}
+# Ends the script: status 0 when every check passed, 1 otherwise.
+finish() {
+  if ((failures > 0)); then
+    echo "$CHECK_SUITE: $failures check(s) failed"
+    exit 1
+  fi
+  echo "$CHECK_SUITE: all checks passed"
+  exit 0
+}
