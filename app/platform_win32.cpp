@@ -27,6 +27,9 @@
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
 #endif
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
 
 namespace {
 
@@ -55,6 +58,8 @@ struct Win32State {
   LONGLONG counterOrigin = 0;
   LONGLONG counterFrequency = 1;
   HANDLE sleepTimer = nullptr;    // high-resolution waitable timer; null: Sleep on the 1 ms period
+  HICON icon = nullptr;           // the window class's icons, loaded at the system's two sizes
+  HICON smallIcon = nullptr;
 };
 Win32State win32;
 
@@ -183,15 +188,19 @@ int32_t KeyCode(WPARAM virtualKey, LPARAM lParam) {
 // AltGr (right Alt on many European layouts) comes as a left Ctrl down immediately followed by a
 // right Alt down, both with the same message time; the left Ctrl is Windows' own invention for
 // the Ctrl+Alt that AltGr means, not a key the player pressed. SDL and GLFW tell it apart the same
-// way: by the right Alt message waiting right behind it. (Its key-up is skipped alike.)
+// way: by the right Alt key message waiting right behind it, at the same time. The key-up of the
+// fake Ctrl is skipped alike, so it never releases a left Ctrl the player holds.
 bool IsAltGrsLeftControl(WPARAM virtualKey, LPARAM lParam) {
   if (virtualKey != VK_CONTROL || (lParam & (1L << 24)) != 0) return false;
+  // Read before peeking: a peek may make the message it finds the one GetMessageTime answers for.
+  const auto time = static_cast<DWORD>(GetMessageTime());
   MSG next;
-  if (!PeekMessageW(&next, nullptr, 0, 0, PM_NOREMOVE)) return false;
+  // Key messages only, so a posted message queued in between cannot hide the right Alt. The range
+  // also holds WM_CHAR and its kin (0x12 there is Ctrl+R), hence the check of the message's kind.
+  if (!PeekMessageW(&next, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) return false;
   const bool keyMessage = next.message == WM_KEYDOWN || next.message == WM_SYSKEYDOWN || next.message == WM_KEYUP ||
                           next.message == WM_SYSKEYUP;
-  return keyMessage && next.wParam == VK_MENU && (next.lParam & (1L << 24)) != 0 &&
-         next.time == static_cast<DWORD>(GetMessageTime());
+  return keyMessage && next.wParam == VK_MENU && (next.lParam & (1L << 24)) != 0 && next.time == time;
 }
 
 // Whether Windows has the key down now. GetKeyState is this thread's state as of the messages it
@@ -331,10 +340,18 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_WINDOWPOSCHANGED:
       if (win32.frame.cx > 0) KeepClientSize();
       break;
+    case WM_GETDPISCALEDSIZE:
+      // Asked before a change of DPI (Windows 10 1703 and later). Unanswered, Windows would scale
+      // the whole window, client area included, and place that larger or smaller window so the
+      // pointer stays on its caption; the top-left it then suggests is wrong for the game's fixed
+      // size, and the window can land back on the monitor it came from. The answer is the frame
+      // around the same client area at the new DPI.
+      *reinterpret_cast<SIZE*>(lParam) = FrameSizeAt(static_cast<UINT>(wParam));
+      return TRUE;
     case WM_DPICHANGED: {
-      // Dragged to a monitor of another scale: Windows suggests a rectangle scaled to the new DPI,
-      // which would stretch the client area. The game stays width x height physical pixels: the
-      // suggested top-left (which keeps the window under the pointer) with the frame for the new DPI.
+      // Dragged to a monitor of another scale: the game stays width x height physical pixels, in
+      // the rectangle Windows suggests from the size answered above (on Windows before 1703, which
+      // does not ask, the suggested top-left with the frame for the new DPI).
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       win32.frame = FrameSizeAt(HIWORD(wParam));
       SetWindowPos(window, nullptr, suggested->left, suggested->top, win32.frame.cx, win32.frame.cy,
@@ -360,13 +377,16 @@ bool RegisterWindowClass(std::string& error) {
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   // The icon is resource 1 of app/orvanta.rc. Both sizes are loaded from it, each at the size the
   // system draws it (32 for Alt+Tab and the taskbar, 16 for the caption at 100 %), so Windows
-  // picks the drawing made for that size instead of shrinking the large one. Shared icons from
-  // the exe's resources need no freeing.
+  // picks the drawing made for that size instead of shrinking the large one. Not LR_SHARED: a
+  // shared load hands back the image first cached under the id whatever size is asked, so the
+  // small icon could be the large one shrunk. Freed with the class in CloseGameWindow.
   constexpr WORD kIconId = 1;
-  windowClass.hIcon = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
-                                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), LR_SHARED));
-  windowClass.hIconSm = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
-                                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  win32.icon = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+  win32.smallIcon = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  windowClass.hIcon = win32.icon;
+  windowClass.hIconSm = win32.smallIcon;
   windowClass.hbrBackground = nullptr;  // no erase: OpenGL owns every client pixel
   windowClass.lpszClassName = kClassName;
   if (RegisterClassExW(&windowClass) == 0) {
@@ -386,6 +406,21 @@ ScreenRect PrimaryWorkArea() {
     work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
   return ScreenRect{work.left, work.top, work.right, work.bottom};
+}
+
+// Moves the window so that its client area's top-left corner is on `corner`, measured on the
+// window as it is, then back into the work area as when it was placed.
+void KeepClientCorner(POINT corner, const ScreenRect& work) {
+  POINT origin{0, 0};
+  RECT outer;
+  if (!ClientToScreen(win32.window, &origin) || !GetWindowRect(win32.window, &outer)) return;
+  const LONG dx = corner.x - origin.x;
+  const LONG dy = corner.y - origin.y;
+  if (dx == 0 && dy == 0) return;
+  const ScreenRect moved =
+      KeepFrameInWorkArea(ScreenRect{outer.left + dx, outer.top + dy, outer.right + dx, outer.bottom + dy}, work);
+  SetWindowPos(win32.window, nullptr, moved.left, moved.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error) {
@@ -410,8 +445,11 @@ bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error)
     return false;
   }
   win32.frame = SIZE{placed.right - placed.left, placed.bottom - placed.top};
-  // The system's DPI, which AdjustWindowRectEx used, may not be the primary monitor's now.
+  // The system's DPI, which AdjustWindowRectEx used, may not be the primary monitor's now (the
+  // scale was changed since sign-in, or the laptop was docked), and the window's caption and
+  // borders are its monitor's: measure, and correct the size and then the place.
   KeepClientSize();
+  KeepClientCorner(POINT{work.left + wanted.left, work.top + wanted.top}, work);
   // An East-Asian input method would take the arrows and Enter for its composition window once a
   // composition starts. With no input context the window gets plain key messages only; the game
   // reads keys, never text. (SDL does the same while text input is off.)
@@ -501,7 +539,10 @@ bool SetGlPixelFormat(std::string& error) {
   // Not every WGL and GDI call sets the last error when it fails; a stale one would name a wrong cause.
   SetLastError(0);
   int format = BestListedFormat();
-  if (format == 0) format = ProposedFormat();
+  if (format == 0) {
+    SetLastError(0);  // the enumeration may leave an error of its own behind
+    format = ProposedFormat();
+  }
   if (format == 0) {
     error = Failure("cannot find an OpenGL pixel format");
     return false;
@@ -590,6 +631,11 @@ void CloseGameWindow() {
   if (win32.classRegistered) {
     UnregisterClassW(kClassName, win32.instance);
     win32.classRegistered = false;
+  }
+  // After the class: it refers to them until it is gone. Also when registering failed.
+  for (HICON* icon : {&win32.icon, &win32.smallIcon}) {
+    if (*icon != nullptr) DestroyIcon(*icon);
+    *icon = nullptr;
   }
 }
 
