@@ -31,6 +31,10 @@ else()
   # The libraries the game links (SDL2, libGL, the C++ runtime) are found by dpkg-shlibdeps in the
   # binary itself, with the versions this system's packages declare.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # One library the binary does not name: on X11, SDL loads libGL.so.1 (GLX) at run time, so
+  # dpkg-shlibdeps cannot see it, and nothing else in the list pulls it in. CPack adds the list
+  # dpkg-shlibdeps finds to this one.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
   # The synopsis line is CPACK_PACKAGE_DESCRIPTION_SUMMARY; CPack puts it first by itself.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Orvanta is a small arcade game: a bat, a ball, a wall of tinted bricks that
 spin and fade when struck, a slowly turning blue checkerboard behind them and

@@ -9,8 +9,8 @@
 # Installs the Debian/Ubuntu packages it needs when any is missing, like ./test.
 #
 # Usage: tools/release.sh [--allow-dirty] [DIST_DIR]     (from anywhere in the repository)
-# Exit status: 0 made; 1 uncommitted changes (the tarball would not be the source of the binaries;
-# --allow-dirty makes it anyway); 2 missing packages that could not be installed; 3 a build or
+# Exit status: 0 made; 1 not a git checkout, or uncommitted changes (the tarball would not be the
+# source of the binaries; --allow-dirty makes it anyway); 2 missing packages that could not be installed; 3 a build or
 # package failed; 4 a bad command line.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -37,6 +37,11 @@ packages=(
 source tools/packages.sh
 install_missing "${packages[@]}"
 
+# The source tarball is `git archive` of HEAD: an unpacked tarball has no history to make one from.
+if ! git rev-parse --verify -q HEAD >/dev/null 2>&1; then
+  say "not a git checkout: a release is made from a clone of the repository"
+  exit 1
+fi
 if [[ -n "$(git status --porcelain --untracked-files=no)" ]]; then
   if ((allow_dirty)); then
     say "uncommitted changes: the tarball holds HEAD, the binaries the working tree"

@@ -97,7 +97,8 @@ fi
 field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 if [[ "$(field Package) $(field Version) $(field Section)" == "orvanta $version games" ]] &&
-  grep -q 'libsdl2-2\.0-0' <<<"$depends" && grep -q 'libc6 (>= ' <<<"$depends"; then
+  grep -q 'libsdl2-2\.0-0' <<<"$depends" && grep -q 'libc6 (>= ' <<<"$depends" &&
+  grep -qE '(^|, )libgl1(,|$| )' <<<"$depends"; then
   pass deb.control
   echo "  Depends: $depends"
 else
