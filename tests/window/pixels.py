@@ -191,11 +191,11 @@ def check_mask_differs(a, b):
     return ma != mb and len(mb) >= 15
 
 
-def check_black_or_frame(frame):
-    """Black all over (the window before its first frame), or the game's frame already."""
+def check_black(frame):
+    """Black all over: the window before its first frame."""
     lit = sum(1 for i in range(0, len(frame.rgb), 3) if frame.rgb[i] or frame.rgb[i + 1] or frame.rgb[i + 2])
     print(f"pixels that are not black: {lit} of {WIDTH * HEIGHT}")
-    return lit == 0 or check_panel(frame)
+    return lit == 0
 
 
 CHECKS = {
@@ -206,7 +206,7 @@ CHECKS = {
     "prompt-gone": (1, check_prompt_gone),
     "bat": (1, check_bat),                 # bat FILE [EXPECTED_CENTRE]
     "lives-changed": (2, check_mask_differs),
-    "black-or-frame": (1, check_black_or_frame),
+    "black": (1, check_black),
 }
 
 
