@@ -43,15 +43,15 @@ void ReworkWall(Game& g, const std::function<bool(int32_t column, int32_t row)>&
   g.bricks = std::move(rest);
 }
 
-// Struck as the ball strikes, then `frames` steps into its spin and fade.
+// Struck as the ball strikes, then `frames` of its own updates into its spin and fade, drawn on a
+// dark canvas, which draws nothing (fewer than 51 frames, so it is never taken out of a list).
 void StrikeAndAge(TBrick& brick, int32_t frames) {
   if (brick.hit) return;
   brick.hit = 1, brick.x += 40, brick.y += 15;
-  for (int32_t i = 0; i < frames; ++i) {
-    brick.rotation = brick.rotation + brick.spin;
-    brick.spin = brick.spin * 1.1f;
-    brick.alpha = brick.alpha - 0.02f;
-  }
+  Canvas dark(false, kScreenWidth, kScreenHeight);
+  Image noPicture;
+  BrickList noList;
+  for (int32_t i = 0; i < frames; ++i) brick.Update(dark, noPicture, noList);
 }
 
 // Holes all over, at the window's edges too, and bricks at every stage of their spin.
