@@ -44,7 +44,7 @@ bool WriteRgbPng(const std::string& path, const PixelBuffer& pixels, std::string
   std::string packed(packedSize, '\0');
   if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
                 static_cast<uLong>(raw.size()), 9) != Z_OK) {
-    error = "cannot compress the picture for " + path;
+    error = "the picture could not be compressed";
     return false;
   }
   packed.resize(packedSize);
@@ -62,6 +62,6 @@ bool WriteRgbPng(const std::string& path, const PixelBuffer& pixels, std::string
   FILE* out = std::fopen(path.c_str(), "wb");
   bool written = out != nullptr && std::fwrite(file.data(), 1, file.size(), out) == file.size();
   if (out != nullptr && std::fclose(out) != 0) written = false;
-  if (!written) error = "cannot write " + path + ": " + std::strerror(errno);
+  if (!written) error = std::strerror(errno);
   return written;
 }

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/quoted.h"
 #include "tools/png.h"
 #include "tools/replay.h"
 #include "tools/replay_script.h"
@@ -246,7 +247,8 @@ int Run(const Options& options) {
     if (wanted == pending.end()) return;
     std::string error;
     const PixelBuffer pixels = GrabBackBuffer(*running->canvas, 0, 0, kScreenWidth, kScreenHeight);
-    if (!WriteRgbPng(wanted->second, pixels, error)) throw Failure(3, error);
+    if (!WriteRgbPng(wanted->second, pixels, error))
+      throw Failure(3, "cannot write frame " + std::to_string(frame) + " to " + Quoted(wanted->second) + ": " + error);
     pending.erase(wanted);
   };
   Replay replay(std::move(events), !options.pngs.empty(), onSwap);

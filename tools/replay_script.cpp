@@ -3,7 +3,8 @@
 #include "tools/replay_script.h"
 
 #include <charconv>
-#include <cstdio>
+
+#include "app/quoted.h"
 
 namespace {
 
@@ -134,21 +135,4 @@ std::string PrintEvent(const KeyEvent& event) {
       if (k.needsKey) line += ' ' + std::to_string(event.code);
     }
   return line;
-}
-
-std::string Quoted(std::string_view token) {
-  constexpr size_t kShown = 60;
-  std::string out = "'";
-  for (const char c : token.substr(0, kShown)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f) {
-      out += c;
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-      out += hex;
-    }
-  }
-  if (token.size() > kShown) out += "...";
-  return out + "'";
 }

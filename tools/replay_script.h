@@ -29,7 +29,3 @@ bool ParseScript(std::istream& in, std::vector<virtual_platform::KeyEvent>& even
 
 // One event as a script line that reads back to the same event, e.g. "3.4 up 39".
 std::string PrintEvent(const virtual_platform::KeyEvent& event);
-
-// A token as an error line shows it: quoted, at most 60 bytes of it, and every byte that is not
-// printable ASCII as \xHH, so a line of junk cannot flood or garble the terminal.
-std::string Quoted(std::string_view token);

@@ -28,5 +28,16 @@ for row in "${cases[@]}"; do
   [[ "$(cat "$work/err")" == "$want_err" ]] || fail "'$args': stderr '$(cat "$work/err")'"
 done
 
+# An answer that cannot be written is a failure said in one line, not a silent success.
+if [[ -w /dev/full ]]; then
+  for args in --version --help; do
+    env -u WAYLAND_DISPLAY DISPLAY=:nowhere timeout 20 "$game" "$args" >/dev/full 2>"$work/err"
+    status=$?
+    [[ $status == 1 ]] || fail "'$args' >/dev/full: status $status, expected 1"
+    [[ "$(cat "$work/err")" == "orvanta: cannot write to standard output: No space left on device" ]] ||
+      fail "'$args' >/dev/full: stderr '$(cat "$work/err")'"
+  done
+fi
+
 ((failures == 0)) || exit 1
 echo "PASS"

@@ -86,10 +86,14 @@ if [ -w /dev/full ]; then
   "$replay" --frames 100000 </dev/null >/dev/full 2>"$work/err"; status=$?
   [ $status -eq 3 ] && [ "$(wc -l <"$work/err")" -eq 1 ] || fail "full disk: status $status, $(cat "$work/err")"
 fi
-# A PNG that cannot be written: status 3, and the frames that ran are still printed.
-EGL_PLATFORM=surfaceless "$replay" --frames 5 --png 3:"$work/no/such/folder.png" </dev/null >"$work/out" 2>"$work/err"; status=$?
-[ $status -eq 3 ] || fail "unwritable PNG status $status"
-[ "$(wc -l <"$work/out")" -eq 2 ] || fail "unwritable PNG: $(wc -l <"$work/out") frame lines, not 2"
+# A PNG that cannot be written: status 3, the frames that ran are still printed, and one short line
+# names the file even when its path has a line end in it and goes on for 100 bytes more.
+# The path is relative, from $work, so the 60 bytes shown are known.
+png="no/such/folder"$'\n'"$(printf '%100s' '' | tr ' ' z).png"
+(cd "$work" && EGL_PLATFORM=surfaceless "$replay" --frames 5 --png 3:"$png" </dev/null >out 2>err); status=$?
+expect "an unwritable PNG" 3 2
+[ "$(cat "$work/err")" = "orvanta-replay: cannot write frame 3 to 'no/such/folder\x0a$(printf '%45s' '' | tr ' ' z)...': No such file or directory" ] \
+  || fail "unwritable PNG message: $(head -c 300 "$work/err")"
 
 # A PNG of a presented frame, and a frame that is never presented: status 1.
 EGL_PLATFORM=surfaceless "$replay" --frames 3 --png 2:"$work/f2.png" --png 9:"$work/f9.png" </dev/null >/dev/null 2>"$work/err"; status=$?
