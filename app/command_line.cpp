@@ -19,7 +19,7 @@ const char kUsage[] =
     "Left and Right move the bat, Enter launches the ball, Escape ends the game.\n"
     "Exit status: 0 the game ended; 1 the answer to --help or --version could not\n"
     "be written; 2 a bad argument; 255 the window or its OpenGL surface could not\n"
-    "be made.\n";
+    "be made, or the display was lost or refused a request while playing.\n";
 
 }  // namespace
 
