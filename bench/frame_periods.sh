@@ -1,53 +1,35 @@
 #!/usr/bin/env bash
 # How evenly the real game presents its frames, timed from outside: the game runs in a private
-# Xvfb with bench/swap_timer.c preloaded, which notes the instant of every buffer swap; then the
-# share of frame-to-frame periods within 0.25 ms of 16 or 17 ms and the frames a second.
-# Starts and stops only its own Xvfb and game. Not a test: the numbers depend on the machine's load.
+# Xvfb (the window tests' own, tests/window/lib.sh) with bench/swap_timer.c preloaded, which notes
+# the instant of every buffer swap; then the share of frame-to-frame periods within 0.25 ms of 16
+# or 17 ms and the frames a second. Not a test: the numbers depend on the machine's load.
 #
 #   bash bench/frame_periods.sh [BUILD_DIR] [SECONDS]
 #
 # BUILD_DIR (default build) holds orvanta-swap-timer.so, and the game unless ORVANTA_GAME names
 # another binary (to measure another build with the same timer). SECONDS (default 25) are timed
-# after a 2 s start. Exit status 0 with the report, 1 when the game showed no frames, 2 bad usage.
+# after a 2 s start. Exit status 0 with the report, 1 when no report could be made (no X server,
+# the game ended or showed no frames), 2 bad usage.
 set -euo pipefail
-export LC_ALL=C
 
-build=$(realpath "${1:-build}")
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-build}
 seconds=${2:-25}
-game=${ORVANTA_GAME:-$build/orvanta}
-timer=$build/orvanta-swap-timer.so
 readonly warmup=2
 [[ "$seconds" =~ ^[0-9]+$ ]] && ((seconds > 0)) || { echo "frame_periods: SECONDS must be a whole number above 0" >&2; exit 2; }
-[[ -x "$game" ]] || { echo "frame_periods: no game at $game (build it first)" >&2; exit 2; }
-[[ -f "$timer" ]] || { echo "frame_periods: no $timer (build with -DORVANTA_TESTS=ON)" >&2; exit 2; }
-command -v Xvfb >/dev/null || { echo "frame_periods: needs Xvfb (./test installs it)" >&2; exit 2; }
+[[ -f "$build/orvanta-swap-timer.so" ]] || { echo "frame_periods: no $build/orvanta-swap-timer.so (build with -DORVANTA_TESTS=ON)" >&2; exit 2; }
+source "$source_dir/tests/window/lib.sh" "$build" "$source_dir"
+WT_GAME=${ORVANTA_GAME:-$WT_GAME}
 
-work=$(mktemp -d)
-xvfb_pid="" game_pid=""
-cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "frame_periods: Xvfb did not start" >&2; exit 1; }
-
-DISPLAY=":$(head -n1 "$work/display")" LD_PRELOAD="$timer" ORVANTA_SWAP_LOG="$work/swaps" \
-  "$game" >"$work/game.out" 2>"$work/game.err" &
-game_pid=$!
+wt_start_x
+ORVANTA_SWAP_LOG="$WT_TMP/swaps" LD_PRELOAD="$WT_BUILD/orvanta-swap-timer.so" wt_start_game
 sleep $((warmup + seconds))
-kill -0 "$game_pid" 2>/dev/null || { echo "frame_periods: the game ended early: $(head -c 300 "$work/game.err")" >&2; exit 1; }
+! wt_game_ended || wt_fail "the game ended early, with status $(wt_game_status)"
 
-python3 - "$work/swaps" "$warmup" "$seconds" <<'PY'
+python3 - "$WT_TMP/swaps" "$warmup" "$seconds" <<'PY'
 import sys
 path, warmup, seconds = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
-stamps = [int(line) / 1e6 for line in open(path) if line.strip()]  # ms
+stamps = [int(line.split()[0]) / 1e6 for line in open(path) if line.strip()]  # ms
 if len(stamps) < 3:
     sys.exit("frame_periods: fewer than 3 frames were shown")
 start = stamps[0] + warmup * 1000

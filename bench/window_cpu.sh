@@ -1,60 +1,53 @@
 #!/usr/bin/env bash
-# CPU per presented frame of the real game in a real window: each game binary given is started
-# in its own private Xvfb on Mesa's llvmpipe with one rasterising thread, left on its first screen
-# (the ball waiting), and measured over 600 frames after 120 frames of warm-up by a preloaded
-# frame counter (bench/window_frames.c). Not a test: the numbers depend on the machine and its load.
-#   bench/window_cpu.sh BUILD/orvanta [OTHER/orvanta ...]
-# ROUNDS (default 3) runs every binary that many times, in turn, so a change in load hits all.
-# Needs Xvfb, xdpyinfo and a C compiler. Prints one line per run; exit status 1 on a failed run.
+# CPU per presented frame of the real game in a real window: each game binary given is started in
+# a private Xvfb (the window tests' own, tests/window/lib.sh) on Mesa's llvmpipe with one
+# rasterising thread, left on its first screen (the ball waiting), and measured over 600 frames
+# after 120 frames of warm-up (ORVANTA_MEASURED_FRAMES, ORVANTA_WARM_UP_FRAMES) by the swap timer
+# of bench/swap_timer.c, which notes the process's CPU time at every buffer swap.
+# Not a test: the numbers depend on the machine and its load.
+#
+#   bash bench/window_cpu.sh BUILD_DIR [GAME ...]
+#
+# BUILD_DIR holds orvanta-swap-timer.so and, when no GAME is named, the game; a GAME may be any
+# build's binary (today's against another commit's). ROUNDS (default 3) runs every binary that
+# many times, in turn, so a change in load hits all. Prints one line per run; exit status 1 when a
+# run gave no measurement, 2 bad usage.
 set -euo pipefail
-(($# > 0)) || { echo "usage: $0 GAME [GAME...]" >&2; exit 2; }
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/orvanta-window-cpu.XXXXXX")
-xvfb=""
-game=""
-cleanup() {
-  [[ -n "$game" ]] && kill -9 "$game" 2>/dev/null || true
-  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cc -shared -fPIC -O2 -o "$work/window_frames.so" "$here/window_frames.c" -ldl
 
-# Waits up to $1 seconds for the file $2 to have content.
-wait_for() {
-  local tries=$(($1 * 10))
-  while ((tries-- > 0)); do
-    [[ -s "$2" ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+(($# > 0)) || { echo "usage: bash bench/window_cpu.sh BUILD_DIR [GAME ...]" >&2; exit 2; }
+build=$1
+shift
+[[ -f "$build/orvanta-swap-timer.so" ]] || { echo "window_cpu: no $build/orvanta-swap-timer.so (build with -DORVANTA_TESTS=ON)" >&2; exit 2; }
+source "$source_dir/tests/window/lib.sh" "$build" "$source_dir"
+games=("$@")
+((${#games[@]} > 0)) || games=("$WT_GAME")
+warm_up=${ORVANTA_WARM_UP_FRAMES:-120}
+measured=${ORVANTA_MEASURED_FRAMES:-600}
+log=$WT_TMP/swaps
 
+swaps_noted() { [[ -s "$log" ]] && (($(wc -l <"$log") > warm_up + measured)); }
+
+# One run: the game started afresh, its swaps noted until the measured stretch is over.
 measure() {
-  local binary=$1 out="$work/frames.txt" fdfile="$work/displayfd"
-  rm -f "$out"
-  : >"$fdfile"
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$fdfile" >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  wait_for 30 "$fdfile" || { echo "Xvfb did not start" >&2; return 1; }
-  DISPLAY=":$(head -1 "$fdfile")" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=1 \
-    ORVANTA_FRAMES_OUT="$out" LD_PRELOAD="$work/window_frames.so" "$binary" >/dev/null 2>"$work/game.err" &
-  game=$!
-  local ok=0
-  wait_for 120 "$out" || ok=1
-  kill -9 "$game" 2>/dev/null || true
-  wait "$game" 2>/dev/null || true
-  game=""
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  xvfb=""
-  if ((ok != 0)); then
-    echo "$binary: no measurement ($(tail -1 "$work/game.err" 2>/dev/null))" >&2
-    return 1
-  fi
-  echo "$binary: $(cat "$out")"
+  WT_GAME=$1
+  rm -f "$log"
+  LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=1 \
+    ORVANTA_SWAP_LOG="$log" LD_PRELOAD="$WT_BUILD/orvanta-swap-timer.so" wt_start_game
+  wt_wait_until 120 swaps_noted || wt_fail "$WT_GAME: no measurement, $(wc -l <"$log" 2>/dev/null || echo 0) frames"
+  kill "$WT_GAME_PID" 2>/dev/null || true
+  wt_wait_game_end 10
+  # Lines warm_up and warm_up + measured (0-based): the instants and CPU times that bracket the stretch.
+  awk -v first=$((warm_up + 1)) -v last=$((warm_up + measured + 1)) -v frames="$measured" -v game="$WT_GAME" '
+    NR == first { wall0 = $1; cpu0 = $2 }
+    NR == last {
+      wall = ($1 - wall0) / 1e9; cpu = ($2 - cpu0) / 1e9
+      printf "%s: frames %d cpu_s %.3f wall_s %.3f cpu_ms_per_frame %.3f fps %.1f\n",
+             game, frames, cpu, wall, cpu * 1e3 / frames, frames / wall
+    }' "$log"
 }
 
+wt_start_x
 for ((round = 0; round < ${ROUNDS:-3}; ++round)); do
-  for binary in "$@"; do measure "$binary"; done
+  for game in "${games[@]}"; do measure "$game"; done
 done
