@@ -41,8 +41,7 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const st
   return answer;
 }
 
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv, const std::string& version) {
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, const std::string& version) {
   const CommandLineAnswer answer = ReadCommandLine(args, version);
   if (answer.play) return std::nullopt;
   // A version or usage that never reached its reader (a full disk, a closed descriptor) is no answer, and

@@ -16,5 +16,6 @@ struct CommandLineAnswer {
 // `args` without the program's own name; `version` is the build's "x.y.z".
 CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& version);
 
-// Reads argv, prints the answer and returns the exit status, or nothing when the game is to start.
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv, const std::string& version);
+// Prints the answer to `args` (as ReadCommandLine) and returns the exit status, or nothing when the
+// game is to start.
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, const std::string& version);

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int32_t kFrameRate = 60;
+constexpr int32_t kLastBallWaitMs = 3000;
 constexpr float kLostBelow = 600.0f;  // a ball whose top edge is exactly at 600 is still in play
 
 void DrawBackground(Game& game, Canvas& canvas) {
@@ -57,17 +59,8 @@ void PrintValue(Canvas& canvas, const char* label, int32_t value, float y) {
   PrintText(canvas, std::string(label) + std::to_string(value), 20.0f, y);
 }
 
-}  // namespace
-
-std::unique_ptr<Canvas> StartUp(Game& game, Window& window, bool live) {
-  window.SetCaption(kCaption);
-  window.OpenWindow(kScreenWidth, kScreenHeight, kFrameRate);
-  auto canvas = std::make_unique<Canvas>(live, kScreenWidth, kScreenHeight);
-  window.ShowBlack(*canvas);
-  MakeWorld(game, *canvas);
-  return canvas;
-}
-
+// The start-up steps that follow the open window: alpha blending, the brick and background
+// pictures, the background, bat and ball, and the first wall.
 void MakeWorld(Game& game, Canvas& canvas) {
   SetBlendMode(canvas, BlendAlpha);
   // Both pictures are drawn on the back buffer as a scratch surface and taken from it; the first
@@ -80,16 +73,7 @@ void MakeWorld(Game& game, Canvas& canvas) {
   BuildWall(game.bricks, game.level, game.tints);
 }
 
-void DrawStatusPanel(const Game& game, Canvas& canvas) {
-  Color(canvas, 0, 0, 0);
-  Alpha(canvas, 0.7f);
-  FillRect(canvas, 10.0f, 535.0f, 120.0f, 55.0f);
-  ResetDrawState(canvas);
-  PrintValue(canvas, "Score: ", game.score, 545.0f);
-  PrintValue(canvas, "Level: ", game.level, 555.0f);
-  PrintValue(canvas, "Lives: ", game.lives, 565.0f);
-}
-
+// One pass of the frame loop. kLost: the last ball is gone and the frame was not presented.
 FrameEnd RunFrame(Game& game, Window& window, Canvas& canvas) {
   ClearFrame(canvas);
   DrawBackground(game, canvas);
@@ -106,6 +90,27 @@ FrameEnd RunFrame(Game& game, Window& window, Canvas& canvas) {
   }
   window.PresentFrame(canvas);
   return window.KeyPresses(kKeyEscape) > 0 ? FrameEnd::kEscape : FrameEnd::kGoOn;
+}
+
+}  // namespace
+
+void DrawStatusPanel(const Game& game, Canvas& canvas) {
+  Color(canvas, 0, 0, 0);
+  Alpha(canvas, 0.7f);
+  FillRect(canvas, 10.0f, 535.0f, 120.0f, 55.0f);
+  ResetDrawState(canvas);
+  PrintValue(canvas, "Score: ", game.score, 545.0f);
+  PrintValue(canvas, "Level: ", game.level, 555.0f);
+  PrintValue(canvas, "Lives: ", game.lives, 565.0f);
+}
+
+std::unique_ptr<Canvas> OpenGame(Game& game, Window& window, CanvasKind kind) {
+  window.SetCaption(kCaption);
+  window.OpenWindow(kScreenWidth, kScreenHeight, kFrameRate);
+  auto canvas = std::make_unique<Canvas>(kind, kScreenWidth, kScreenHeight);
+  window.ShowBlack(*canvas);
+  MakeWorld(game, *canvas);
+  return canvas;
 }
 
 FrameEnd PlayFrame(Game& game, Window& window, Canvas& canvas) {

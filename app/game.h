@@ -30,23 +30,15 @@ enum class FrameEnd { kGoOn, kEscape, kLost };
 
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
-constexpr int32_t kFrameRate = 60;
-constexpr int32_t kLastBallWaitMs = 3000;
 constexpr const char* kCaption = "Orvanta";
 
 // The start-up sequence from the caption on: opens the window (throwing RuntimeError when it or
 // its GL context cannot be made), shows it black, makes the pictures, the background, bat and ball
-// and the first wall. Returns the canvas for the window's context; `live` false makes a dark one.
-std::unique_ptr<Canvas> StartUp(Game& game, Window& window, bool live);
-
-// The start-up steps that follow the open window: alpha blending, the brick and background
-// pictures, the background, bat and ball, and the first wall.
-void MakeWorld(Game& game, Canvas& canvas);
-
-// One pass of the frame loop. kLost: the last ball is gone and the frame was not presented.
-FrameEnd RunFrame(Game& game, Window& window, Canvas& canvas);
+// and the first wall. Returns the canvas for the window's context, live or dark as asked.
+std::unique_ptr<Canvas> OpenGame(Game& game, Window& window, CanvasKind kind);
 
 // One pass of the frame loop followed, after the last ball, by the wait before the game ends.
+// kLost: the last ball is gone; that frame was not presented.
 FrameEnd PlayFrame(Game& game, Window& window, Canvas& canvas);
 
 // Frames until the game ends, then the last ball's wait. Returns the exit status (0).

@@ -7,13 +7,15 @@ bool Recorded(int32_t code) { return code >= 1 && code < Keyboard::kCodes; }
 bool Readable(int32_t code) { return code >= 0 && code < Keyboard::kCodes; }
 }  // namespace
 
-void Keyboard::KeyDown(int32_t code, bool autoRepeat) {
-  // A key held for a long time counts once: its repeats, and a second down without an up
-  // between (a lost key-up), change nothing.
-  if (autoRepeat || !Recorded(code) || held_[code]) return;
+void Keyboard::KeyDown(int32_t code) {
+  // A second down without an up between (a lost key-up) changes nothing.
+  if (!Recorded(code) || held_[code]) return;
   held_[code] = true;
   ++presses_[code];
 }
+
+// A key held for a long time counts once.
+void Keyboard::KeyRepeat(int32_t) {}
 
 void Keyboard::KeyUp(int32_t code) {
   if (Recorded(code)) held_[code] = false;

@@ -7,9 +7,11 @@ class Keyboard {
  public:
   static constexpr int kCodes = 256;
 
-  // A key-down message. An auto-repeat changes nothing; a real press of a key that is not
-  // held makes it held and counts one press. Codes outside 1..255 are not recorded.
-  void KeyDown(int32_t code, bool autoRepeat);
+  // A key-down message: a real press of a key that is not held makes it held and counts one
+  // press. Codes outside 1..255 are not recorded.
+  void KeyDown(int32_t code);
+  // A key-down message the system marks as an auto-repeat of a held key: it changes nothing.
+  void KeyRepeat(int32_t code);
   void KeyUp(int32_t code);
   // The program was activated or deactivated: every key released, every count zeroed,
   // so a key held across a switch of programs is not seen as held on return.

@@ -2,7 +2,7 @@
 // queries. Messages are processed only inside the two keyboard queries.
 #include "app/window.h"
 
-#include "app/platform.h"
+#include "app/platform/platform.h"
 #include "draw/draw.h"
 #include "draw/runtime_error.h"
 

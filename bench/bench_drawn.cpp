@@ -49,18 +49,18 @@ std::string Renderer() {
 // prompt and panel. From level 5 on the waiting ball strikes one brick in the first frame; the
 // warm-up lets it fade, so the screen measured is the one a waiting player looks at.
 void BM_DrawnFirstScreen(benchmark::State& state) {
-  Replay replay({}, true, [](int32_t) { glFinish(); });
+  Replay replay({}, CanvasKind::kLive, [](int32_t) { glFinish(); });
   benchgames::StartAtLevel(replay, static_cast<int32_t>(state.range(0)));
   Canvas& canvas = *replay.canvas;
   for (int32_t warmUp = 0; warmUp < 60; ++warmUp) {
-    canvas.DrawOnlyWhatShows(warmUp % 2 == 0);
+    canvas.SetFill(warmUp % 2 == 0 ? Canvas::Fill::kOnlyWhatShows : Canvas::Fill::kEverything);
     replay.Step();
   }
   Spent saved, plain;
   for (auto _ : state) {
-    canvas.DrawOnlyWhatShows(true);
+    canvas.SetFill(Canvas::Fill::kOnlyWhatShows);
     TimedFrame(replay, saved);
-    canvas.DrawOnlyWhatShows(false);
+    canvas.SetFill(Canvas::Fill::kEverything);
     TimedFrame(replay, plain);
   }
   const auto perFrame = [](const Spent& s) { return s.frames > 0 ? s.cpu / static_cast<double>(s.frames) : 0.0; };

@@ -1,12 +1,16 @@
-// The canvas's life: a live one sets up the fixed GL state and makes the glyph atlas when it is
-// made and frees the atlas at the end; a dark one touches GL never. Also the frame clear.
-#include "draw/canvas_access.h"
+// The canvas's life and what it does to the whole frame. A live canvas sets up the fixed GL state
+// and makes the glyph atlas when it is made and frees the atlas at the end; a dark one touches GL
+// never. Also the frame clear, drawing confined to rectangles of whole pixels through the scissor
+// test (the game draws the background only where the wall leaves it open; the scissor is on only
+// inside DrawWithin, as the fixed state has it), and finishing the frame's drawing.
+#include "draw/internal/canvas_access.h"
 #include "draw/draw.h"
-#include "draw/gl_includes.h"
-#include "draw/gl_state.h"
-#include "draw/text.h"
+#include "draw/internal/gl_includes.h"
+#include "draw/internal/gl_state.h"
+#include "draw/internal/font.h"
 
-Canvas::Canvas(bool live, int32_t width, int32_t height) : live_(live), width_(width), height_(height) {
+Canvas::Canvas(CanvasKind kind, int32_t width, int32_t height)
+    : live_(kind == CanvasKind::kLive), width_(width), height_(height) {
   if (!live_) return;
   SetUpFixedGlState(width_, height_);
   fontTexture_ = CreateFontTexture();
@@ -23,4 +27,41 @@ void ClearFrame(Canvas& c) {
   if (!c.live()) return;
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+}
+
+namespace {
+
+// Off again however the drawing ends, so nothing drawn later is cut.
+struct ScissorOn {
+  ScissorOn() { glEnable(GL_SCISSOR_TEST); }
+  ~ScissorOn() { glDisable(GL_SCISSOR_TEST); }
+  ScissorOn(const ScissorOn&) = delete;
+  ScissorOn& operator=(const ScissorOn&) = delete;
+};
+
+bool Empty(const PixelRect& area) { return area.w <= 0 || area.h <= 0; }
+
+}  // namespace
+
+void DrawWithin(Canvas& c, std::span<const PixelRect> areas, const std::function<void()>& draw) {
+  if (!c.live()) {
+    for (const PixelRect& area : areas)
+      if (!Empty(area)) draw();
+    return;
+  }
+  // The scissor only drops fragments after rasterisation: the pixels a shape covers, and the
+  // colours and texture samples they get, are those it gets unconfined.
+  const ScissorOn scissor;
+  for (const PixelRect& area : areas) {
+    if (Empty(area)) continue;  // GL would refuse the size and keep the previous rectangle
+    // GL counts rows from the bottom of the drawable.
+    glScissor(area.x, c.height() - area.y - area.h, area.w, area.h);
+    draw();
+  }
+}
+
+// A software renderer (Mesa's llvmpipe, Microsoft's generic OpenGL) otherwise rasterises the frame
+// on the very cores the wake-up at the next tick needs, and the swap itself would wait for it.
+void FinishDrawing(Canvas& c) {
+  if (c.live()) glFinish();
 }

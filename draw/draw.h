@@ -55,11 +55,15 @@ struct PixelBuffer {
   std::vector<uint8_t> rgba;
 };
 
+// kLive: draw through the OpenGL context current on this thread; kDark: keep the same state and
+// image sizes but issue no GL call at all.
+enum class CanvasKind { kLive, kDark };
+
 class Canvas {
  public:
-  // live: draw through the OpenGL context current on this thread, whose drawable is width x
-  // height; sets up the fixed GL state the game relies on. Not live: a dark canvas.
-  Canvas(bool live, int32_t width, int32_t height);
+  // A live canvas's drawable is width x height; making it sets up the fixed GL state the game
+  // relies on.
+  Canvas(CanvasKind kind, int32_t width, int32_t height);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -77,16 +81,17 @@ class Canvas {
 
   // A software OpenGL is bound by the pixels it fills, so by default nothing is filled that cannot
   // show: opaque draws leave blending off, and the game leaves out the background where the wall
-  // hides it. The pixels are the same either way; tests and benchmarks switch this off to draw
-  // the plain way in the same process and compare. A dark canvas draws nothing, so saves nothing.
-  void DrawOnlyWhatShows(bool on) { onlyWhatShows_ = on; }
-  bool drawsOnlyWhatShows() const { return live_ && onlyWhatShows_; }
+  // hides it. The pixels are the same either way; tests and benchmarks switch to kEverything to
+  // draw the plain way in the same process and compare. A dark canvas draws nothing, so saves nothing.
+  enum class Fill { kOnlyWhatShows, kEverything };
+  void SetFill(Fill fill) { fill_ = fill; }
+  bool drawsOnlyWhatShows() const { return live_ && fill_ == Fill::kOnlyWhatShows; }
 
  private:
   bool live_;
   int32_t width_, height_;
   int32_t textureLimit_ = 0;  // 0: whatever the driver allows
-  bool onlyWhatShows_ = true;
+  Fill fill_ = Fill::kOnlyWhatShows;
   uint32_t fontTexture_ = 0;
   // sin and cos of the rotation, stored as floats, and the rotation they belong to: a brick
   // pass sets the same few rotations hundreds of times a frame, so they are worked out only

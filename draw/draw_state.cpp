@@ -5,9 +5,9 @@
 #include <bit>
 #include <cmath>
 
-#include "draw/canvas_access.h"
+#include "draw/internal/canvas_access.h"
 #include "draw/draw.h"
-#include "draw/transform.h"
+#include "draw/internal/transform.h"
 
 namespace {
 

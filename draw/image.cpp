@@ -1,15 +1,19 @@
-// Images: made from read-back pixels into a padded power-of-two texture (halved until the
-// driver and the canvas's limit take it), their handles, drawing them as a tinted textured quad,
-// and freeing them. A dark canvas keeps the sizes and handles but makes no texture.
+// Images: pixels read back from the back buffer (top row first, from whichever buffer GL reads by
+// default: the back buffer of a double-buffered window, the only buffer of a pbuffer), made into a
+// padded power-of-two texture (halved until the driver and the canvas's limit take it), their
+// handles, drawing them as a tinted textured quad, and freeing them. A dark canvas keeps the sizes
+// and handles but makes no texture.
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #include "draw/draw.h"
-#include "draw/gl_includes.h"
-#include "draw/gl_state.h"
-#include "draw/texture_fit.h"
-#include "draw/transform.h"
+#include "draw/internal/gl_includes.h"
+#include "draw/internal/gl_state.h"
+#include "draw/internal/texture_fit.h"
+#include "draw/internal/transform.h"
 
 namespace {
 
@@ -158,11 +162,42 @@ void BlitImage(Canvas& c, const Image& image, float x, float y) {
       PlaceOnScreen(c.state, x, y, right, bottom), PlaceOnScreen(c.state, x, y, left, bottom)};
   const float us[4] = {image.u0, image.u1, image.u1, image.u0};
   const float vs[4] = {image.v0, image.v0, image.v1, image.v1};
-  PrepareTexturedDraw(c, image.texture, image.opaque && !image.fades);
+  PrepareTexturedDraw(c, image.texture, image.opaque && !image.fades ? Texels::kOpaque : Texels::kSomeSeeThrough);
   glBegin(GL_QUADS);
   for (int corner = 0; corner < 4; ++corner) {
     glTexCoord2f(us[corner], vs[corner]);
     glVertex2f(corners[corner].x, corners[corner].y);
   }
   glEnd();
+}
+
+PixelBuffer GrabBackBuffer(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h) {
+  PixelBuffer buffer;
+  buffer.width = std::max(w, 0);
+  buffer.height = std::max(h, 0);
+  buffer.rgba.assign(static_cast<size_t>(buffer.width) * buffer.height * 4, 0);
+  if (!c.live()) return buffer;
+  // Only the part inside the drawable is read; what lies outside stays black.
+  const auto inside = [](int64_t v, int32_t size) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, size)); };
+  const int32_t left = inside(x, c.width());
+  const int32_t right = inside(static_cast<int64_t>(x) + buffer.width, c.width());
+  const int32_t top = inside(y, c.height());
+  const int32_t bottom = inside(static_cast<int64_t>(y) + buffer.height, c.height());
+  if (left < right && top < bottom) {
+    const int32_t readWidth = right - left;
+    const int32_t readHeight = bottom - top;
+    std::vector<uint8_t> rows(static_cast<size_t>(readWidth) * readHeight * 4);
+    // GL counts rows from the bottom of the drawable.
+    glReadPixels(left, c.height() - bottom, readWidth, readHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                 rows.data());
+    for (int32_t row = 0; row < readHeight; ++row) {
+      const uint8_t* from = &rows[static_cast<size_t>(readHeight - 1 - row) * readWidth * 4];
+      uint8_t* to = &buffer.rgba[(static_cast<size_t>(static_cast<int64_t>(top) - y + row) * buffer.width +
+                                  static_cast<size_t>(static_cast<int64_t>(left) - x)) * 4];
+      std::memcpy(to, from, static_cast<size_t>(readWidth) * 4);
+    }
+  }
+  // The drawable may have no alpha channel; the game grabs only what it has filled opaquely.
+  for (size_t i = 3; i < buffer.rgba.size(); i += 4) buffer.rgba[i] = 255;
+  return buffer;
 }

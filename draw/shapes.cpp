@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "draw/draw.h"
-#include "draw/gl_includes.h"
-#include "draw/gl_state.h"
-#include "draw/line_raster.h"
-#include "draw/transform.h"
+#include "draw/internal/gl_includes.h"
+#include "draw/internal/gl_state.h"
+#include "draw/internal/line_raster.h"
+#include "draw/internal/transform.h"
 
 namespace {
 

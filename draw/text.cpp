@@ -1,14 +1,14 @@
 // Text in the built-in font: the glyph atlas texture (made with the canvas) and PrintText,
 // which draws each glyph cell as a textured quad and moves the pen along the transformed x axis.
-#include "draw/text.h"
+#include "draw/internal/font.h"
 
 #include <vector>
 
-#include "draw/canvas_access.h"
-#include "draw/font.h"
-#include "draw/gl_includes.h"
-#include "draw/gl_state.h"
-#include "draw/transform.h"
+#include "draw/internal/canvas_access.h"
+#include "draw/internal/font.h"
+#include "draw/internal/gl_includes.h"
+#include "draw/internal/gl_state.h"
+#include "draw/internal/transform.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ uint32_t CreateFontTexture() {
 
 void PrintText(Canvas& c, std::string_view text, float x, float y) {
   if (!c.live()) return;
-  PrepareTexturedDraw(c, CanvasAccess::fontTexture(c), false);
+  PrepareTexturedDraw(c, CanvasAccess::fontTexture(c), Texels::kSomeSeeThrough);
   const float advance = static_cast<float>(kGlyphWidth);
   ScreenPoint pen{x, y};
   glBegin(GL_QUADS);

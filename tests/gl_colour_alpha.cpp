@@ -53,7 +53,7 @@ TEST_F(ColourAlphaTest, AlphaBlendingMixesSourceOverDestination) {
 
 // The mode a window opens in: no blending, and what has alpha below one half is not drawn.
 TEST_F(ColourAlphaTest, BlendSolidDrawsOpaqueOrNotAtAll) {
-  Canvas fresh(true, kWindowWidth, kWindowHeight);
+  Canvas fresh(CanvasKind::kLive, kWindowWidth, kWindowHeight);
   ASSERT_EQ(fresh.state.blendMode, BlendSolid);
   Color(fresh, 10, 20, 30);
   FillRect(fresh, 0, 0, 10, 10);

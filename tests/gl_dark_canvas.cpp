@@ -53,7 +53,7 @@ TEST_F(DarkCanvasTest, DrawsNothingAndTouchesNoGlState) {
   glEnable(GL_ALPHA_TEST);
   const GlSnapshot before = Snapshot();
   {
-    Canvas dark(false, kWindowWidth, kWindowHeight);
+    Canvas dark(CanvasKind::kDark, kWindowWidth, kWindowHeight);
     ClearFrame(dark);
     ResetDrawState(dark);
     Color(dark, 10, 20, 30);
@@ -70,7 +70,7 @@ TEST_F(DarkCanvasTest, DrawsNothingAndTouchesNoGlState) {
 }
 
 TEST_F(DarkCanvasTest, ImagesKeepTheirSizesAndGrabsTheirShape) {
-  Canvas dark(false, kWindowWidth, kWindowHeight);
+  Canvas dark(CanvasKind::kDark, kWindowWidth, kWindowHeight);
   Image image = ImageFromPixels(dark, Pattern(80, 30));
   EXPECT_EQ(image.width, 80);
   EXPECT_EQ(image.height, 30);
@@ -85,7 +85,7 @@ TEST_F(DarkCanvasTest, ImagesKeepTheirSizesAndGrabsTheirShape) {
 }
 
 TEST_F(DarkCanvasTest, NoTextureAtAllIsTheSameRuntimeError) {
-  Canvas dark(false, kWindowWidth, kWindowHeight);
+  Canvas dark(CanvasKind::kDark, kWindowWidth, kWindowHeight);
   dark.LimitTextureSize(-1);
   try {
     ImageFromPixels(dark, Pattern(2, 2));
@@ -112,7 +112,7 @@ TEST_F(DarkCanvasTest, TransformFollowsTheLastRotationAndScale) {
       {{true, -0.0f, 0}, {false, -1, 4}},
       {{true, 1163.9f, 0}, {false, 2, 2}, {true, 1163.9f, 0}}};
   for (const auto& steps : sequences) {
-    Canvas dark(false, kWindowWidth, kWindowHeight);
+    Canvas dark(CanvasKind::kDark, kWindowWidth, kWindowHeight);
     for (const Step& s : steps) {
       if (s.rotation) SetDrawRotation(dark, s.a);
       else SetDrawScale(dark, s.a, s.b);

@@ -43,7 +43,7 @@ void MessUpTheContext() {
 
 TEST_F(FixedStateTest, NewCanvasDrawsExactlyWhateverTheContextHeld) {
   MessUpTheContext();
-  Canvas fresh(true, kWindowWidth, kWindowHeight);
+  Canvas fresh(CanvasKind::kLive, kWindowWidth, kWindowHeight);
   ClearFrame(fresh);
   ResetDrawState(fresh);
   Color(fresh, 200, 100, 50);

@@ -47,7 +47,7 @@ class GlTest : public ::testing::Test {
     HeadlessGl* gl = Context();
     ASSERT_NE(gl, nullptr);
     ASSERT_TRUE(gl->MakeCurrent());
-    canvas_ = std::make_unique<Canvas>(true, kWindowWidth, kWindowHeight);
+    canvas_ = std::make_unique<Canvas>(CanvasKind::kLive, kWindowWidth, kWindowHeight);
     ClearFrame(*canvas_);
     ResetDrawState(*canvas_);  // white, opaque, untransformed, BlendAlpha
   }

@@ -48,7 +48,7 @@ void ReworkWall(Game& g, const std::function<bool(int32_t column, int32_t row)>&
 void StrikeAndAge(TBrick& brick, int32_t frames) {
   if (brick.hit) return;
   brick.hit = 1, brick.x += 40, brick.y += 15;
-  Canvas dark(false, kScreenWidth, kScreenHeight);
+  Canvas dark(CanvasKind::kDark, kScreenWidth, kScreenHeight);
   Image noPicture;
   BrickList noList;
   for (int32_t i = 0; i < frames; ++i) brick.Update(dark, noPicture, noList);
@@ -117,17 +117,17 @@ void RemakePictures(Game& g, Canvas& canvas) {
   g.bgImage = MakeBackgroundImage(canvas);
 }
 
-std::map<int32_t, PixelBuffer> Render(const Scenario& s, bool onlyWhatShows) {
+std::map<int32_t, PixelBuffer> Render(const Scenario& s, Canvas::Fill fill) {
   std::map<int32_t, PixelBuffer> shown;
   Replay* running = nullptr;
-  Replay replay(s.keys, true, [&](int32_t frame) {
+  Replay replay(s.keys, CanvasKind::kLive, [&](int32_t frame) {
     if (std::find(s.compared.begin(), s.compared.end(), frame) != s.compared.end())
       shown[frame] = GrabBackBuffer(*running->canvas, 0, 0, 800, 600);
   });
   running = &replay;
-  if (!onlyWhatShows) {
+  if (fill == Canvas::Fill::kEverything) {
     // From the start-up pictures on, the whole run is drawn plainly.
-    replay.canvas->DrawOnlyWhatShows(false);
+    replay.canvas->SetFill(fill);
     RemakePictures(replay.game, *replay.canvas);
   }
   const int32_t last = *std::max_element(s.compared.begin(), s.compared.end());
@@ -159,8 +159,8 @@ std::string Differences(const PixelBuffer& a, const PixelBuffer& b) {
 TEST(OnlyWhatShows, GameFramesAreByteForByteThoseDrawnPlainly) {
   for (const Scenario& s : Scenarios()) {
     SCOPED_TRACE(s.name);
-    const std::map<int32_t, PixelBuffer> saved = Render(s, true);
-    const std::map<int32_t, PixelBuffer> plain = Render(s, false);
+    const std::map<int32_t, PixelBuffer> saved = Render(s, Canvas::Fill::kOnlyWhatShows);
+    const std::map<int32_t, PixelBuffer> plain = Render(s, Canvas::Fill::kEverything);
     for (int32_t frame : s.compared) {
       ASSERT_TRUE(saved.count(frame) && plain.count(frame)) << "frame " << frame << " was not presented";
       const PixelBuffer& a = saved.at(frame);
@@ -216,9 +216,9 @@ TEST_F(OnlyWhatShowsParts, OnlyFullyOpaqueDrawsHideWhatIsBeneath) {
                         {"rectangle at alpha 0.5", nullptr, 0.5f, {127, 127, 255}, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Rgb drawn[2];
-    for (bool onlyWhatShows : {true, false}) {
-      canvas().DrawOnlyWhatShows(onlyWhatShows);
+    std::map<Canvas::Fill, Rgb> drawn;
+    for (Canvas::Fill fill : {Canvas::Fill::kOnlyWhatShows, Canvas::Fill::kEverything}) {
+      canvas().SetFill(fill);
       ResetDrawState(canvas());
       Color(canvas(), 0, 0, 255);
       FillRect(canvas(), 0.0f, 0.0f, 4.0f, 4.0f);
@@ -228,12 +228,13 @@ TEST_F(OnlyWhatShowsParts, OnlyFullyOpaqueDrawsHideWhatIsBeneath) {
         BlitImage(canvas(), *c.image, 0.0f, 0.0f);
       else
         FillRect(canvas(), 0.0f, 0.0f, 4.0f, 4.0f);
-      drawn[onlyWhatShows] = At(Window(), 0, 0);
+      drawn[fill] = At(Window(), 0, 0);
     }
-    EXPECT_EQ(drawn[true], drawn[false]);
-    EXPECT_NEAR(drawn[true].r, c.want.r, c.slack) << drawn[true];
-    EXPECT_NEAR(drawn[true].g, c.want.g, c.slack) << drawn[true];
-    EXPECT_NEAR(drawn[true].b, c.want.b, c.slack) << drawn[true];
+    const Rgb saved = drawn[Canvas::Fill::kOnlyWhatShows];
+    EXPECT_EQ(saved, drawn[Canvas::Fill::kEverything]);
+    EXPECT_NEAR(saved.r, c.want.r, c.slack) << saved;
+    EXPECT_NEAR(saved.g, c.want.g, c.slack) << saved;
+    EXPECT_NEAR(saved.b, c.want.b, c.slack) << saved;
   }
   FreeImage(canvas(), solidImage);
   FreeImage(canvas(), seeThroughImage);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/game.h"
-#include "app/platform.h"
+#include "app/platform/platform.h"
 #include "app/window.h"
 #include "draw/helpers.h"
 #include "objects/background.h"
@@ -104,7 +104,7 @@ TEST_F(Pictures, BackgroundCoversTheWindowAtEveryAngle) {
 PixelBuffer FrameAt(int32_t frame, std::vector<virtual_platform::KeyEvent> events = {}) {
   PixelBuffer shown;
   Replay* running = nullptr;
-  Replay replay(std::move(events), true, [&](int32_t f) {
+  Replay replay(std::move(events), CanvasKind::kLive, [&](int32_t f) {
     if (f == frame) shown = GrabBackBuffer(*running->canvas, 0, 0, 800, 600);
   });
   running = &replay;
@@ -177,7 +177,7 @@ TEST(Frames, FreshlyOpenedWindowShowsBlackInBothBuffers) {
   {
     Window window;
     window.OpenWindow(800, 600, 60);
-    Canvas live(true, 800, 600);
+    Canvas live(CanvasKind::kLive, 800, 600);
     canvas = &live;
     FillRect(live, 0.0f, 0.0f, 800.0f, 600.0f);  // whatever the buffer held before
     window.ShowBlack(live);
@@ -191,7 +191,7 @@ TEST(Frames, FreshlyOpenedWindowShowsBlackInBothBuffers) {
 TEST(Frames, NewWallIsDrawnFromTheFrameAfterTheLevelAdvance) {
   ShownFrames frames({52, 53});
   Replay* running = nullptr;
-  Replay replay({}, true, frames.Grabber(running));
+  Replay replay({}, CanvasKind::kLive, frames.Grabber(running));
   running = &replay;
   replay.Step();
   // The last brick, struck in frame 1: it fades in frames 2 to 52 and leaves in frame 52.

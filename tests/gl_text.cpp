@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "draw/font.h"
+#include "draw/internal/font.h"
 #include "tests/gl_fixture.h"
 
 namespace {

@@ -250,7 +250,7 @@ TEST(Game, SwapsRefusedForTwoSecondsEndTheGame) {
   virtual_platform::Reset(settings);
   Game game;
   Window window;
-  const std::unique_ptr<Canvas> canvas = StartUp(game, window, false);
+  const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kDark);
   try {
     RunGame(game, window, *canvas);
     FAIL() << "the game ran on behind refused swaps";

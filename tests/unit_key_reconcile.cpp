@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/key_reconcile.h"
+#include "app/platform/win32/key_reconcile.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class KeyReconcile : public ::testing::TestWithParam<Case> {};
 TEST_P(KeyReconcile, ReleasesWhatTheSystemHasUp) {
   const Case& c = GetParam();
   Keyboard keyboard;
-  for (int32_t code : c.held) keyboard.KeyDown(code, false);
+  for (int32_t code : c.held) keyboard.KeyDown(code);
   std::set<int32_t> asked;
   ReleaseKeysTheSystemHasUp(keyboard, [&](int32_t code) {
     asked.insert(code);

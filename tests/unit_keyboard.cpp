@@ -26,8 +26,8 @@ struct Case {
 
 void Apply(Keyboard& kb, const Step& s) {
   switch (s.op) {
-    case kDown: kb.KeyDown(s.code, false); break;
-    case kRepeat: kb.KeyDown(s.code, true); break;
+    case kDown: kb.KeyDown(s.code); break;
+    case kRepeat: kb.KeyRepeat(s.code); break;
     case kUp: kb.KeyUp(s.code); break;
     case kActivate:
     case kDeactivate: kb.ReleaseAll(); break;
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyboardSequences, ::testing::ValuesIn(kCases),
 
 TEST(Keyboard, ReleaseAllClearsEveryCode) {
   Keyboard kb;
-  for (int32_t code = 1; code < Keyboard::kCodes; ++code) kb.KeyDown(code, false);
+  for (int32_t code = 1; code < Keyboard::kCodes; ++code) kb.KeyDown(code);
   kb.ReleaseAll();
   for (int32_t code = 0; code < Keyboard::kCodes; ++code) {
     ASSERT_FALSE(kb.Held(code)) << code;

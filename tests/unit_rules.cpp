@@ -166,7 +166,7 @@ TEST(Wall, ColumnByColumnWithTwoMoreRowsEachLevel) {
 
 // A struck brick, drawn on a dark canvas, updated frame by frame until it leaves the list.
 TEST(HitAnimation, FadeTakes51UpdatesDrawnFromRotation0ToAbout1163_9) {
-  Canvas canvas(false, 800, 600);
+  Canvas canvas(CanvasKind::kDark, 800, 600);
   Image image = BrickSized();
   BrickList bricks;
   Tints tints;

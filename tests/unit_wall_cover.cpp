@@ -123,7 +123,7 @@ TEST(WallCover, APictureThatMayShowThroughHidesNothing) {
 }
 
 TEST(ImageOpacity, KnownFromThePixelsItIsMadeFrom) {
-  Canvas dark(false, kWidth, kHeight);
+  Canvas dark(CanvasKind::kDark, kWidth, kHeight);
   PixelBuffer pixels{3, 2, std::vector<uint8_t>(3 * 2 * 4, 255)};
   EXPECT_TRUE(ImageFromPixels(dark, pixels).opaque);
   pixels.rgba[4 * 5 + 3] = 254;  // the last pixel, barely see-through

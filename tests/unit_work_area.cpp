@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/work_area.h"
+#include "app/platform/win32/work_area.h"
 
 namespace {
 

@@ -4,16 +4,21 @@
 # needs no SVG renderer):
 #   assets/icon/orvanta-N.png   N = 16 24 32 48 64 128 256, the Linux desktop's hicolor sizes
 #   assets/icon/orvanta.ico     the sizes Windows asks for, 16 to 256 (256 stored as PNG)
-#   app/icon_pixels.h           the 64 px icon as RGBA bytes, the Linux window's icon
-# Usage: tools/make_icons.sh   (from anywhere in the repository; installs rsvg-convert, icotool and
-# ImageMagick when they are missing, like ./test)
+#   app/platform/sdl/icon_pixels.gen.h   the 64 px icon as RGBA bytes, the Linux window's icon
+# Usage: tools/make_icons.sh [ROOT]   (from anywhere in the repository; installs rsvg-convert,
+# icotool and ImageMagick when they are missing, like ./test). With ROOT the same files go below
+# that folder instead, at the same paths: the icon test regenerates into a scratch folder and
+# compares.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 say() { echo "make_icons: $*" >&2; }
 source tools/packages.sh
 install_missing librsvg2-bin icoutils imagemagick python3
 svg=assets/icon/orvanta.svg
-out=assets/icon
+root=${1:-.}
+out=$root/assets/icon
+pixels=$root/app/platform/sdl/icon_pixels.gen.h
+mkdir -p "$out" "$(dirname "$pixels")"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -40,7 +45,7 @@ icotool --create --output "$out/orvanta.ico" "${bitmaps[@]}" --raw="$tmp/ico-256
 
 # The window icon on Linux is compiled in: no file to find at run time.
 convert "$out/orvanta-64.png" -depth 8 rgba:"$tmp/icon.rgba"
-python3 - "$tmp/icon.rgba" >app/icon_pixels.h <<'PY'
+python3 - "$tmp/icon.rgba" >"$pixels" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 assert len(data) == 64 * 64 * 4
@@ -54,4 +59,4 @@ for i in range(0, len(data), 16):
     print("    " + ", ".join("0x%02x" % b for b in data[i:i + 16]) + ",")
 print("};")
 PY
-say "wrote $out/orvanta-*.png, $out/orvanta.ico and app/icon_pixels.h"
+say "wrote $out/orvanta-*.png, $out/orvanta.ico and $pixels"

@@ -2,17 +2,17 @@
 // replay tool and the tests run exactly what the player runs.
 #include "tools/replay.h"
 
-#include "app/platform.h"
+#include "app/platform/platform.h"
 
-Replay::Replay(std::vector<virtual_platform::KeyEvent> events, bool offscreenGl,
+Replay::Replay(std::vector<virtual_platform::KeyEvent> events, CanvasKind kind,
                std::function<void(int32_t frame)> onSwap) {
   virtual_platform::Settings settings;
-  settings.offscreenGl = offscreenGl;
+  settings.offscreenGl = kind == CanvasKind::kLive;
   settings.events = std::move(events);
   settings.onSwap = std::move(onSwap);
   virtual_platform::Reset(std::move(settings));
   platform::Startup();
-  canvas = StartUp(game, window, offscreenGl);
+  canvas = OpenGame(game, window, kind);
 }
 
 Replay::~Replay() {

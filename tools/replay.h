@@ -14,9 +14,9 @@
 
 class Replay {
  public:
-  // offscreenGl: draw on real OpenGL into an offscreen buffer; otherwise nothing is drawn.
+  // kLive: draw on real OpenGL into an offscreen buffer; kDark: nothing is drawn.
   // Throws RuntimeError when the offscreen context cannot be made.
-  explicit Replay(std::vector<virtual_platform::KeyEvent> events, bool offscreenGl = false,
+  explicit Replay(std::vector<virtual_platform::KeyEvent> events, CanvasKind kind = CanvasKind::kDark,
                   std::function<void(int32_t frame)> onSwap = {});
   ~Replay();
   Replay(const Replay&) = delete;

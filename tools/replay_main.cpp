@@ -251,7 +251,7 @@ int Run(const Options& options) {
       throw Failure(3, "cannot write frame " + std::to_string(frame) + " to " + Quoted(wanted->second) + ": " + error);
     pending.erase(wanted);
   };
-  Replay replay(std::move(events), !options.pngs.empty(), onSwap);
+  Replay replay(std::move(events), options.pngs.empty() ? CanvasKind::kDark : CanvasKind::kLive, onSwap);
   running = &replay;
 
   Output out;

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <iostream>
 
-#include "app/platform.h"
+#include "app/platform/platform.h"
 #include "tools/headless_gl.h"
 
 namespace {
 
-struct State {
+struct VirtualState {
   virtual_platform::Settings settings;
   size_t next = 0;  // settings.events, sorted by frame and query, are delivered from here on
   std::unique_ptr<HeadlessGl> gl;
@@ -20,10 +20,7 @@ struct State {
   int32_t swaps = 0;
 };
 
-State& Virtual() {
-  static State state;
-  return state;
-}
+VirtualState virt;
 
 // Whether `a` waits for an earlier keyboard query than `b`.
 bool EarlierTurn(const virtual_platform::KeyEvent& a, const virtual_platform::KeyEvent& b) {
@@ -35,34 +32,33 @@ bool EarlierTurn(const virtual_platform::KeyEvent& a, const virtual_platform::Ke
 namespace virtual_platform {
 
 void Reset(Settings settings) {
-  State& s = Virtual();
-  s.gl.reset();
-  s.settings = std::move(settings);
+  virt.gl.reset();
+  virt.settings = std::move(settings);
   // Held once, in one array walked with a cursor: a long script costs its events and no more.
   // Events of the same frame and query keep their order in the script; a script written in order
   // (the usual case) is left as it is, without the stable sort's buffer.
-  auto& events = s.settings.events;
+  auto& events = virt.settings.events;
   if (!std::is_sorted(events.begin(), events.end(), EarlierTurn))
     std::stable_sort(events.begin(), events.end(), EarlierTurn);
-  s.next = 0;
-  s.clock = 0;
-  s.frame = 0;
-  s.query = 0;
-  s.swaps = 0;
+  virt.next = 0;
+  virt.clock = 0;
+  virt.frame = 0;
+  virt.query = 0;
+  virt.swaps = 0;
 }
 
 void BeginFrame(int32_t frame) {
-  Virtual().frame = frame;
-  Virtual().query = 0;
+  virt.frame = frame;
+  virt.query = 0;
 }
 
-uint32_t Clock() { return Virtual().clock; }
-int32_t SwapCount() { return Virtual().swaps; }
+uint32_t Clock() { return virt.clock; }
+int32_t SwapCount() { return virt.swaps; }
 
 void Deliver(const KeyEvent& event, Keyboard& keyboard) {
   switch (event.kind) {
-    case EventKind::kDown: keyboard.KeyDown(event.code, false); break;
-    case EventKind::kRepeat: keyboard.KeyDown(event.code, true); break;
+    case EventKind::kDown: keyboard.KeyDown(event.code); break;
+    case EventKind::kRepeat: keyboard.KeyRepeat(event.code); break;
     case EventKind::kUp: keyboard.KeyUp(event.code); break;
     case EventKind::kActivate:
     case EventKind::kDeactivate: keyboard.ReleaseAll(); break;
@@ -73,53 +69,54 @@ void Deliver(const KeyEvent& event, Keyboard& keyboard) {
 
 namespace platform {
 
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
+
 void Startup() {}
 
 bool OpenWindow(const WindowRequest& wanted, std::string& error) {
-  State& s = Virtual();
-  if (!s.settings.failOpen.empty()) {
-    error = s.settings.failOpen;
+  if (!virt.settings.failOpen.empty()) {
+    error = virt.settings.failOpen;
     return false;
   }
-  if (s.settings.offscreenGl) {
-    s.gl = HeadlessGl::Create(wanted.width, wanted.height, error);
-    if (!s.gl) return false;
+  if (virt.settings.offscreenGl) {
+    virt.gl = HeadlessGl::Create(wanted.width, wanted.height, error);
+    if (!virt.gl) return false;
   }
   return true;
 }
 
 void PumpMessages(Keyboard& keyboard) {
-  State& s = Virtual();
   // Each keyboard query of a frame pumps once; the script's events wait for a given query.
-  s.query += 1;
-  const auto& events = s.settings.events;
-  const virtual_platform::KeyEvent now{s.frame, s.query};
+  virt.query += 1;
+  const auto& events = virt.settings.events;
+  const virtual_platform::KeyEvent now{virt.frame, virt.query};
   // Events of a query that never came (the 4th of a frame that lost the last ball) are passed over.
-  while (s.next < events.size() && EarlierTurn(events[s.next], now)) s.next += 1;
-  for (; s.next < events.size() && !EarlierTurn(now, events[s.next]); s.next += 1)
-    virtual_platform::Deliver(events[s.next], keyboard);
+  while (virt.next < events.size() && EarlierTurn(events[virt.next], now)) virt.next += 1;
+  for (; virt.next < events.size() && !EarlierTurn(now, events[virt.next]); virt.next += 1)
+    virtual_platform::Deliver(events[virt.next], keyboard);
 }
 
 bool SwapBuffers(std::string& error) {
-  State& s = Virtual();
-  s.swaps += 1;
-  if (s.settings.failSwapsFrom > 0 && s.swaps >= s.settings.failSwapsFrom) {
-    error = s.settings.failSwap;
+  virt.swaps += 1;
+  if (virt.settings.failSwapsFrom > 0 && virt.swaps >= virt.settings.failSwapsFrom) {
+    error = virt.settings.failSwap;
     return false;
   }
-  if (s.settings.onSwap) s.settings.onSwap(s.frame);
+  if (virt.settings.onSwap) virt.settings.onSwap(virt.frame);
   return true;
 }
 
-uint32_t Milliseconds() { return Virtual().clock; }
+uint32_t Milliseconds() { return virt.clock; }
 
 // The clock jumps to the tick: time passes only while the game sleeps, exactly as scheduled.
 void SleepUntil(uint32_t tick) {
-  uint32_t& clock = Virtual().clock;
+  uint32_t& clock = virt.clock;
   if (static_cast<int32_t>(tick - clock) > 0) clock = tick;
 }
 
-void Shutdown() { Virtual().gl.reset(); }
+void Shutdown() { virt.gl.reset(); }
 
 void WriteErrorLine(const std::string& line) { std::cerr << line << '\n'; }
 

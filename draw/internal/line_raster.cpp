@@ -1,7 +1,7 @@
 // The line rasteriser: a DDA along the major axis, the minor coordinate taken where the line
 // crosses the middle of each major step, worked out in double from the float end points.
 // Knows nothing of GL or of the DrawState.
-#include "draw/line_raster.h"
+#include "draw/internal/line_raster.h"
 
 #include <algorithm>
 #include <cmath>

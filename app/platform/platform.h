@@ -1,9 +1,11 @@
-// The seam to the operating system. Each platform file (platform_sdl.cpp, platform_win32.cpp, and the
-// replay tool's virtual platform) implements exactly these functions, and the build links one of them.
-// No rule of play lives behind this seam: only the window with its GL context, messages, clock and sleep.
+// The seam to the operating system. Each platform implements exactly these functions, and the build
+// links one of them: app/platform/sdl/ (Linux), app/platform/win32/ (Windows), and the replay tool's
+// virtual platform (tools/virtual_platform.cpp). No rule of play lives behind this seam: only the
+// command line's words, the window with its GL context, messages, clock and sleep.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Keyboard;
 
@@ -19,6 +21,10 @@ struct WindowRequest {
   int32_t left;
   int32_t top;
 };
+
+// The words of the command line after the program's own name, in UTF-8, from main's arguments or
+// (Windows, whose main gets them in the ANSI code page) from the system's own command line.
+std::vector<std::string> Arguments(int argc, char** argv);
 
 // Process-wide services the game holds for the whole run (the clock's origin, a 1 ms timer
 // resolution where the OS needs asking). Called once, first of all.
@@ -55,7 +61,3 @@ void Shutdown();
 void WriteErrorLine(const std::string& line);
 
 }  // namespace platform
-
-// The game proper, called by the platform file's own entry point (main, or WinMain on Windows);
-// returns the process's exit status.
-int OrvantaMain();

@@ -3,11 +3,11 @@
 // an opaque draw leaves blending off.
 // Nothing here reads or chooses the draw or read buffer: the default is the back buffer of a
 // double-buffered window and the only buffer of a pbuffer, which is what the game wants.
-#include "draw/gl_state.h"
+#include "draw/internal/gl_state.h"
 
 #include <algorithm>
 
-#include "draw/gl_includes.h"
+#include "draw/internal/gl_includes.h"
 
 // The fixed state, for a width x height drawable:
 // - viewport: the whole drawable; projection: orthographic, left 0, right width, top 0,
@@ -88,8 +88,8 @@ void ApplyBlendMode(int32_t mode, bool opaque) {
 
 // Every fragment of the draw comes out with alpha 1: the colour's alpha byte is 255 and so is
 // every texel's (untextured draws have none).
-bool DrawsOpaque(const Canvas& c, bool opaqueTexels) {
-  return c.drawsOnlyWhatShows() && opaqueTexels && AlphaByte(c.state.alpha) == 255;
+bool DrawsOpaque(const Canvas& c, Texels texels) {
+  return c.drawsOnlyWhatShows() && texels == Texels::kOpaque && AlphaByte(c.state.alpha) == 255;
 }
 
 // Bytes, never float colours: the alpha must reach the blender as trunc(a * 255) exactly.
@@ -100,13 +100,13 @@ void ApplyColor(const DrawState& s) {
 }  // namespace
 
 void PrepareUntexturedDraw(const Canvas& c) {
-  ApplyBlendMode(c.state.blendMode, DrawsOpaque(c, true));
+  ApplyBlendMode(c.state.blendMode, DrawsOpaque(c, Texels::kOpaque));
   glDisable(GL_TEXTURE_2D);
   ApplyColor(c.state);
 }
 
-void PrepareTexturedDraw(const Canvas& c, uint32_t texture, bool opaqueTexels) {
-  ApplyBlendMode(c.state.blendMode, DrawsOpaque(c, opaqueTexels));
+void PrepareTexturedDraw(const Canvas& c, uint32_t texture, Texels texels) {
+  ApplyBlendMode(c.state.blendMode, DrawsOpaque(c, texels));
   glEnable(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, texture);
   ApplyColor(c.state);

@@ -1,5 +1,5 @@
 // Texture sizes, halving and edge padding for images. Pure: no GL, no DrawState.
-#include "draw/texture_fit.h"
+#include "draw/internal/texture_fit.h"
 
 #include <algorithm>
 

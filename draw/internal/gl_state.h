@@ -11,9 +11,11 @@ void SetUpFixedGlState(int32_t width, int32_t height);
 
 // Blend mode and colour of the canvas's DrawState, texturing off: for rectangles, ovals and lines.
 void PrepareUntexturedDraw(const Canvas& c);
+// Whether every texel of a texture has alpha 255 (an opaque image; never the glyph atlas).
+enum class Texels { kOpaque, kSomeSeeThrough };
 // Blend mode and colour of the canvas's DrawState, texturing on with `texture` bound: images and
-// glyphs. `opaqueTexels`: every texel has alpha 255 (an opaque image; never the glyph atlas).
-void PrepareTexturedDraw(const Canvas& c, uint32_t texture, bool opaqueTexels);
+// glyphs.
+void PrepareTexturedDraw(const Canvas& c, uint32_t texture, Texels texels);
 
 // A channel as drawn: clamped to 0..255.
 uint8_t ChannelByte(int32_t value);

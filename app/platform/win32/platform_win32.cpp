@@ -2,7 +2,7 @@
 // messages, gdi32 and opengl32 for the WGL context, imm32 to keep input methods out of the window,
 // winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest.
 // Owns the window, its device and GL contexts, the timer and the display's execution state; knows
-// no rule of play. Sections: clock and sleep; keys; the window procedure; the window; OpenGL.
+// no rule of play. Sections: the command line, clock and sleep; keys; the window procedure; the window; OpenGL.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -13,12 +13,14 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <vector>
 
-#include "app/key_reconcile.h"
+#include "app/platform/win32/key_reconcile.h"
 #include "app/keyboard.h"
+#include "app/platform/win32/command_words.h"
 #include "app/pacing.h"
-#include "app/platform.h"
-#include "app/work_area.h"
+#include "app/platform/platform.h"
+#include "app/platform/win32/work_area.h"
 
 // Newer than some SDKs and MinGW headers; the values are fixed in Windows' ABI.
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -63,6 +65,15 @@ struct Win32State {
 };
 Win32State win32;
 
+std::string Narrow(const std::wstring& wide) {
+  const int length = static_cast<int>(wide.size());
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return std::string();
+  std::string utf8(static_cast<size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), bytes, nullptr, nullptr);
+  return utf8;
+}
+
 std::wstring Widen(const char* utf8) {
   const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
   if (length <= 1) return std::wstring();
@@ -83,9 +94,7 @@ std::string Failure(const char* what) {
       0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string reason;
   if (length > 0) {
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    reason.resize(static_cast<size_t>(bytes));
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), reason.data(), bytes, nullptr, nullptr);
+    reason = Narrow(std::wstring(text, length));
     LocalFree(text);
   }
   // System messages end in ".\r\n"; the error is one line.
@@ -218,7 +227,10 @@ void RecordKey(UINT message, WPARAM wParam, LPARAM lParam) {
   const int32_t code = KeyCode(wParam, lParam);
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
     // Bit 30 is the key's previous state: set on the repeats Windows sends while a key stays down.
-    win32.keyboard->KeyDown(code, (lParam & (1L << 30)) != 0);
+    if ((lParam & (1L << 30)) != 0)
+      win32.keyboard->KeyRepeat(code);
+    else
+      win32.keyboard->KeyDown(code);
   } else {
     win32.keyboard->KeyUp(code);
   }
@@ -654,6 +666,14 @@ bool WriteTo(HANDLE handle, const std::string& text) {
 
 namespace platform {
 
+std::vector<std::string> Arguments(int, char**) {
+  // main's argv is in the ANSI code page, which cannot hold every file name; the command line
+  // itself is UTF-16, split here as the C runtime would split it.
+  std::vector<std::string> words;
+  for (const std::wstring& word : CommandWords(GetCommandLineW())) words.push_back(Narrow(word));
+  return words;
+}
+
 void Startup() {
   win32.instance = GetModuleHandleW(nullptr);
   LARGE_INTEGER frequency;
@@ -753,7 +773,3 @@ void WriteErrorLine(const std::string& line) {
 }
 
 }  // namespace platform
-
-// The Windows entry point of a GUI-subsystem program. MSVC calls it directly; MinGW's runtime
-// calls its own main, which calls this. The command line is not used.
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return OrvantaMain(); }

@@ -1,5 +1,5 @@
 // The reconciliation of the keyboard model with the system's key state. Knows no platform.
-#include "app/key_reconcile.h"
+#include "app/platform/win32/key_reconcile.h"
 
 void ReleaseKeysTheSystemHasUp(Keyboard& keyboard, const std::function<bool(int32_t code)>& systemHasDown) {
   for (int32_t code = 1; code < Keyboard::kCodes; ++code) {

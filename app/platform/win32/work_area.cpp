@@ -1,5 +1,5 @@
 // The frame's placement in the work area. Knows no platform.
-#include "app/work_area.h"
+#include "app/platform/win32/work_area.h"
 
 #include <algorithm>
 

@@ -1,0 +1,365 @@
+// The SDL2 platform (Linux and other Unix desktops), in the manner of a Dear ImGui backend.
+// Does: the command line's words; one fixed-size window with a legacy double-buffered RGBA OpenGL
+// context, its client area placed exactly; the event pump that feeds key and activation events to
+// the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep; error
+// lines on stderr, libwayland's own folded into the game's. On X11 also the frame hints, the
+// activation taken from the raw X events, a window black from the moment it is mapped, and X error
+// handlers that make every X failure one line of the game's own (x11_glue.cpp).
+// Does not: draw, pace frames, keep key state, handle text input, gamepads, mice, audio or
+// resizing, or know any rule of play.
+#define SDL_MAIN_HANDLED  // the game has its own main (app/main.cpp); SDL must not rename it
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <unistd.h>
+
+#include <time.h>  // clock_nanosleep, CLOCK_MONOTONIC, TIMER_ABSTIME
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "app/platform/sdl/icon_pixels.gen.h"
+#include "app/keyboard.h"
+#include "app/pacing.h"
+#include "app/platform/platform.h"
+#include "app/platform/sdl/vk_map_sdl.h"
+#include "app/platform/sdl/x11_glue.h"
+
+// The key table names SDL's scancodes by their numbers; they are USB HID usages, fixed in SDL's
+// ABI. Pin the anchors of its runs here, where SDL's own names are at hand.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_Z == 29 && SDL_SCANCODE_1 == 30 && SDL_SCANCODE_0 == 39);
+static_assert(SDL_SCANCODE_RETURN == 40 && SDL_SCANCODE_ESCAPE == 41 && SDL_SCANCODE_SLASH == 56);
+static_assert(SDL_SCANCODE_F1 == 58 && SDL_SCANCODE_F12 == 69 && SDL_SCANCODE_F13 == 104 && SDL_SCANCODE_F24 == 115);
+static_assert(SDL_SCANCODE_RIGHT == 79 && SDL_SCANCODE_LEFT == 80 && SDL_SCANCODE_DOWN == 81 && SDL_SCANCODE_UP == 82);
+static_assert(SDL_SCANCODE_KP_ENTER == 88 && SDL_SCANCODE_KP_1 == 89 && SDL_SCANCODE_KP_0 == 98);
+static_assert(SDL_SCANCODE_NONUSBACKSLASH == 100 && SDL_SCANCODE_APPLICATION == 101 && SDL_SCANCODE_SYSREQ == 154);
+static_assert(SDL_SCANCODE_LCTRL == 224 && SDL_SCANCODE_RGUI == 231 && SDL_SCANCODE_SLEEP == 282);
+static_assert(SDL_NUM_SCANCODES == 512);
+
+namespace {
+
+
+// The seam is a set of free functions, so the handles it hands out live here for the whole
+// process, in one state struct at file scope as on every platform; nothing outside this file can
+// reach them. It belongs to the single thread that runs the game.
+struct SdlState {
+  uint64_t clockOrigin = 0;  // CLOCK_MONOTONIC at Startup, ns: millisecond 0 of the game's clock
+  bool videoStarted = false;
+  std::string waylandMessage;  // the first line libwayland logged while SDL started
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+};
+
+SdlState sdl;
+
+// The game's clock is CLOCK_MONOTONIC, which no change of the wall clock moves, read to the
+// nanosecond: the milliseconds it reports and the deadlines SleepUntil sleeps to are the same
+// instants, origin + N ms.
+constexpr uint64_t kNsPerMs = 1000000;
+constexpr uint64_t kNsPerSecond = 1000000000;
+
+uint64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint64_t>(now.tv_sec) * kNsPerSecond + static_cast<uint64_t>(now.tv_nsec);
+}
+
+uint64_t ElapsedMs() { return (MonotonicNs() - sdl.clockOrigin) / kNsPerMs; }
+
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+// libwayland writes a line of its own to stderr when it finds no compositor ("error:
+// XDG_RUNTIME_DIR is invalid or not set in the environment."), before SDL reports the failure
+// that the game turns into its own line. Its log goes through a handler a program may set: while
+// SDL starts the game keeps the first line for its own, afterwards it writes them as libwayland
+// would. libwayland is reached through the copy SDL uses, as libX11 is.
+using WaylandLog = void (*)(const char* format, va_list args);
+
+void KeepWaylandLine(const char* format, va_list args) {
+  std::string& kept = sdl.waylandMessage;
+  if (!kept.empty()) return;
+  char line[256];
+  std::vsnprintf(line, sizeof line, format, args);
+  kept = line;
+  while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.pop_back();
+}
+
+void WriteWaylandLine(const char* format, va_list args) { std::vfprintf(stderr, format, args); }
+
+void SetWaylandLog(WaylandLog handler) {
+  // Kept loaded: the handler lives in the library's own state.
+  void* wayland = SDL_LoadObject("libwayland-client.so.0");
+  using SetHandler = void (*)(WaylandLog);
+  auto set = wayland ? reinterpret_cast<SetHandler>(SDL_LoadFunction(wayland, "wl_log_set_handler_client")) : nullptr;
+  if (set) set(handler);
+}
+
+enum class WaylandLines { kKept, kWritten };
+
+// Around SDL_Init: the Wayland driver is tried only when WAYLAND_DISPLAY names a compositor.
+void RouteWaylandLog(WaylandLines lines) {
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (wayland && *wayland) SetWaylandLog(lines == WaylandLines::kKept ? KeepWaylandLine : WriteWaylandLine);
+}
+#else
+enum class WaylandLines { kKept, kWritten };
+void RouteWaylandLog(WaylandLines) {}
+#endif
+
+
+// SDL's messages are single lines in practice; make sure of it, the caller prints one line.
+std::string Reason() {
+  std::string reason = SDL_GetError();
+  for (char& c : reason) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return reason.empty() ? "unknown reason" : reason;
+}
+
+// Hints are read when SDL starts, so they are set before SDL_Init.
+void SetHints() {
+  // SDL would turn SIGINT and SIGTERM into an SDL_QUIT event, which this game ignores like every
+  // close request; a terminal's Ctrl+C or a `kill` must still end the process the ordinary way.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A close request of the last window would also be posted as SDL_QUIT (SDL never destroys a
+  // window by itself). The close box is no way out of this game, so it is not to look like one.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL holds the screen saver off from SDL_Init until SDL_Quit unless told otherwise. The game
+  // refuses it only while its window is active, so it takes that over in the focus events.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A window that is not full screen has no business switching the desktop's compositor off.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Only a desktop will do. Left to itself, SDL would fall back to its offscreen driver when no
+  // display answers and run the game in a window nobody can see. X11 comes first, as in SDL's own
+  // order (under XWayland the window can still be placed); Wayland only in a Wayland session,
+  // because libwayland prints a complaint of its own when it finds none. An SDL_VIDEODRIVER set
+  // in the environment still wins over this default.
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11", SDL_HINT_DEFAULT);
+}
+
+// A legacy context: the drawing layer uses fixed-function OpenGL 1.1, which a core profile lacks.
+// With profile mask 0 and no flags, SDL's GLX path makes the context with plain glXCreateContext.
+// One bit per colour channel is the minimum, so the desktop's own depth is chosen; no depth,
+// stencil, alpha or accumulation buffer.
+void RequestGlAttributes() {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 1);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 1);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 1);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+}
+
+// Puts the client area's top-left corner on (left, top). Under a reparenting X11 window manager
+// the position given at creation is where the FRAME goes (ICCCM's default north-west gravity),
+// so the client area lands lower right by the frame's width. SDL subtracts the frame in
+// SDL_SetWindowPosition, but only once it knows the frame from _NET_FRAME_EXTENTS, which the
+// window manager sets while it maps the window. So: wait a bounded while for the frame to be
+// known, then move. Without a window manager (or on Wayland, where a client cannot place itself)
+// no frame comes, so there is no wait, and the move changes nothing.
+void PlaceClientArea(SDL_Window* window, int left, int top, bool frameExpected) {
+  constexpr Uint32 kFrameWaitMs = 500;
+  const Uint32 start = SDL_GetTicks();
+  int borderTop = 0, borderLeft = 0, borderBottom = 0, borderRight = 0;
+  while (frameExpected) {
+    SDL_PumpEvents();  // only reads the X queue into SDL's; no event is taken away from the game
+    const bool known = SDL_GetWindowBordersSize(window, &borderTop, &borderLeft, &borderBottom, &borderRight) == 0 &&
+                       (borderTop | borderLeft | borderBottom | borderRight) != 0;
+    if (known || SDL_GetTicks() - start >= kFrameWaitMs) break;
+    SDL_Delay(5);
+  }
+  SDL_SetWindowPosition(window, left, top);
+}
+
+// The icon the desktop shows for the window (taskbar, window list, Alt+Tab), from pixels compiled
+// in, so there is no file to look for at run time. A window without it still plays, so a failure
+// here is no error.
+void SetWindowIcon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(kIconRgba), kIconSize, kIconSize,
+                                                         32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);  // SDL copies the pixels
+  SDL_FreeSurface(icon);
+}
+
+// Whether the step just taken, `what`, failed: SDL said so, or the X server refused one of its
+// requests. Then `error` names the step and why, and everything opened so far is closed again.
+// SDL's own reason comes first; an X error is looked at only when SDL saw none (a failed SDL_Init
+// may have closed the display the error came from).
+bool StepFailed(bool sdlFailed, const std::string& what, std::string& error) {
+  const std::string reason = sdlFailed ? Reason() : x11::TakeError();
+  if (reason.empty()) return false;
+  error = what + ": " + reason;
+  platform::Shutdown();
+  return true;
+}
+
+void OnWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard) {
+  switch (event.event) {
+    // Keyboard focus is the desktop's "active window". TAKE_FOCUS is only the window manager's
+    // offer (it gives the focus itself, as the window asks for input) and ENTER is the pointer
+    // crossing the window; neither changes which program gets the keys.
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (!x11::FollowsActivation()) keyboard.ReleaseAll();
+      SDL_DisableScreenSaver();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (!x11::FollowsActivation()) keyboard.ReleaseAll();
+      SDL_EnableScreenSaver();
+      break;
+    // CLOSE (the close box, the window menu, Alt+F4 through the window manager) is ignored;
+    // EXPOSED needs nothing, the next presented frame repaints the window.
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+namespace platform {
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+  // Unix hands a program its arguments as the bytes typed; UTF-8 on every current desktop.
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
+
+void Startup() {
+  SDL_SetMainReady();
+  // Nothing to ask of Linux for the timer resolution: clock_nanosleep runs on the kernel's
+  // high-resolution timers, which wake within tens of microseconds, so there is no coarse system
+  // tick to shorten as Windows' 1 ms timer resolution does.
+  sdl.clockOrigin = MonotonicNs();
+  SetHints();
+}
+
+bool OpenWindow(const WindowRequest& wanted, std::string& error) {
+  if (sdl.window) {
+    error = "cannot open the window: it is already open";
+    return false;
+  }
+  x11::TreatErrors(x11::Errors::kKept);
+  if (!sdl.videoStarted) {
+    x11::InstallErrorHandlers();
+    RouteWaylandLog(WaylandLines::kKept);
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+    RouteWaylandLog(WaylandLines::kWritten);
+    sdl.videoStarted = started;
+    if (!started && !sdl.waylandMessage.empty()) {
+      const std::string reason = SDL_GetError();
+      SDL_SetError("%s (libwayland: %s)", reason.c_str(), sdl.waylandMessage.c_str());
+    }
+    if (StepFailed(!started, "cannot open the window, no display answers", error)) return false;
+  }
+  RequestGlAttributes();
+  // Hidden first, so the frame hints are in place before the window manager sees the window,
+  // and the window does not flash up if the GL context cannot be made.
+  sdl.window = SDL_CreateWindow(wanted.caption, wanted.left, wanted.top, wanted.width, wanted.height,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (sdl.window) x11::Attach(sdl.window);
+  if (StepFailed(!sdl.window, "cannot open the window", error)) return false;
+  SetWindowIcon(sdl.window);
+  sdl.context = SDL_GL_CreateContext(sdl.window);
+  if (StepFailed(!sdl.context, "cannot make the OpenGL context", error)) return false;
+  if (StepFailed(SDL_GL_MakeCurrent(sdl.window, sdl.context) != 0, "cannot make the OpenGL context current", error))
+    return false;
+  // Where the driver refuses, its own setting applies; that is no reason to stop.
+  SDL_GL_SetSwapInterval(0);
+  // The game reads keys, not text: with text input on, an input method could take key presses
+  // for itself (composition) before they reach the game.
+  SDL_StopTextInput();
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_ShowWindow(sdl.window);
+  PlaceClientArea(sdl.window, wanted.left, wanted.top, x11::ExpectsFrame());
+  if (StepFailed(false, "cannot show the window", error)) return false;
+  x11::TreatErrors(x11::Errors::kEndTheGame);
+  return true;
+}
+
+void PumpMessages(Keyboard& keyboard) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_KEYDOWN:
+        if (event.key.repeat != 0 || x11::RepeatPending())
+          keyboard.KeyRepeat(VirtualKeyFromScancode(event.key.keysym.scancode));
+        else
+          keyboard.KeyDown(VirtualKeyFromScancode(event.key.keysym.scancode));
+        break;
+      case SDL_KEYUP:
+        keyboard.KeyUp(VirtualKeyFromScancode(event.key.keysym.scancode));
+        break;
+      case SDL_WINDOWEVENT:
+        OnWindowEvent(event.window, keyboard);
+        break;
+      case SDL_SYSWMEVENT:
+        x11::See(*event.syswm.msg, keyboard);
+        break;
+      // SDL_QUIT, should anything still post it, is a close request like the others: ignored.
+      default:
+        break;
+    }
+  }
+}
+
+bool SwapBuffers(std::string&) {
+  // SDL 2 reports no failure of a swap.
+  if (!sdl.window) return true;
+  SDL_GL_SwapWindow(sdl.window);
+  x11::AfterSwap();
+  return true;
+}
+
+uint32_t Milliseconds() {
+  // 32 bits wrap after 49.7 days; the frame schedule works on differences, which survive that.
+  return static_cast<uint32_t>(ElapsedMs());
+}
+
+void SleepUntil(uint32_t tick) {
+  // The deadline is the tick's own instant on the clock Milliseconds reads, so the wake-up comes
+  // at the start of the millisecond the schedule names. SDL_Delay would sleep a relative time
+  // from a reading already up to 1 ms late.
+  const uint64_t deadlineMs = DeadlineMs(ElapsedMs(), tick);
+  if (deadlineMs == 0) return;
+  const uint64_t deadline = sdl.clockOrigin + deadlineMs * kNsPerMs;
+  timespec at{};
+  at.tv_sec = static_cast<time_t>(deadline / kNsPerSecond);
+  at.tv_nsec = static_cast<long>(deadline % kNsPerSecond);
+  // A signal handler interrupting the sleep leaves the deadline as it was: sleep on to it.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+}
+
+void Shutdown() {
+  // An X error while closing changes nothing about how the game ended.
+  x11::TreatErrors(x11::Errors::kKept);
+  if (sdl.context) {
+    SDL_GL_MakeCurrent(sdl.window, nullptr);
+    SDL_GL_DeleteContext(sdl.context);
+    sdl.context = nullptr;
+  }
+  if (sdl.window) {
+    SDL_DestroyWindow(sdl.window);
+    sdl.window = nullptr;
+  }
+  x11::Detach();
+  if (sdl.videoStarted) {
+    SDL_Quit();
+    sdl.videoStarted = false;
+  }
+}
+
+void WriteErrorLine(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace platform

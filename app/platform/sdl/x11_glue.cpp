@@ -1,0 +1,285 @@
+// X11 beyond what SDL does: see x11_glue.h. One state struct at file scope, as each platform has;
+// it belongs to the single thread that runs the game.
+#include "app/platform/sdl/x11_glue.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <unistd.h>
+
+#include <bitset>
+
+#include "app/keyboard.h"
+#include "app/platform/platform.h"
+
+namespace {
+
+// On X11 the game follows its activation in the raw X events rather than in SDL's focus events,
+// for two reasons. SDL reports a focus change 200 ms late (it holds them back in case a video mode
+// switch follows), so keys pressed in between would be wiped by a late release of all keys. And X
+// goes on auto-repeating a key that was held down while another program had the focus; SDL, which
+// never saw that key go down, passes its first repeat on as a fresh press. Windows marks such
+// repeats by the key's previous state; here the KeymapNotify that X sends right after every FocusIn
+// tells which keys were down at that moment, and their presses count as repeats until released.
+class X11Activation {
+ public:
+  // Called with every raw X event, before the SDL events that SDL makes of it.
+  void See(const XEvent& event, ::Window own, Keyboard& keyboard) {
+    repeatPending_ = false;  // a verdict holds only for the SDL events of the X event it was made on
+    switch (event.type) {
+      case FocusIn:
+      case FocusOut:
+        if (event.xfocus.window != own || !ChangesActivation(event.xfocus)) return;
+        keyboard.ReleaseAll();
+        heldAtActivation_.reset();  // after FocusIn, the KeymapNotify that follows fills it
+        break;
+      case KeymapNotify:  // Xlib leaves its window None; the game has one window anyway
+        for (int code = 8; code < 256; ++code) {
+          heldAtActivation_[code] = (event.xkeymap.key_vector[code / 8] >> (code % 8)) & 1;
+        }
+        // SDL answers it by pressing the modifiers that are down, which were down before too
+        repeatPending_ = true;
+        break;
+      case KeyPress:
+        repeatPending_ = heldAtActivation_[event.xkey.keycode & 0xff];
+        break;
+      case KeyRelease:
+        heldAtActivation_[event.xkey.keycode & 0xff] = false;
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Whether the SDL key-down now being handled repeats a key held since before activation.
+  bool RepeatPending() const { return repeatPending_; }
+
+ private:
+  // The same focus changes SDL itself ignores: a grab (a window manager's hot key such as
+  // Alt+F4 or Alt+Tab) or the pointer moving between sub-windows is no change of program.
+  static bool ChangesActivation(const XFocusChangeEvent& focus) {
+    if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab) return false;
+    return focus.detail != NotifyInferior && focus.detail != NotifyPointer;
+  }
+
+  std::bitset<256> heldAtActivation_;
+  bool repeatPending_ = false;
+};
+
+// The few libX11 calls this file makes beyond SDL, reached through the copy SDL loads itself, so
+// the game does not link libX11. Loaded once, before SDL starts, and kept for the whole run: the
+// error handlers set through it must outlive every X call.
+struct Xlib {
+  decltype(&XInternAtom) InternAtom = nullptr;
+  decltype(&XChangeProperty) ChangeProperty = nullptr;
+  decltype(&XGetWindowProperty) GetWindowProperty = nullptr;
+  decltype(&XFree) Free = nullptr;
+  decltype(&XSetWindowBackground) SetWindowBackground = nullptr;
+  decltype(&XSetWindowBackgroundPixmap) SetWindowBackgroundPixmap = nullptr;
+  decltype(&XSync) Sync = nullptr;
+  decltype(&XSetErrorHandler) SetErrorHandler = nullptr;
+  decltype(&XSetIOErrorHandler) SetIOErrorHandler = nullptr;
+  decltype(&XGetErrorText) GetErrorText = nullptr;
+  decltype(&XGetErrorDatabaseText) GetErrorDatabaseText = nullptr;
+  decltype(&XListExtensions) ListExtensions = nullptr;
+  decltype(&XFreeExtensionList) FreeExtensionList = nullptr;
+  decltype(&XQueryExtension) QueryExtension = nullptr;
+
+  bool Load() {
+    if (SetErrorHandler) return true;
+    void* lib = SDL_LoadObject("libX11.so.6");
+    if (!lib) return false;
+    const bool found = Find(lib, InternAtom, "XInternAtom") && Find(lib, ChangeProperty, "XChangeProperty") &&
+                       Find(lib, GetWindowProperty, "XGetWindowProperty") && Find(lib, Free, "XFree") &&
+                       Find(lib, SetWindowBackground, "XSetWindowBackground") &&
+                       Find(lib, SetWindowBackgroundPixmap, "XSetWindowBackgroundPixmap") &&
+                       Find(lib, Sync, "XSync") && Find(lib, GetErrorText, "XGetErrorText") &&
+                       Find(lib, GetErrorDatabaseText, "XGetErrorDatabaseText") &&
+                       Find(lib, ListExtensions, "XListExtensions") &&
+                       Find(lib, FreeExtensionList, "XFreeExtensionList") &&
+                       Find(lib, QueryExtension, "XQueryExtension") &&
+                       Find(lib, SetIOErrorHandler, "XSetIOErrorHandler") &&
+                       Find(lib, SetErrorHandler, "XSetErrorHandler");  // last: it marks the whole set loaded
+    if (!found) *this = Xlib();
+    return found;  // the library stays loaded for the run; SDL holds it too
+  }
+
+ private:
+  template <typename F>
+  static bool Find(void* lib, F& function, const char* name) {
+    function = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
+    return function != nullptr;
+  }
+};
+
+// Motif window-manager hints, the one way an X11 client can ask for a frame without minimise
+// and maximise buttons; SDL offers no call for it. Most window managers honour the functions
+// field (openbox keeps its minimise button regardless, and drops maximise because the window
+// cannot be resized).
+void OfferOnlyMoveAndClose(const Xlib& x, Display* display, ::Window window) {
+  constexpr long kFunctions = 1L << 0, kDecorations = 1L << 1;          // which fields count
+  constexpr long kMove = 1L << 2, kClose = 1L << 5;                     // MWM_FUNC_*
+  constexpr long kBorder = 1L << 1, kTitle = 1L << 3, kMenu = 1L << 4;  // MWM_DECOR_*
+  // flags, functions, decorations, input mode, status: five longs, as Xlib passes format 32
+  const long hints[5] = {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
+  const Atom motif = x.InternAtom(display, "_MOTIF_WM_HINTS", False);
+  x.ChangeProperty(display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
+// Whether a window manager runs: EWMH managers announce themselves on the root window. Without
+// one no frame will come, so there is nothing to wait for before placing the window.
+bool WindowManagerRuns(const Xlib& x, Display* display, ::Window root) {
+  const Atom check = x.InternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;  // no client ever named it
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* value = nullptr;
+  const bool found = x.GetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                         &left, &value) == Success &&
+                     type == XA_WINDOW && count == 1;
+  if (value) x.Free(value);
+  return found;
+}
+
+// The name of an X request, as Xlib's own error message gives it ("GLX request X_GLXCreateContext"),
+// or its numbers where the server does not tell. Asks the server, so never from an error handler.
+std::string RequestName(const Xlib& x, Display* display, int major, int minor) {
+  std::string key = std::to_string(major), prefix;
+  if (major >= 128) {  // an extension's: find which one has this major opcode
+    int count = 0;
+    char** names = x.ListExtensions(display, &count);
+    for (int i = 0; i < count && prefix.empty(); ++i) {
+      int opcode = 0, event = 0, error = 0;
+      if (x.QueryExtension(display, names[i], &opcode, &event, &error) && opcode == major) prefix = names[i];
+    }
+    if (names) x.FreeExtensionList(names);
+    if (prefix.empty()) return "request " + key + "." + std::to_string(minor);
+    key = prefix + "." + std::to_string(minor);
+    prefix += ' ';
+  }
+  char name[128] = "";
+  x.GetErrorDatabaseText(display, "XRequest", key.c_str(), "", name, sizeof name);
+  return prefix + "request " + (*name ? std::string(name) : key);
+}
+int OnXError(Display* display, XErrorEvent* event);
+int OnDisplayLost(Display* display);
+
+struct X11State {
+  Xlib xlib;
+  bool keepErrors = true;
+  struct {
+    bool seen = false;
+    Display* display = nullptr;
+    int request = 0, minor = 0;
+    char text[160] = "";
+  } error;
+  bool attached = false;
+  bool blackBackground = false;
+  Display* display = nullptr;
+  ::Window window = 0;
+  X11Activation activation;
+};
+X11State x;
+
+std::string Refused(const std::string& request) { return "the X server refused " + request + ": " + x.error.text; }
+
+// Describing the error inside the handler is what Xlib's own does; naming its request would need
+// the server, which a handler must not ask.
+void Report(Display* display, const XErrorEvent& event) {
+  if (x.keepErrors && x.error.seen) return;
+  x.error = {true, display, event.request_code, event.minor_code, ""};
+  x.xlib.GetErrorText(display, event.error_code, x.error.text, sizeof x.error.text);
+  if (x.keepErrors) return;
+  platform::WriteErrorLine(Refused("request " + std::to_string(x.error.request) + "." + std::to_string(x.error.minor)));
+  _exit(255);  // as after any runtime error of the layers below the game
+}
+
+int OnXError(Display* display, XErrorEvent* event) {
+  Report(display, *event);
+  return 0;  // kept: the step that caused it fails with it
+}
+
+// Xlib calls this when the connection breaks (the X server ended, say), and ends the process
+// itself if it returns. So it ends the game here, with the line written straight to the stream:
+// nothing that might talk to the display again (exit handlers included) may run.
+int OnDisplayLost(Display*) {
+  static const char kLine[] = "the display was lost\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  _exit(255);  // as after any runtime error of the layers below the game
+}
+
+}  // namespace
+
+namespace x11 {
+
+void InstallErrorHandlers() {
+  if (!x.xlib.Load()) return;  // no libX11: SDL cannot use X11 either
+  x.xlib.SetErrorHandler(OnXError);
+  x.xlib.SetIOErrorHandler(OnDisplayLost);
+}
+
+void TreatErrors(Errors errors) {
+  x.keepErrors = errors == Errors::kKept;
+  x.error.seen = false;
+}
+
+std::string TakeError() {
+  if (x.attached) x.xlib.Sync(x.display, False);
+  if (!x.error.seen) return {};
+  x.error.seen = false;
+  return Refused(RequestName(x.xlib, x.error.display, x.error.request, x.error.minor));
+}
+
+void Attach(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  x.attached = x.xlib.SetErrorHandler && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+  if (!x.attached) return;
+  x.display = info.info.x11.display;
+  x.window = info.info.x11.window;
+  x.activation = X11Activation();
+  OfferOnlyMoveAndClose(x.xlib, x.display, x.window);
+  // SDL gives the window no background, so until the first buffer swap the server shows
+  // whatever lay beneath (a white desktop, say). Black it is, from the instant it is mapped;
+  // in the TrueColor visuals that OpenGL windows get, pixel 0 is black.
+  x.xlib.SetWindowBackground(x.display, x.window, 0);
+  x.blackBackground = true;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void Detach() { x.attached = false; }
+
+bool ExpectsFrame() { return x.attached && WindowManagerRuns(x.xlib, x.display, DefaultRootWindow(x.display)); }
+
+void AfterSwap() {
+  if (!x.attached || !x.blackBackground) return;
+  x.xlib.SetWindowBackgroundPixmap(x.display, x.window, None);
+  x.blackBackground = false;
+}
+
+bool FollowsActivation() { return x.attached; }
+
+void See(const SDL_SysWMmsg& message, Keyboard& keyboard) {
+  if (x.attached && message.subsystem == SDL_SYSWM_X11) x.activation.See(message.msg.x11.event, x.window, keyboard);
+}
+
+bool RepeatPending() { return x.attached && x.activation.RepeatPending(); }
+
+}  // namespace x11
+
+#else  // SDL without X11: no X server to deal with
+
+namespace x11 {
+void InstallErrorHandlers() {}
+void TreatErrors(Errors) {}
+std::string TakeError() { return {}; }
+void Attach(SDL_Window*) {}
+void Detach() {}
+bool ExpectsFrame() { return false; }
+void AfterSwap() {}
+bool FollowsActivation() { return false; }
+void See(const SDL_SysWMmsg&, Keyboard&) {}
+bool RepeatPending() { return false; }
+}  // namespace x11
+
+#endif

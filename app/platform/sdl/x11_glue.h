@@ -1,0 +1,48 @@
+// X11 beyond what SDL does, for the SDL platform: the frame hints, the activation taken from the
+// raw X events, a window black from the moment it is mapped, and X error handlers that make every
+// X failure one line of the game's own. libX11 is reached through the copy SDL loads itself, so
+// the game does not link it.
+// Does nothing where SDL was built without X11, or where the window is not on an X server (on
+// Wayland, say): then every query answers as if no X server were there.
+#pragma once
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <string>
+
+class Keyboard;
+
+namespace x11 {
+
+// Xlib's own handlers print several lines and exit with status 1, in the middle of an SDL call.
+// The game's handlers make every X failure one line of its own instead: while the window opens
+// or closes an error is kept and named in the failure line of the step that met it; while the
+// game plays it ends the game. A lost connection ends it too: Xlib cannot go on after one, so
+// that handler never returns. The handlers go in before SDL starts, because SDL chains the error
+// handler it installs to the one it finds and puts that one back when it quits.
+void InstallErrorHandlers();
+// While the window opens or closes, X errors are kept for TakeError; while the game plays, the
+// first one ends it with one line and status 255.
+enum class Errors { kKept, kEndTheGame };
+void TreatErrors(Errors errors);
+// The first X error kept since the last call, once the server has answered every request so far
+// (errors arrive after the request that caused them); empty when there was none.
+std::string TakeError();
+
+// Takes effect only when the window lives on an X server.
+void Attach(SDL_Window* window);
+void Detach();
+// Whether a frame will be put around the window: only when a window manager runs on X.
+bool ExpectsFrame();
+// After the first swap the window is SDL's again: with no background, an uncovered part keeps
+// the last frame's pixels until the next frame rather than flashing black.
+void AfterSwap();
+
+// Whether the activation is followed in the raw X events (see See) rather than in SDL's focus events.
+bool FollowsActivation();
+// Called with every raw X event, before the SDL events that SDL makes of it.
+void See(const SDL_SysWMmsg& message, Keyboard& keyboard);
+// Whether the SDL key-down now being handled repeats a key held since before activation.
+bool RepeatPending();
+
+}  // namespace x11
