@@ -25,8 +25,6 @@
 namespace {
 
 using gltest::Rgb;
-using virtual_platform::EventKind;
-using virtual_platform::KeyEvent;
 
 // Keeps the bricks for which `keep` holds, in their order; `change` may strike or age them first.
 void ReworkWall(Game& g, const std::function<bool(int32_t column, int32_t row)>& keep,

@@ -101,7 +101,7 @@ TEST_F(Pictures, BackgroundCoversTheWindowAtEveryAngle) {
 }
 
 // A frame as the player sees it, read back at its PresentFrame.
-PixelBuffer FrameAt(int32_t frame, std::vector<virtual_platform::KeyEvent> events = {}) {
+PixelBuffer FrameAt(int32_t frame, std::vector<KeyEvent> events = {}) {
   PixelBuffer shown;
   Replay* running = nullptr;
   Replay replay(std::move(events), CanvasKind::kLive, [&](int32_t f) {

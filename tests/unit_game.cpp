@@ -9,9 +9,6 @@
 
 namespace {
 
-using virtual_platform::EventKind;
-using virtual_platform::KeyEvent;
-
 KeyEvent Down(int32_t frame, int32_t query, int32_t code) { return {frame, query, EventKind::kDown, code}; }
 KeyEvent Up(int32_t frame, int32_t query, int32_t code) { return {frame, query, EventKind::kUp, code}; }
 KeyEvent Deactivate(int32_t frame, int32_t query) { return {frame, query, EventKind::kDeactivate, 0}; }

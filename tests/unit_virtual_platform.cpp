@@ -9,9 +9,6 @@
 
 namespace {
 
-using virtual_platform::EventKind;
-using virtual_platform::KeyEvent;
-
 TEST(VirtualPlatform, DeliversEventsInFrameOrderWhateverTheirOrderGiven) {
   constexpr int32_t kStart = 345, kStep = 7;
   struct Case { const char* name; std::vector<KeyEvent> events; int32_t heldFrames; };

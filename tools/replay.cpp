@@ -4,7 +4,7 @@
 
 #include "app/platform/platform.h"
 
-Replay::Replay(std::vector<virtual_platform::KeyEvent> events, CanvasKind kind,
+Replay::Replay(std::vector<KeyEvent> events, CanvasKind kind,
                std::function<void(int32_t frame)> onSwap) {
   virtual_platform::Settings settings;
   settings.offscreenGl = kind == CanvasKind::kLive;

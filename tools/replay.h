@@ -16,7 +16,7 @@ class Replay {
  public:
   // kLive: draw on real OpenGL into an offscreen buffer; kDark: nothing is drawn.
   // Throws RuntimeError when the offscreen context cannot be made.
-  explicit Replay(std::vector<virtual_platform::KeyEvent> events, CanvasKind kind = CanvasKind::kDark,
+  explicit Replay(std::vector<KeyEvent> events, CanvasKind kind = CanvasKind::kDark,
                   std::function<void(int32_t frame)> onSwap = {});
   ~Replay();
   Replay(const Replay&) = delete;

@@ -30,7 +30,8 @@
 #include "app/quoted.h"
 #include "tools/png.h"
 #include "tools/replay.h"
-#include "tools/replay_script.h"
+#include "app/key_script.h"
+#include "app/state_line.h"
 
 namespace {
 
@@ -153,8 +154,8 @@ int StandardInput() {
   return fd;
 }
 
-std::vector<virtual_platform::KeyEvent> ReadScript(const Options& options) {
-  std::vector<virtual_platform::KeyEvent> events;
+std::vector<KeyEvent> ReadScript(const Options& options) {
+  std::vector<KeyEvent> events;
   ScriptParser parser(events);
   if (options.script.empty()) {
     const int fd = StandardInput();
@@ -173,48 +174,6 @@ std::vector<virtual_platform::KeyEvent> ReadScript(const Options& options) {
   if (error) throw Failure(2, "cannot read the script " + name + ": " + std::strerror(error));
   if (!parser.error().empty()) throw Failure(2, name + ": " + parser.error());
   return events;
-}
-
-// The shortest decimal that reads back to the same 32-bit float.
-void AppendFloat(std::string& out, float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, result.ptr);
-}
-
-void AppendInt(std::string& out, int32_t value) { out += std::to_string(value); }
-
-void AppendWall(std::string& out, const BrickList& bricks) {
-  out += ",\"wall\":[";
-  for (int32_t i = 0; i < bricks.Count(); ++i) {
-    const TBrick& b = bricks.At(i);
-    out += i == 0 ? "[" : ",[";
-    for (int32_t v : {b.x, b.y, b.r, b.g, b.b, static_cast<int32_t>(b.hit)}) AppendInt(out, v), out += ',';
-    AppendFloat(out, b.rotation), out += ',';
-    AppendFloat(out, b.alpha), out += ',';
-    AppendFloat(out, b.spin), out += ']';
-  }
-  out += ']';
-}
-
-void AppendFrame(std::string& out, const Replay& replay, FrameEnd end, bool wall) {
-  const Game& g = replay.game;
-  out += "{\"frame\":", AppendInt(out, replay.frame());
-  out += ",\"score\":", AppendInt(out, g.score);
-  out += ",\"level\":", AppendInt(out, g.level);
-  out += ",\"lives\":", AppendInt(out, g.lives);
-  out += ",\"bat\":", AppendFloat(out, g.bat.x);
-  out += ",\"ball\":[", AppendFloat(out, g.ball.x);
-  out += ',', AppendFloat(out, g.ball.y);
-  out += ',', AppendFloat(out, g.ball.dx);
-  out += ',', AppendFloat(out, g.ball.dy);
-  out += ',', AppendInt(out, g.ball.launched);
-  out += "],\"bricks\":", AppendInt(out, g.bricks.Count());
-  out += ",\"angle\":", AppendFloat(out, g.bg.angle);
-  out += ",\"end\":";
-  out += end == FrameEnd::kEscape ? "\"escape\"" : end == FrameEnd::kLost ? "\"lost\"" : "null";
-  if (wall) AppendWall(out, g.bricks);
-  out += "}\n";
 }
 
 // The frame lines go out in large writes. A write that fails (a full disk, say) ends the run: the
@@ -259,7 +218,7 @@ int Run(const Options& options) {
   try {
     while (end == FrameEnd::kGoOn && replay.frame() < frames) {
       end = replay.Step();
-      AppendFrame(out.text(), replay, end, options.wall);
+      AppendStateLine(out.text(), replay.game, replay.frame(), end, options.wall ? WallInLine::kListed : WallInLine::kLeftOut);
       out.FlushIfLarge();
     }
   } catch (const Failure&) {

@@ -8,18 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/keyboard.h"
+#include "app/key_script.h"
 
 namespace virtual_platform {
-
-enum class EventKind { kDown, kUp, kRepeat, kActivate, kDeactivate };
-
-struct KeyEvent {
-  int32_t frame = 1;  // the pass of the frame loop, from 1
-  int32_t query = 1;  // waiting before the frame's 1st..4th keyboard query
-  EventKind kind = EventKind::kDown;
-  int32_t code = 0;
-};
 
 struct Settings {
   bool offscreenGl = false;  // make a real GL context at OpenWindow
@@ -36,8 +27,5 @@ void Reset(Settings settings);
 void BeginFrame(int32_t frame);
 uint32_t Clock();
 int32_t SwapCount();
-
-// Applies one event to a keyboard as the real platforms do.
-void Deliver(const KeyEvent& event, Keyboard& keyboard);
 
 }  // namespace virtual_platform

@@ -1,15 +1,12 @@
 // The key script's parser and printer. Every line is checked before anything runs, and the first
 // bad one is named with its number and what is wrong.
-#include "tools/replay_script.h"
+#include "app/key_script.h"
 
 #include <charconv>
 
 #include "app/quoted.h"
 
 namespace {
-
-using virtual_platform::EventKind;
-using virtual_platform::KeyEvent;
 
 // The words of an event line: a script line has three at most, so a fourth only shows it is bad.
 struct Words {

@@ -5,11 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/replay_script.h"
+#include "app/key_script.h"
 
 namespace {
-
-using virtual_platform::EventKind;
 
 TEST(ReplayScript, ReadsEveryFormOfEvent) {
   std::istringstream in(
@@ -21,7 +19,7 @@ TEST(ReplayScript, ReadsEveryFormOfEvent) {
       "12 deactivate\n"
       "12.3 activate\n"
       "1 down 2147483647\n");
-  std::vector<virtual_platform::KeyEvent> events;
+  std::vector<KeyEvent> events;
   std::string error;
   ASSERT_TRUE(ParseScript(in, events, error)) << error;
   ASSERT_EQ(events.size(), 6u);
@@ -57,7 +55,7 @@ TEST(ReplayScript, NamesTheFirstBadLine) {
   };
   for (const Case& c : cases) {
     std::istringstream in(c.script);
-    std::vector<virtual_platform::KeyEvent> events;
+    std::vector<KeyEvent> events;
     std::string error;
     EXPECT_FALSE(ParseScript(in, events, error)) << c.script;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
@@ -68,14 +66,14 @@ TEST(ReplayScript, NamesTheFirstBadLine) {
 // However long the bad token, the error line shows 60 bytes of it and says it goes on.
 TEST(ReplayScript, ErrorLinesShowTheStartOfALongToken) {
   std::istringstream in("1 down 13\n2 " + std::string(10000, 'x') + "\r\n");
-  std::vector<virtual_platform::KeyEvent> events;
+  std::vector<KeyEvent> events;
   std::string error;
   ASSERT_FALSE(ParseScript(in, events, error));
   EXPECT_EQ(error, "line 2: unknown event '" + std::string(60, 'x') + "...' (down, up, repeat, activate, deactivate)");
 }
 
-std::vector<virtual_platform::KeyEvent> Parse(std::istream& in) {
-  std::vector<virtual_platform::KeyEvent> events;
+std::vector<KeyEvent> Parse(std::istream& in) {
+  std::vector<KeyEvent> events;
   std::string error;
   EXPECT_TRUE(ParseScript(in, events, error)) << error;
   return events;
