@@ -24,7 +24,10 @@ install_missing() {
     as=(sudo)
   fi
   say "installing ${missing[*]}"
-  { "${as[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-    "${as[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"; } </dev/null >&2 ||
+  # Another install under way (a second checkout's ./test, the system's own updates) holds dpkg's
+  # lock: wait for it rather than fail at once.
+  local wait=(-o DPkg::Lock::Timeout=600)
+  { "${as[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" update -q &&
+    "${as[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -q "${missing[@]}"; } </dev/null >&2 ||
     { say "could not install ${missing[*]}"; exit 2; }
 }
