@@ -2,7 +2,7 @@
 // drawn on real OpenGL (headless EGL), frame by frame alternately with the savings and plainly,
 // so both ways see the same screens under the same load. Reports the CPU time of the whole
 // process per frame each way (a software renderer works in threads of its own), their ratio and
-// the frames per second each way. Run it as the README says, on one llvmpipe thread:
+// the frames per second each way. Run it as docs/performance.md says, on one llvmpipe thread:
 //   LP_NUM_THREADS=1 EGL_PLATFORM=surfaceless build/orvanta-bench --benchmark_filter=Drawn
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

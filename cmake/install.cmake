@@ -48,6 +48,9 @@ set(ORVANTA_INSTALL_GAMESDIR games CACHE PATH "Where the game goes, relative to 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.metainfo.xml.in
   ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/orvanta.6.in ${ORVANTA_PACKAGING_DIR}/orvanta.6 @ONLY)
+# The player's page, the Linux twin of the zip's README.txt; the developers' README.md and docs/
+# stay in the sources, whose pictures and links mean nothing in /usr/share/doc.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/README.in ${ORVANTA_PACKAGING_DIR}/README @ONLY)
 file(CONFIGURE OUTPUT ${ORVANTA_PACKAGING_DIR}/copyright CONTENT "@ORVANTA_LICENCE_AND_NOTICE@" @ONLY)
 # A Debian changelog entry is dated in RFC 2822 form ("Wed, 16 Dec 2026 00:00:00 +0000"): the
 # release date at midnight UTC, its weekday by Sakamoto's method, so no `date` of any flavour is needed.
@@ -95,5 +98,5 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/assets/icon/orvanta.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${ORVANTA_PACKAGING_DIR}/copyright ${ORVANTA_PACKAGING_DIR}/changelog.gz ${CMAKE_SOURCE_DIR}/README.md
+install(FILES ${ORVANTA_PACKAGING_DIR}/copyright ${ORVANTA_PACKAGING_DIR}/changelog.gz ${ORVANTA_PACKAGING_DIR}/README
   DESTINATION ${ORVANTA_DOC_DIR})
