@@ -61,12 +61,6 @@ void HolesAndSpinningBricks(Game& g) {
       });
 }
 
-void WallOfLevel(Game& g, int32_t level) {
-  g.bricks = BrickList{};
-  g.level = level;
-  BuildWall(g.bricks, level, g.tints);
-}
-
 struct Scenario {
   const char* name;
   std::vector<KeyEvent> keys;
@@ -86,9 +80,9 @@ std::vector<Scenario> Scenarios() {
        {1, 2, 11, 12, 30}},
       {"a level-8 wall: struck by the waiting ball at once, then with its hole",
        {},
-       {{1, [](Game& g) { WallOfLevel(g, 8); }}, {40, angle(33.3f)}},
+       {{1, [](Game& g) { setups::WallOfLevel(g, 8); }}, {40, angle(33.3f)}},
        {1, 2, 3, 40, 60}},
-      {"a level-9 wall past the bottom edge, with holes", {}, {{1, [](Game& g) { WallOfLevel(g, 9); HolesAndSpinningBricks(g); }}}, {1, 5}},
+      {"a level-9 wall past the bottom edge, with holes", {}, {{1, [](Game& g) { setups::WallOfLevel(g, 9); HolesAndSpinningBricks(g); }}}, {1, 5}},
       {"the background at many angles over a wall with holes",
        {},
        {{1, HolesAndSpinningBricks}, {2, angle(45.0f)}, {3, angle(89.95f)}, {4, angle(180.0f)}, {5, angle(303.3f)},

@@ -57,14 +57,12 @@ TEST(Game, FirstBounceAfter23Moves) {
   EXPECT_EQ(replay.game.ball.dy, -7.0f);
 }
 
-TEST(Game, ArrowKeysMoveTheBatWithinTheWindow) {
+// How far the bat goes and where it stops at the edges is the bat's own rule (unit_rules.cpp);
+// here the arrows reach it through the game's key queries.
+TEST(Game, ArrowKeysReachTheBatThroughTheFramesQueries) {
   struct Case { const char* name; std::vector<KeyEvent> events; int32_t frame; float batX; };
   const std::vector<Case> cases = {
-      {"left held, 49 frames", {Down(1, 1, kKeyLeft)}, 49, 2.0f},
-      {"left held, clamped in the 50th", {Down(1, 1, kKeyLeft)}, 50, 0.0f},
-      {"right held from the left edge, 98 frames", {Down(1, 1, kKeyLeft), Up(51, 1, kKeyLeft), Down(51, 1, kKeyRight)}, 148, 686.0f},
-      {"right held from the left edge, clamped in the 99th", {Down(1, 1, kKeyLeft), Up(51, 1, kKeyLeft), Down(51, 1, kKeyRight)}, 149, 690.0f},
-      {"both held", {Down(1, 1, kKeyLeft), Down(1, 1, kKeyRight)}, 30, 345.0f},
+      {"right held, 3 frames", {Down(1, 1, kKeyRight)}, 3, 345.0f + 3 * 7.0f},
       // Left goes down between the frame's Right and Left queries: seen by the Left query already.
       {"left pressed after the right query", {Down(3, 2, kKeyLeft)}, 3, 338.0f},
       {"left pressed after the left query", {Down(3, 3, kKeyLeft)}, 3, 345.0f},
@@ -189,9 +187,7 @@ TEST(Game, WaitingBallStrikesColumn4Row13FromLevel5) {
   for (int32_t level : {4, 5}) {
     Replay replay({});
     Game& g = replay.game;
-    g.bricks = BrickList{};
-    g.level = level;
-    BuildWall(g.bricks, level, g.tints);
+    setups::WallOfLevel(g, level);
     replay.Step();
     const TBrick& brick = g.bricks.At(4 * (2 * level + 5) + 13);
     if (level == 4) {

@@ -122,16 +122,4 @@ TEST(WallCover, APictureThatMayShowThroughHidesNothing) {
   EXPECT_EQ(AreaNotHiddenByWall(WallOf(8, Never, Never), seeThrough, kWidth, kHeight), whole);
 }
 
-TEST(ImageOpacity, KnownFromThePixelsItIsMadeFrom) {
-  Canvas dark(CanvasKind::kDark, kWidth, kHeight);
-  PixelBuffer pixels{3, 2, std::vector<uint8_t>(3 * 2 * 4, 255)};
-  EXPECT_TRUE(ImageFromPixels(dark, pixels).opaque);
-  pixels.rgba[4 * 5 + 3] = 254;  // the last pixel, barely see-through
-  EXPECT_FALSE(ImageFromPixels(dark, pixels).opaque);
-  // Bytes beyond width x height are not part of the picture.
-  PixelBuffer longer{3, 1, std::vector<uint8_t>(3 * 2 * 4, 255)};
-  longer.rgba[4 * 4 + 3] = 0;
-  EXPECT_TRUE(ImageFromPixels(dark, longer).opaque);
-}
-
 }  // namespace

@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 python3 "$make_font" >"$work/font.cpp" 2>"$work/err" || fail "the table did not make a font: $(cat "$work/err")"
 cmp -s "$work/font.cpp" "$source_dir/draw/internal/font.gen.cpp" ||
-  fail "draw/internal/font.gen.cpp is not what tools/font.txt makes: run tools/make_font.py > draw/font.cpp"
+  fail "draw/internal/font.gen.cpp is not what tools/font.txt makes: run tools/make_font.py > draw/internal/font.gen.cpp"
 
 # Each bad table: a sed edit of the real one, and the text its message must hold.
 # The glyph of 'A' starts at line $a (its header); the table's last line is its last glyph row.
