@@ -68,7 +68,7 @@ wt_wait_until() {
 # A private X server on a free display number, with a 24-bit screen large enough for the window
 # and its frame at (32, 32). Arguments go to Xvfb as further options.
 wt_start_x() {
-  wt_need Xvfb xdpyinfo
+  wt_need Xvfb xdpyinfo xdotool
   local fdfile="$WT_TMP/displayfd"
   : >"$fdfile"
   Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 9>"$fdfile" >"$WT_TMP/xvfb.log" 2>&1 &
@@ -76,6 +76,12 @@ wt_start_x() {
   wt_wait_until 30 grep -q '^[0-9][0-9]*$' "$fdfile" || wt_fail "Xvfb did not start: $(tail -3 "$WT_TMP/xvfb.log")"
   export DISPLAY=":$(head -1 "$fdfile")"
   wt_wait_until 30 xdpyinfo >/dev/null 2>&1 || wt_fail "Xvfb on $DISPLAY does not answer"
+  # The first key sent through XTEST switches the core keyboard over to XTEST's own device, and
+  # the server tells every client that the keyboard map changed. openbox then lets go of all its
+  # key grabs and takes them again, and a key that reaches the server in between (the F4 of an
+  # Alt+F4) goes past openbox to the focused window. One key sent now, before anyone listens,
+  # makes that switch; the device stays the same for every key after it.
+  xdotool key --delay 0 shift || wt_fail "xdotool cannot send keys to $DISPLAY"
 }
 
 # openbox with its stock configuration (Alt+F4 closes, new windows take the focus); a private
