@@ -20,6 +20,7 @@
 #include "objects/bricks.h"
 #include "tests/game_setups.h"
 #include "tests/gl_fixture.h"
+#include "tests/table.h"
 #include "tools/replay.h"
 
 namespace {
@@ -67,6 +68,7 @@ struct Scenario {
   std::map<int32_t, std::function<void(Game&)>> before;  // run before the frame of that number
   std::vector<int32_t> compared;                          // frames read back as presented
 };
+void PrintTo(const Scenario& row, std::ostream* out) { tables::PrintRow(row, out); }
 
 const KeyEvent kLaunch{1, 3, EventKind::kDown, 13};
 
@@ -148,20 +150,22 @@ std::string Differences(const PixelBuffer& a, const PixelBuffer& b) {
   return std::to_string(count) + " pixels differ:" + named;
 }
 
-TEST(OnlyWhatShows, GameFramesAreByteForByteThoseDrawnPlainly) {
-  for (const Scenario& s : Scenarios()) {
-    SCOPED_TRACE(s.name);
-    const std::map<int32_t, PixelBuffer> saved = Render(s, Canvas::Fill::kOnlyWhatShows);
-    const std::map<int32_t, PixelBuffer> plain = Render(s, Canvas::Fill::kEverything);
-    for (int32_t frame : s.compared) {
-      ASSERT_TRUE(saved.count(frame) && plain.count(frame)) << "frame " << frame << " was not presented";
-      const PixelBuffer& a = saved.at(frame);
-      const PixelBuffer& b = plain.at(frame);
-      ASSERT_EQ(a.rgba.size(), b.rgba.size());
-      EXPECT_TRUE(a.rgba == b.rgba) << "frame " << frame << ": " << Differences(a, b);
-    }
+class OnlyWhatShows : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(OnlyWhatShows, SameBytesAsDrawnPlainly) {
+  const Scenario& s = GetParam();
+  const std::map<int32_t, PixelBuffer> saved = Render(s, Canvas::Fill::kOnlyWhatShows);
+  const std::map<int32_t, PixelBuffer> plain = Render(s, Canvas::Fill::kEverything);
+  for (int32_t frame : s.compared) {
+    ASSERT_TRUE(saved.count(frame) && plain.count(frame)) << "frame " << frame << " was not presented";
+    const PixelBuffer& a = saved.at(frame);
+    const PixelBuffer& b = plain.at(frame);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    EXPECT_TRUE(a.rgba == b.rgba) << "frame " << frame << ": " << Differences(a, b);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, OnlyWhatShows, ::testing::ValuesIn(Scenarios()), tables::RowName());
 
 class OnlyWhatShowsParts : public gltest::GlTest {};
 

@@ -1,7 +1,9 @@
-// Tables of cases for parameterised tests: each row has a `name`, which becomes the case's test
-// name (Table/Suite.Test/the_row_s_name) and what a failure prints for the row. Without these,
-// GoogleTest names a row by its index and prints it as a dump of its bytes, pointers included, so
-// the names ctest lists would change from build to build.
+// Tables of cases: a table whose rows are cases of their own, each with a `name`, is a
+// parameterised test, and the name becomes the case's test name (Table/Suite.Test/the_row_s_name)
+// and what a failure prints for the row. Without these, GoogleTest names a row by its index and
+// prints it as a dump of its bytes, pointers included, so the names ctest lists would change from
+// build to build. (A list of a few values checked in one test, each failure naming its values,
+// stays a loop: its rows are not cases a reader looks for by name.)
 //
 //   INSTANTIATE_TEST_SUITE_P(Table, Suite, ::testing::ValuesIn(kCases), tables::RowName());
 //   void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
