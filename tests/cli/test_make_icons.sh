@@ -5,14 +5,11 @@
 # $1: the source directory. Needs rsvg-convert, icotool and ImageMagick (./test installs them).
 set -u
 source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 if ! bash "$source_dir/tools/make_icons.sh" "$work/made" >"$work/make.log" 2>&1; then
-  echo "FAIL: tools/make_icons.sh failed: $(tail -n 3 "$work/make.log")"
-  exit 1
+  fail "tools/make_icons.sh failed: $(tail -n 3 "$work/make.log")"
+  cli_finish
 fi
 
 # PNGs are compared by their decoded pixels (as PAM: size, channels and every sample), not by
@@ -56,5 +53,4 @@ header=app/platform/sdl/icon_pixels.gen.h
 cmp -s "$source_dir/$header" "$work/made/$header" ||
   fail "$header is not what assets/icon/orvanta.svg makes: run tools/make_icons.sh"
 
-((failures == 0)) && echo "PASS: every icon file is what assets/icon/orvanta.svg makes"
-exit $((failures > 0))
+cli_finish
