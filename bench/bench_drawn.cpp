@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/bench_games.h"
+#include "tests/game_setups.h"
 #include "tools/replay.h"
 
 namespace {
@@ -50,7 +50,7 @@ std::string Renderer() {
 // warm-up lets it fade, so the screen measured is the one a waiting player looks at.
 void BM_DrawnFirstScreen(benchmark::State& state) {
   Replay replay({}, CanvasKind::kLive, [](int32_t) { glFinish(); });
-  benchgames::StartAtLevel(replay, static_cast<int32_t>(state.range(0)));
+  setups::WallOfLevel(replay.game, static_cast<int32_t>(state.range(0)));
   Canvas& canvas = *replay.canvas;
   for (int32_t warmUp = 0; warmUp < 60; ++warmUp) {
     canvas.SetFill(warmUp % 2 == 0 ? Canvas::Fill::kOnlyWhatShows : Canvas::Fill::kEverything);

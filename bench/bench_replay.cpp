@@ -6,7 +6,7 @@
 #include <charconv>
 #include <string>
 
-#include "bench/bench_games.h"
+#include "tests/game_setups.h"
 #include "tools/replay.h"
 
 namespace {
@@ -22,7 +22,7 @@ void KeepPlaying(Replay& replay) {
 
 void BM_DarkFrames(benchmark::State& state) {
   Replay replay({});
-  benchgames::StartAtLevel(replay, static_cast<int32_t>(state.range(0)));
+  setups::WallOfLevel(replay.game, static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
     KeepPlaying(replay);
     benchmark::DoNotOptimize(replay.Step());

@@ -1,6 +1,7 @@
-# Sourced by the check scripts that ./test runs beside ctest (tests/wine/run.sh,
-# tests/release/run.sh): one "PASS suite.name" or "FAIL suite.name: why" line per check, which
-# ./test counts, and the script's exit status from them. Set CHECK_SUITE before sourcing.
+# Sourced by the check scripts that ctest runs as one entry each of many checks (tests/wine/run.sh,
+# tests/release/run.sh): one "PASS suite.name" or "FAIL suite.name: why" line per check, and the
+# script's exit status from them. ./test counts these lines (tests/summary.py) in place of the
+# entry that printed them. Set CHECK_SUITE before sourcing.
 
 failures=0
 pass() { echo "PASS $CHECK_SUITE.$1"; }

@@ -1,5 +1,5 @@
 // Images: pixel-exact copies, handles, edges that nothing bleeds into, tint, the turning
-// background picture, and pictures halved to fit a smaller texture limit.
+// background picture, pictures halved to fit a smaller texture limit, and which pictures are opaque.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -72,6 +72,19 @@ TEST_F(ImageTest, KeepsTheSizeItWasMadeFromAndAZeroHandle) {
   EXPECT_EQ(image.handleX, 0.0f);
   EXPECT_EQ(image.handleY, 0.0f);
   EXPECT_NE(image.texture, 0u);
+}
+
+// Opacity is worked out from the pixels alone, so a dark canvas, which makes no texture, knows it too.
+TEST(ImageOpacity, KnownFromThePixelsItIsMadeFrom) {
+  Canvas dark(CanvasKind::kDark, kWindowWidth, kWindowHeight);
+  PixelBuffer pixels{3, 2, std::vector<uint8_t>(3 * 2 * 4, 255)};
+  EXPECT_TRUE(ImageFromPixels(dark, pixels).opaque);
+  pixels.rgba[4 * 5 + 3] = 254;  // the last pixel, barely see-through
+  EXPECT_FALSE(ImageFromPixels(dark, pixels).opaque);
+  // Bytes beyond width x height are not part of the picture.
+  PixelBuffer longer{3, 1, std::vector<uint8_t>(3 * 2 * 4, 255)};
+  longer.rgba[4 * 4 + 3] = 0;
+  EXPECT_TRUE(ImageFromPixels(dark, longer).opaque);
 }
 
 TEST_F(ImageTest, BlitCopiesThePicturePixelForPixelAndTheCentredHandleKeepsItInPlace) {

@@ -20,6 +20,7 @@
 #include "objects/bricks.h"
 #include "tests/game_setups.h"
 #include "tests/gl_fixture.h"
+#include "tests/table.h"
 #include "tools/replay.h"
 
 namespace {
@@ -61,18 +62,13 @@ void HolesAndSpinningBricks(Game& g) {
       });
 }
 
-void WallOfLevel(Game& g, int32_t level) {
-  g.bricks = BrickList{};
-  g.level = level;
-  BuildWall(g.bricks, level, g.tints);
-}
-
 struct Scenario {
   const char* name;
   std::vector<KeyEvent> keys;
   std::map<int32_t, std::function<void(Game&)>> before;  // run before the frame of that number
   std::vector<int32_t> compared;                          // frames read back as presented
 };
+void PrintTo(const Scenario& row, std::ostream* out) { tables::PrintRow(row, out); }
 
 const KeyEvent kLaunch{1, 3, EventKind::kDown, 13};
 
@@ -86,9 +82,9 @@ std::vector<Scenario> Scenarios() {
        {1, 2, 11, 12, 30}},
       {"a level-8 wall: struck by the waiting ball at once, then with its hole",
        {},
-       {{1, [](Game& g) { WallOfLevel(g, 8); }}, {40, angle(33.3f)}},
+       {{1, [](Game& g) { setups::WallOfLevel(g, 8); }}, {40, angle(33.3f)}},
        {1, 2, 3, 40, 60}},
-      {"a level-9 wall past the bottom edge, with holes", {}, {{1, [](Game& g) { WallOfLevel(g, 9); HolesAndSpinningBricks(g); }}}, {1, 5}},
+      {"a level-9 wall past the bottom edge, with holes", {}, {{1, [](Game& g) { setups::WallOfLevel(g, 9); HolesAndSpinningBricks(g); }}}, {1, 5}},
       {"the background at many angles over a wall with holes",
        {},
        {{1, HolesAndSpinningBricks}, {2, angle(45.0f)}, {3, angle(89.95f)}, {4, angle(180.0f)}, {5, angle(303.3f)},
@@ -154,20 +150,22 @@ std::string Differences(const PixelBuffer& a, const PixelBuffer& b) {
   return std::to_string(count) + " pixels differ:" + named;
 }
 
-TEST(OnlyWhatShows, GameFramesAreByteForByteThoseDrawnPlainly) {
-  for (const Scenario& s : Scenarios()) {
-    SCOPED_TRACE(s.name);
-    const std::map<int32_t, PixelBuffer> saved = Render(s, Canvas::Fill::kOnlyWhatShows);
-    const std::map<int32_t, PixelBuffer> plain = Render(s, Canvas::Fill::kEverything);
-    for (int32_t frame : s.compared) {
-      ASSERT_TRUE(saved.count(frame) && plain.count(frame)) << "frame " << frame << " was not presented";
-      const PixelBuffer& a = saved.at(frame);
-      const PixelBuffer& b = plain.at(frame);
-      ASSERT_EQ(a.rgba.size(), b.rgba.size());
-      EXPECT_TRUE(a.rgba == b.rgba) << "frame " << frame << ": " << Differences(a, b);
-    }
+class OnlyWhatShows : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(OnlyWhatShows, SameBytesAsDrawnPlainly) {
+  const Scenario& s = GetParam();
+  const std::map<int32_t, PixelBuffer> saved = Render(s, Canvas::Fill::kOnlyWhatShows);
+  const std::map<int32_t, PixelBuffer> plain = Render(s, Canvas::Fill::kEverything);
+  for (int32_t frame : s.compared) {
+    ASSERT_TRUE(saved.count(frame) && plain.count(frame)) << "frame " << frame << " was not presented";
+    const PixelBuffer& a = saved.at(frame);
+    const PixelBuffer& b = plain.at(frame);
+    ASSERT_EQ(a.rgba.size(), b.rgba.size());
+    EXPECT_TRUE(a.rgba == b.rgba) << "frame " << frame << ": " << Differences(a, b);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, OnlyWhatShows, ::testing::ValuesIn(Scenarios()), tables::RowName());
 
 class OnlyWhatShowsParts : public gltest::GlTest {};
 

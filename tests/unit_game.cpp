@@ -5,6 +5,7 @@
 
 #include "draw/runtime_error.h"
 #include "tests/game_setups.h"
+#include "tests/table.h"
 #include "tools/replay.h"
 
 namespace {
@@ -57,25 +58,34 @@ TEST(Game, FirstBounceAfter23Moves) {
   EXPECT_EQ(replay.game.ball.dy, -7.0f);
 }
 
-TEST(Game, ArrowKeysMoveTheBatWithinTheWindow) {
-  struct Case { const char* name; std::vector<KeyEvent> events; int32_t frame; float batX; };
-  const std::vector<Case> cases = {
-      {"left held, 49 frames", {Down(1, 1, kKeyLeft)}, 49, 2.0f},
-      {"left held, clamped in the 50th", {Down(1, 1, kKeyLeft)}, 50, 0.0f},
-      {"right held from the left edge, 98 frames", {Down(1, 1, kKeyLeft), Up(51, 1, kKeyLeft), Down(51, 1, kKeyRight)}, 148, 686.0f},
-      {"right held from the left edge, clamped in the 99th", {Down(1, 1, kKeyLeft), Up(51, 1, kKeyLeft), Down(51, 1, kKeyRight)}, 149, 690.0f},
-      {"both held", {Down(1, 1, kKeyLeft), Down(1, 1, kKeyRight)}, 30, 345.0f},
-      // Left goes down between the frame's Right and Left queries: seen by the Left query already.
-      {"left pressed after the right query", {Down(3, 2, kKeyLeft)}, 3, 338.0f},
-      {"left pressed after the left query", {Down(3, 3, kKeyLeft)}, 3, 345.0f},
-      {"released by a switch of programs", {Down(1, 1, kKeyLeft), Deactivate(5, 1)}, 20, 345.0f - 4 * 7.0f},
-  };
-  for (const Case& c : cases) {
-    Replay replay(c.events);
-    replay.Run(c.frame);
-    EXPECT_EQ(replay.game.bat.x, c.batX) << c.name;
-  }
+// How far the bat goes and where it stops at the edges is the bat's own rule (unit_rules.cpp);
+// here the arrows reach it through the game's key queries.
+struct ArrowCase {
+  const char* name;
+  std::vector<KeyEvent> events;
+  int32_t frame;
+  float batX;  // after that frame
+};
+void PrintTo(const ArrowCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+
+const std::vector<ArrowCase> kArrowCases = {
+    {"right held, 3 frames", {Down(1, 1, kKeyRight)}, 3, 345.0f + 3 * 7.0f},
+    // Left goes down between the frame's Right and Left queries: seen by the Left query already.
+    {"left pressed after the right query", {Down(3, 2, kKeyLeft)}, 3, 338.0f},
+    {"left pressed after the left query", {Down(3, 3, kKeyLeft)}, 3, 345.0f},
+    {"released by a switch of programs", {Down(1, 1, kKeyLeft), Deactivate(5, 1)}, 20, 345.0f - 4 * 7.0f},
+};
+
+class GameArrowKeys : public ::testing::TestWithParam<ArrowCase> {};
+
+TEST_P(GameArrowKeys, ReachTheBatThroughTheFramesQueries) {
+  const ArrowCase& c = GetParam();
+  Replay replay(c.events);
+  replay.Run(c.frame);
+  EXPECT_EQ(replay.game.bat.x, c.batX);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, GameArrowKeys, ::testing::ValuesIn(kArrowCases), tables::RowName());
 
 TEST(Game, PacesSixtyFramesToTheSecond) {
   Replay replay({});
@@ -89,31 +99,36 @@ struct EscapeCase {
   std::vector<KeyEvent> events;
   int32_t endsAt;  // 0: still running after frame 10
 };
+void PrintTo(const EscapeCase& row, std::ostream* out) { tables::PrintRow(row, out); }
 
-TEST(Game, EscapeEndsTheFrameItIsSeenIn) {
-  const std::vector<EscapeCase> cases = {
-      {"before the bat's query", {Down(5, 1, kKeyEscape)}, 5},
-      {"just before the end-of-frame query", {Down(5, 4, kKeyEscape)}, 5},
-      {"pressed three times in one frame",
-       {Down(5, 1, kKeyEscape), Up(5, 1, kKeyEscape), Down(5, 2, kKeyEscape), Up(5, 2, kKeyEscape),
-        Down(5, 3, kKeyEscape)}, 5},
-      {"held down, then auto-repeats", {Down(5, 1, kKeyEscape), {6, 1, EventKind::kRepeat, kKeyEscape}}, 5},
-      {"forgotten by a switch to another program", {Down(5, 1, kKeyEscape), Deactivate(5, 2)}, 0},
-      {"code outside 1..255", {Down(5, 1, 27 + 256)}, 0},
-  };
-  for (const EscapeCase& c : cases) {
-    Replay replay(c.events);
-    FrameEnd end = replay.Run(10);
-    if (c.endsAt == 0) {
-      EXPECT_EQ(end, FrameEnd::kGoOn) << c.name;
-      EXPECT_EQ(replay.frame(), 10) << c.name;
-    } else {
-      EXPECT_EQ(end, FrameEnd::kEscape) << c.name;
-      EXPECT_EQ(replay.frame(), c.endsAt) << c.name;
-      EXPECT_EQ(virtual_platform::SwapCount(), 2 + c.endsAt) << c.name;  // the frame was presented
-    }
+const std::vector<EscapeCase> kEscapeCases = {
+    {"before the bat's query", {Down(5, 1, kKeyEscape)}, 5},
+    {"just before the end-of-frame query", {Down(5, 4, kKeyEscape)}, 5},
+    {"pressed three times in one frame",
+     {Down(5, 1, kKeyEscape), Up(5, 1, kKeyEscape), Down(5, 2, kKeyEscape), Up(5, 2, kKeyEscape),
+      Down(5, 3, kKeyEscape)}, 5},
+    {"held down, then auto-repeats", {Down(5, 1, kKeyEscape), {6, 1, EventKind::kRepeat, kKeyEscape}}, 5},
+    {"forgotten by a switch to another program", {Down(5, 1, kKeyEscape), Deactivate(5, 2)}, 0},
+    {"code outside 1..255", {Down(5, 1, 27 + 256)}, 0},
+};
+
+class GameEscape : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(GameEscape, EndsTheFrameItIsSeenIn) {
+  const EscapeCase& c = GetParam();
+  Replay replay(c.events);
+  FrameEnd end = replay.Run(10);
+  if (c.endsAt == 0) {
+    EXPECT_EQ(end, FrameEnd::kGoOn);
+    EXPECT_EQ(replay.frame(), 10);
+  } else {
+    EXPECT_EQ(end, FrameEnd::kEscape);
+    EXPECT_EQ(replay.frame(), c.endsAt);
+    EXPECT_EQ(virtual_platform::SwapCount(), 2 + c.endsAt);  // the frame was presented
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, GameEscape, ::testing::ValuesIn(kEscapeCases), tables::RowName());
 
 TEST(Game, FourBallsThenTheEndThreeSecondsLater) {
   // The bat is held off to the left, so each launched ball falls past it: launched in frame L,
@@ -189,9 +204,7 @@ TEST(Game, WaitingBallStrikesColumn4Row13FromLevel5) {
   for (int32_t level : {4, 5}) {
     Replay replay({});
     Game& g = replay.game;
-    g.bricks = BrickList{};
-    g.level = level;
-    BuildWall(g.bricks, level, g.tints);
+    setups::WallOfLevel(g, level);
     replay.Step();
     const TBrick& brick = g.bricks.At(4 * (2 * level + 5) + 13);
     if (level == 4) {

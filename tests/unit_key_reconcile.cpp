@@ -2,12 +2,12 @@
 // still held. The system is a table here, so the Windows cases run anywhere.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/platform/win32/key_reconcile.h"
+#include "tests/table.h"
 
 namespace {
 
@@ -17,6 +17,7 @@ struct Case {
   std::set<int32_t> systemDown;    // what the system reports down afterwards
   std::set<int32_t> stillHeld;
 };
+void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
 
 const std::vector<Case> kCases = {
     {"nothing held", {}, {37, 39}, {}},
@@ -50,10 +51,6 @@ TEST_P(KeyReconcile, ReleasesWhatTheSystemHasUp) {
   EXPECT_EQ(asked, c.held);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeyReconcile, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string name = info.param.name;
-  std::replace_if(name.begin(), name.end(), [](char ch) { return !isalnum(static_cast<unsigned char>(ch)); }, '_');
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, KeyReconcile, ::testing::ValuesIn(kCases), tables::RowName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/keyboard.h"
+#include "tests/table.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct Case {
   bool held;
   int32_t pressesLeft;   // presses not yet taken at the end
 };
+void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
 
 void Apply(Keyboard& kb, const Step& s) {
   switch (s.op) {
@@ -66,13 +68,7 @@ TEST_P(KeyboardSequences, EndState) {
   EXPECT_EQ(kb.TakePresses(c.code), c.pressesLeft);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeyboardSequences, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, KeyboardSequences, ::testing::ValuesIn(kCases), tables::RowName());
 
 TEST(Keyboard, ReleaseAllClearsEveryCode) {
   Keyboard kb;

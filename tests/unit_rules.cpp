@@ -9,6 +9,7 @@
 #include "objects/bat_ball.h"
 #include "objects/bricks.h"
 #include "objects/tints.h"
+#include "tests/table.h"
 
 namespace {
 
@@ -84,35 +85,40 @@ struct ProbeCase {
   int32_t scored;
   int32_t brickXAfter, brickYAfter;
 };
+void PrintTo(const ProbeCase& row, std::ostream* out) { tables::PrintRow(row, out); }
 
-TEST(BallProbes, OneBrickTurnsOneComponentAtMostOnce) {
+const std::vector<ProbeCase> kProbeCases = {
+    {"bottom middle inside", 100, 5, 80, 20, 0, 3, -7, 1, 120, 35},
+    {"top middle inside", 100, 45, 80, 30, 0, 3, -7, 1, 120, 45},
+    {"right middle only", 65, 35, 80, 30, 0, -3, 7, 1, 120, 45},
+    {"left middle only", 155, 35, 80, 30, 0, -3, 7, 1, 120, 45},
+    {"already struck", 100, 5, 80, 20, 1, 3, 7, 0, 80, 20},
+    {"struck vertically, moved rectangle holds a side probe", 35, 8, 0, 0, 0, 3, -7, 1, 40, 15},
+    {"waiting ball on the border of rows 13 and 14", 380, 400, 320, 420, 0, 3, 7, 0, 320, 420},
+    {"waiting ball on the border of columns 4 and 5", 380, 400, 400, 390, 0, 3, 7, 0, 400, 390},
+    {"waiting ball inside column 4 row 13", 380, 400, 320, 390, 0, 3, -7, 1, 360, 405},
+};
+
+class BallProbes : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(BallProbes, OneBrickTurnsOneComponentAtMostOnce) {
+  const ProbeCase& c = GetParam();
   const Image brick = BrickSized();
-  const std::vector<ProbeCase> cases = {
-      {"bottom middle inside", 100, 5, 80, 20, 0, 3, -7, 1, 120, 35},
-      {"top middle inside", 100, 45, 80, 30, 0, 3, -7, 1, 120, 45},
-      {"right middle only", 65, 35, 80, 30, 0, -3, 7, 1, 120, 45},
-      {"left middle only", 155, 35, 80, 30, 0, -3, 7, 1, 120, 45},
-      {"already struck", 100, 5, 80, 20, 1, 3, 7, 0, 80, 20},
-      {"struck vertically, moved rectangle holds a side probe", 35, 8, 0, 0, 0, 3, -7, 1, 40, 15},
-      {"waiting ball on the border of rows 13 and 14", 380, 400, 320, 420, 0, 3, 7, 0, 320, 420},
-      {"waiting ball on the border of columns 4 and 5", 380, 400, 400, 390, 0, 3, 7, 0, 400, 390},
-      {"waiting ball inside column 4 row 13", 380, 400, 320, 390, 0, 3, -7, 1, 360, 405},
-  };
-  for (const ProbeCase& c : cases) {
-    TBall ball = TBall::Create();
-    ball.x = c.ballX, ball.y = c.ballY, ball.dx = 3, ball.dy = 7;
-    TBrick b;
-    b.x = c.brickX, b.y = c.brickY, b.hit = c.hit;
-    int32_t score = 0;
-    ProbeBallAgainstBrick(ball, b, brick, score);
-    EXPECT_EQ(ball.dx, c.dx) << c.name;
-    EXPECT_EQ(ball.dy, c.dy) << c.name;
-    EXPECT_EQ(score, c.scored) << c.name;
-    EXPECT_EQ(b.hit, c.scored == 1 ? 1 : c.hit) << c.name;
-    EXPECT_EQ(b.x, c.brickXAfter) << c.name;
-    EXPECT_EQ(b.y, c.brickYAfter) << c.name;
-  }
+  TBall ball = TBall::Create();
+  ball.x = c.ballX, ball.y = c.ballY, ball.dx = 3, ball.dy = 7;
+  TBrick b;
+  b.x = c.brickX, b.y = c.brickY, b.hit = c.hit;
+  int32_t score = 0;
+  ProbeBallAgainstBrick(ball, b, brick, score);
+  EXPECT_EQ(ball.dx, c.dx);
+  EXPECT_EQ(ball.dy, c.dy);
+  EXPECT_EQ(score, c.scored);
+  EXPECT_EQ(b.hit, c.scored == 1 ? 1 : c.hit);
+  EXPECT_EQ(b.x, c.brickXAfter);
+  EXPECT_EQ(b.y, c.brickYAfter);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, BallProbes, ::testing::ValuesIn(kProbeCases), tables::RowName());
 
 TEST(Tints, FirstDrawsAreTheSameOnEveryRun) {
   Tints tints;

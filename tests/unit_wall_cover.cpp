@@ -8,6 +8,7 @@
 #include "draw/draw.h"
 #include "objects/bricks.h"
 #include "objects/tints.h"
+#include "tests/table.h"
 
 namespace {
 
@@ -68,40 +69,47 @@ void ExpectExactCover(const BrickList& wall, const std::vector<PixelRect>& open)
 
 struct Case {
   const char* name;
-  BrickList wall;
+  std::function<BrickList()> wall;
   std::vector<PixelRect> open;
 };
+void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
 
-TEST(WallCover, RowsWithTheSameGapsMergeIntoBands) {
-  const auto column3row2 = [](int32_t c, int32_t r) { return c == 3 && r == 2; };
-  std::vector<Case> cases;
-  cases.push_back({"a whole level-1 wall: one rectangle below it", WallOf(1, Never, Never), {{0, 210, 800, 390}}});
-  cases.push_back({"one struck brick opens its cell", WallOf(1, column3row2, Never),
-                   {{240, 60, 80, 30}, {0, 210, 800, 390}}});
-  cases.push_back({"a gone brick likewise", WallOf(1, Never, column3row2), {{240, 60, 80, 30}, {0, 210, 800, 390}}});
-  cases.push_back({"a column cleared from row 4 down joins nothing above, but is one band",
-                   WallOf(1, Never, [](int32_t c, int32_t r) { return c == 9 && r >= 4; }),
-                   {{720, 120, 80, 90}, {0, 210, 800, 390}}});
-  cases.push_back({"two holes side by side in one row are one rectangle",
-                   WallOf(1, [](int32_t c, int32_t r) { return r == 0 && (c == 0 || c == 1); }, Never),
-                   {{0, 0, 160, 30}, {0, 210, 800, 390}}});
-  cases.push_back({"the bottom row gone: the open area below grows up", WallOf(1, Never, [](int32_t, int32_t r) { return r == 6; }),
-                   {{0, 180, 800, 420}}});
-  cases.push_back({"level 8 hides the whole window", WallOf(8, Never, Never), {}});
-  cases.push_back({"level 9 reaches past the bottom edge", WallOf(9, Never, Never), {}});
-  cases.push_back({"the level-5 brick the waiting ball strikes",
-                   WallOf(5, [](int32_t c, int32_t r) { return c == 4 && r == 13; }, Never),
-                   {{320, 390, 80, 30}, {0, 450, 800, 150}}});
-  cases.push_back({"every brick struck: the frame that ends a level hides nothing",
-                   WallOf(1, [](int32_t, int32_t) { return true; }, Never), {{0, 0, 800, 600}}});
-  cases.push_back({"no bricks at all", BrickList{}, {{0, 0, 800, 600}}});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<PixelRect> open = AreaNotHiddenByWall(c.wall, OpaqueBrick(), kWidth, kHeight);
-    EXPECT_EQ(open, c.open);
-    ExpectExactCover(c.wall, open);
-  }
+bool Column3Row2(int32_t c, int32_t r) { return c == 3 && r == 2; }
+
+const std::vector<Case> kCases = {
+    {"a whole level-1 wall: one rectangle below it", [] { return WallOf(1, Never, Never); }, {{0, 210, 800, 390}}},
+    {"one struck brick opens its cell", [] { return WallOf(1, Column3Row2, Never); },
+     {{240, 60, 80, 30}, {0, 210, 800, 390}}},
+    {"a gone brick likewise", [] { return WallOf(1, Never, Column3Row2); }, {{240, 60, 80, 30}, {0, 210, 800, 390}}},
+    {"a column cleared from row 4 down joins nothing above, but is one band",
+     [] { return WallOf(1, Never, [](int32_t c, int32_t r) { return c == 9 && r >= 4; }); },
+     {{720, 120, 80, 90}, {0, 210, 800, 390}}},
+    {"two holes side by side in one row are one rectangle",
+     [] { return WallOf(1, [](int32_t c, int32_t r) { return r == 0 && (c == 0 || c == 1); }, Never); },
+     {{0, 0, 160, 30}, {0, 210, 800, 390}}},
+    {"the bottom row gone: the open area below grows up",
+     [] { return WallOf(1, Never, [](int32_t, int32_t r) { return r == 6; }); }, {{0, 180, 800, 420}}},
+    {"level 8 hides the whole window", [] { return WallOf(8, Never, Never); }, {}},
+    {"level 9 reaches past the bottom edge", [] { return WallOf(9, Never, Never); }, {}},
+    {"the level-5 brick the waiting ball strikes",
+     [] { return WallOf(5, [](int32_t c, int32_t r) { return c == 4 && r == 13; }, Never); },
+     {{320, 390, 80, 30}, {0, 450, 800, 150}}},
+    {"every brick struck: the frame that ends a level hides nothing",
+     [] { return WallOf(1, [](int32_t, int32_t) { return true; }, Never); }, {{0, 0, 800, 600}}},
+    {"no bricks at all", [] { return BrickList{}; }, {{0, 0, 800, 600}}},
+};
+
+class WallCoverBands : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WallCoverBands, SameGapsMergeIntoBands) {
+  const Case& c = GetParam();
+  const BrickList wall = c.wall();
+  const std::vector<PixelRect> open = AreaNotHiddenByWall(wall, OpaqueBrick(), kWidth, kHeight);
+  EXPECT_EQ(open, c.open);
+  ExpectExactCover(wall, open);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, WallCoverBands, ::testing::ValuesIn(kCases), tables::RowName());
 
 TEST(WallCover, ScatteredHolesAndStrikesLeaveExactlyTheRestOpen) {
   for (int32_t level : {1, 3, 8, 9}) {
@@ -120,18 +128,6 @@ TEST(WallCover, APictureThatMayShowThroughHidesNothing) {
   seeThrough.opaque = false;
   const std::vector<PixelRect> whole{{0, 0, 800, 600}};
   EXPECT_EQ(AreaNotHiddenByWall(WallOf(8, Never, Never), seeThrough, kWidth, kHeight), whole);
-}
-
-TEST(ImageOpacity, KnownFromThePixelsItIsMadeFrom) {
-  Canvas dark(CanvasKind::kDark, kWidth, kHeight);
-  PixelBuffer pixels{3, 2, std::vector<uint8_t>(3 * 2 * 4, 255)};
-  EXPECT_TRUE(ImageFromPixels(dark, pixels).opaque);
-  pixels.rgba[4 * 5 + 3] = 254;  // the last pixel, barely see-through
-  EXPECT_FALSE(ImageFromPixels(dark, pixels).opaque);
-  // Bytes beyond width x height are not part of the picture.
-  PixelBuffer longer{3, 1, std::vector<uint8_t>(3 * 2 * 4, 255)};
-  longer.rgba[4 * 4 + 3] = 0;
-  EXPECT_TRUE(ImageFromPixels(dark, longer).opaque);
 }
 
 }  // namespace

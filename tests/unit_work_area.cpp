@@ -2,11 +2,11 @@
 // past the work area's top-left corner.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/platform/win32/work_area.h"
+#include "tests/table.h"
 
 namespace {
 
@@ -16,6 +16,7 @@ struct Case {
   ScreenRect work;
   ScreenRect placed;
 };
+void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
 
 // An 800 x 600 client area at (32, 32) from the work area's top-left, framed by 3-pixel borders
 // and a 23-pixel caption: the frame is 806 x 629 starting at (29, 6) from the work area.
@@ -37,10 +38,6 @@ TEST_P(WorkArea, KeepsTheFrameReachable) {
   EXPECT_EQ(KeepFrameInWorkArea(c.frame, c.work), c.placed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WorkArea, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string name = info.param.name;
-  std::replace_if(name.begin(), name.end(), [](char ch) { return !isalnum(static_cast<unsigned char>(ch)); }, '_');
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, WorkArea, ::testing::ValuesIn(kCases), tables::RowName());
 
 }  // namespace

@@ -6,10 +6,7 @@
 set -u
 game=$1
 version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # arguments ~ status ~ first line of stdout (exact) ~ stderr (exact, one line)
 cases=(
@@ -39,5 +36,4 @@ if [[ -w /dev/full ]]; then
   done
 fi
 
-((failures == 0)) || exit 1
-echo "PASS"
+cli_finish

@@ -6,14 +6,11 @@ set -u
 source_dir=$1
 make_font="$source_dir/tools/make_font.py"
 table="$source_dir/tools/font.txt"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 python3 "$make_font" >"$work/font.cpp" 2>"$work/err" || fail "the table did not make a font: $(cat "$work/err")"
 cmp -s "$work/font.cpp" "$source_dir/draw/internal/font.gen.cpp" ||
-  fail "draw/internal/font.gen.cpp is not what tools/font.txt makes: run tools/make_font.py > draw/font.cpp"
+  fail "draw/internal/font.gen.cpp is not what tools/font.txt makes: run tools/make_font.py > draw/internal/font.gen.cpp"
 
 # Each bad table: a sed edit of the real one, and the text its message must hold.
 # The glyph of 'A' starts at line $a (its header); the table's last line is its last glyph row.
@@ -40,5 +37,4 @@ python3 "$make_font" "$work/no-such-table" >"$work/out" 2>"$work/err"; status=$?
 [ $status -eq 1 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" -eq 1 ] ||
   fail "a missing table: status $status, message $(cat "$work/err")"
 
-[ $failures -eq 0 ] && echo PASS
-exit $((failures > 0))
+cli_finish

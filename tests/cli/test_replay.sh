@@ -3,10 +3,7 @@
 # $1: the orvanta-replay executable.
 set -u
 replay=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The first frame, exactly.
 out=$("$replay" --frames 1 </dev/null)
@@ -102,5 +99,4 @@ grep -q 'frame 9' "$work/err" || fail "never-presented message: $(cat "$work/err
 [ "$(head -c 8 "$work/f2.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "frame 2 is not a PNG"
 [ -e "$work/f9.png" ] && fail "frame 9 written"
 
-echo "replay cli: $failures failed"
-[ $failures -eq 0 ]
+cli_finish

@@ -8,7 +8,11 @@
 #   bash tests/release/run.sh BUILD_ROOT SOURCE_DIR
 #
 # BUILD_ROOT is the Linux build; the Windows one is BUILD_ROOT-win (or $ORVANTA_WIN_BUILD), as for
-# tests/wine/run.sh. Exit status 0 when every check passed, 1 otherwise, 2 for wrong arguments.
+# tests/wine/run.sh; ctest runs this as the entry release.checks after wine.build has made it.
+# Exit status 0 when every check passed, 1 otherwise, 2 for wrong arguments, 77 when SOURCE_DIR
+# is not a git checkout: a release is made from one (its source tarball is `git archive`), and an
+# unpacked source tarball has none, so there the checks are left out, and said to be (ctest shows
+# the entry as skipped).
 set -uo pipefail
 if (($# != 2)); then
   echo "usage: bash tests/release/run.sh BUILD_ROOT SOURCE_DIR" >&2
@@ -16,6 +20,10 @@ if (($# != 2)); then
 fi
 build_root=$(realpath "$1")
 source_dir=$(realpath "$2")
+if ! git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null 2>&1; then
+  echo "not a git checkout: the release checks are left out"
+  exit 77
+fi
 win_build=${ORVANTA_WIN_BUILD:-$build_root-win}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d)

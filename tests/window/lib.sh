@@ -68,7 +68,7 @@ wt_wait_until() {
 # A private X server on a free display number, with a 24-bit screen large enough for the window
 # and its frame at (32, 32). Arguments go to Xvfb as further options.
 wt_start_x() {
-  wt_need Xvfb xdpyinfo
+  wt_need Xvfb xdpyinfo xdotool
   local fdfile="$WT_TMP/displayfd"
   : >"$fdfile"
   Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 9>"$fdfile" >"$WT_TMP/xvfb.log" 2>&1 &
@@ -76,18 +76,28 @@ wt_start_x() {
   wt_wait_until 30 grep -q '^[0-9][0-9]*$' "$fdfile" || wt_fail "Xvfb did not start: $(tail -3 "$WT_TMP/xvfb.log")"
   export DISPLAY=":$(head -1 "$fdfile")"
   wt_wait_until 30 xdpyinfo >/dev/null 2>&1 || wt_fail "Xvfb on $DISPLAY does not answer"
+  # The first key sent through XTEST switches the core keyboard over to XTEST's own device, and
+  # the server tells every client that the keyboard map changed. openbox then lets go of all its
+  # key grabs and takes them again, and a key that reaches the server in between (the F4 of an
+  # Alt+F4) goes past openbox to the focused window. One key sent now, before anyone listens,
+  # makes that switch; the device stays the same for every key after it.
+  xdotool key --delay 0 shift || wt_fail "xdotool cannot send keys to $DISPLAY"
 }
 
-wt_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-
 # openbox with its stock configuration (Alt+F4 closes, new windows take the focus); a private
-# config home keeps the caller's own openbox settings out.
+# config home keeps the caller's own openbox settings out. openbox names itself on the root window
+# (_NET_SUPPORTING_WM_CHECK) as soon as it owns the screen, but reads its configuration and theme,
+# and takes in the windows already there, only after that: on a busy machine that is seconds, and
+# a window mapped in between was seen to stay unmapped for good, its map request lost. So the wait
+# is for the command openbox runs (--startup) once it is about to handle events.
 wt_start_wm() {
   wt_need openbox xprop
   mkdir -p "$WT_TMP/config"
-  XDG_CONFIG_HOME="$WT_TMP/config" openbox --sm-disable >"$WT_TMP/openbox.log" 2>&1 &
+  XDG_CONFIG_HOME="$WT_TMP/config" openbox --sm-disable --startup "touch '$WT_TMP/wm.ready'" \
+    >"$WT_TMP/openbox.log" 2>&1 &
   WT_WM_PID=$!
-  wt_wait_until 30 wt_wm_ready || wt_fail "openbox did not start: $(tail -3 "$WT_TMP/openbox.log")"
+  wt_wait_until 60 test -e "$WT_TMP/wm.ready" ||
+    wt_fail "openbox was not ready after 60 s ($(kill -0 "$WT_WM_PID" 2>/dev/null && echo running || echo ended)): $(tail -3 "$WT_TMP/openbox.log")"
 }
 
 wt_start_desktop() {
@@ -123,6 +133,15 @@ wt_wait_game_end() {
   wt_wait_until "$1" wt_game_ended || wt_fail "the game was still running after $1 s"
 }
 
+# Every named window on the screen, one a line: id, name and map state; for failure messages.
+wt_window_list() {
+  local id
+  for id in $(xdotool search --name . 2>/dev/null); do
+    printf '    %s "%s" %s\n' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)" \
+      "$(xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Map State: *//p')"
+  done
+}
+
 wt_find_window() {
   WT_WINDOW=$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | head -1)
   [[ -n "$WT_WINDOW" ]]
@@ -134,7 +153,8 @@ wt_wait_window() {
   local end=$(($(wt_now_ms) + 60000))
   until wt_find_window; do
     wt_game_ended && wt_fail "the game ended with status $(wt_game_status) before its window showed"
-    (($(wt_now_ms) < end)) || wt_fail "no window titled Orvanta after 60 s"
+    (($(wt_now_ms) < end)) || wt_fail "no window titled Orvanta shown after 60 s; the named windows:
+$(wt_window_list)"
     sleep 0.1
   done
 }
@@ -146,13 +166,43 @@ wt_window_field() {
 
 wt_window_mapped() { [[ "$(wt_window_field 'Map State')" == IsViewable ]]; }
 
-wt_has_focus() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$WT_WINDOW" ]]; }
+# wt_has_focus WINDOW: the X server sends WINDOW the keys, and openbox counts it as its active
+# window (_NET_ACTIVE_WINDOW). openbox learns of a focus change a moment after the server makes
+# it, and applies Alt+F4 to the window it counts active: a key sent in between closes nothing.
+wt_has_focus() {
+  [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" && "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]]
+}
 
-# Gives the game's window the keyboard focus through the window manager and waits until it has it.
-wt_focus_game() {
-  wt_has_focus && return 0
-  xdotool windowactivate "$WT_WINDOW" 2>/dev/null || true
-  wt_wait_until 20 wt_has_focus || wt_fail "the game's window did not get the keyboard focus"
+# wt_focus WINDOW WHAT: gives WINDOW the keyboard focus through the window manager and waits
+# until it has it.
+wt_focus() {
+  wt_has_focus "$1" && return 0
+  xdotool windowactivate "$1" 2>/dev/null || true
+  wt_wait_until 20 wt_has_focus "$1" ||
+    wt_fail "$2 did not get the keyboard focus within 20 s: the server's focus is on $(xdotool getwindowfocus 2>&1), openbox's active window is $(xdotool getactivewindow 2>&1); the named windows:
+$(wt_window_list)"
+}
+
+wt_focus_game() { wt_focus "$WT_WINDOW" "the game's window"; }
+
+# wt_start_other NAME [XMESSAGE_OPTIONS...]: another program's window, an xmessage titled NAME;
+# waits until it shows and sets WT_OTHER to its window and WT_OTHER_PID to its process.
+wt_start_other() {
+  local name=$1
+  shift
+  wt_need xmessage
+  xmessage -name "$name" -title "$name" "$@" "another program" 2>"$WT_TMP/$name.err" &
+  WT_OTHER_PID=$!
+  WT_EXTRA_PIDS+=("$WT_OTHER_PID")
+  WT_OTHER=""
+  wt_wait_until 30 wt_find_other "$name" ||
+    wt_fail "the window of xmessage $name did not show within 30 s; xmessage $(kill -0 "$WT_OTHER_PID" 2>/dev/null && echo "still runs" || echo "has ended"), its stderr: $(head -c 300 "$WT_TMP/$name.err"); the named windows:
+$(wt_window_list)"
+}
+
+wt_find_other() {
+  WT_OTHER=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+  [[ -n "$WT_OTHER" ]]
 }
 
 # wt_shot NAME: screenshot of the whole screen as $WT_TMP/NAME.png, and the game's client area

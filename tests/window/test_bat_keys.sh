@@ -5,7 +5,6 @@
 # Usage: test_bat_keys.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-wt_need xmessage
 
 # wt_hold KEY SECONDS: holds a key down for that long.
 hold() {
@@ -36,16 +35,11 @@ hold Left 2.5
 bat_at left 55 "held Left, the bat did not stop at the left edge (x = 0)"
 
 # Right held down across a switch to another program and back.
-xmessage -name elsewhere -geometry +600+500 "another program" &
-WT_EXTRA_PIDS+=($!)
-other=""
-wt_wait_until 30 eval 'other=$(xdotool search --onlyvisible --name "^elsewhere$" | head -1); [[ -n "$other" ]]' ||
-  wt_fail "the other program's window did not show"
+wt_start_other elsewhere -geometry +600+500
 wt_focus_game
 xdotool keydown Right
 sleep 0.3
-xdotool windowactivate "$other" 2>/dev/null || true
-wt_wait_until 20 eval '[[ "$(xdotool getwindowfocus)" == "$other" ]]' || wt_fail "the other program did not get the focus"
+wt_focus "$WT_OTHER" "the other program"
 sleep 0.3
 wt_shot away
 away=$(bat_centre away)

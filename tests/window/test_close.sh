@@ -5,19 +5,16 @@
 # Usage: test_close.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-wt_need wmctrl xmessage
+wt_need wmctrl
 
 probe_closes() {  # $1: how to close, "alt+F4" or "wmctrl"
-  xmessage -name closeprobe -title closeprobe "close probe" &
-  local probe=$!
-  WT_EXTRA_PIDS+=("$probe")
-  local window=""
-  wt_wait_until 30 eval 'window=$(xdotool search --onlyvisible --name "^closeprobe$" | head -1); [[ -n "$window" ]]' ||
-    wt_fail "the xmessage probe window did not show"
-  xdotool windowactivate "$window" 2>/dev/null || true
-  wt_wait_until 20 eval '[[ "$(xdotool getwindowfocus)" == "$window" ]]' || wt_fail "the probe did not get the focus"
+  wt_start_other closeprobe
+  local probe=$WT_OTHER_PID window=$WT_OTHER
+  wt_focus "$window" "the xmessage probe"
   if [[ "$1" == alt+F4 ]]; then wt_key alt+F4; else wmctrl -i -c "$window"; fi
-  wt_wait_until 20 eval '! kill -0 "$probe" 2>/dev/null' || wt_fail "$1 does not close an ordinary window here; the test cannot tell"
+  wt_wait_until 20 eval '! kill -0 "$probe" 2>/dev/null' ||
+    wt_fail "$1 does not close an ordinary window here, the test cannot tell: the xmessage probe still runs 20 s later; the server's focus is on $(xdotool getwindowfocus 2>&1), openbox's active window is $(xdotool getactivewindow 2>&1) (the probe is $window); the named windows:
+$(wt_window_list)"
   wt_log "$1 closes an ordinary window"
 }
 

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# The Windows build as a player meets it, under Wine: orvanta.exe cross-built and needing only
-# Windows' own DLLs; its window, first frames, the bat under an arrow key, ignored close requests,
-# Escape, and the fatal-error path; what the exe carries (exe_checks.sh: version, manifest, icons,
-# the same bytes from a second build). Owns only the Windows build directory and its own servers.
+# The Windows build as a player meets it, under Wine, in three parts that ctest runs as the
+# entries wine.build, wine.exe and wine.play (label wine):
+#   build  orvanta.exe cross-built from the Windows platform's sources only, needing only
+#          Windows' own DLLs
+#   exe    what the exe carries (exe_checks.sh: version, manifest, icons, the same bytes from a
+#          second build)
+#   play   its window, first frames, the bat under an arrow key, ignored close requests, Escape,
+#          the launcher's show state and the fatal-error path
+# Owns only the Windows build directory and its own servers.
 #
-#   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR
+#   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]
 #
-# BUILD_ROOT is the Linux build; its orvanta-replay draws the reference frame. The Windows build
-# goes to BUILD_ROOT-win (or $ORVANTA_WIN_BUILD), the Wine prefix inside it. Exit status 0 when
-# every check passed, 1 otherwise, 2 for wrong arguments.
+# Without a part it runs all three. exe and play use the exe that build made (ctest's fixture
+# runs build first). BUILD_ROOT is the Linux build; its orvanta-replay draws the reference frame.
+# The Windows build goes to BUILD_ROOT-win (or $ORVANTA_WIN_BUILD), the Wine prefix inside it.
+# Exit status 0 when every check passed, 1 otherwise, 2 for wrong arguments.
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -17,10 +23,11 @@ source "$here/lib.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$here/exe_checks.sh"  # the exe's resources, its window icons, a second build's bytes
 
-if (($# != 2)); then
-  echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR" >&2
+if (($# < 2 || $# > 3)) || [[ ! "${3:-all}" =~ ^(all|build|exe|play)$ ]]; then
+  echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]" >&2
   exit 2
 fi
+part=${3:-all}
 build_root=$(realpath -m "$1")
 source_dir=$(realpath "$2")
 win_build=${ORVANTA_WIN_BUILD:-$build_root-win}
@@ -58,6 +65,25 @@ build_exe() {
     return 1
   }
   [[ -f "$exe" ]]
+}
+
+# The Windows build compiles the Windows platform and not SDL's: its generated build files (a
+# Makefile tree or build.ninja, whichever generator made them) name sources under
+# app/platform/win32 and none under app/platform/sdl.
+check_platform_sources() {
+  local files=() sdl
+  mapfile -t files < <(find "$win_build" -path "$win_build/wineprefix" -prune -o \
+    \( -name build.ninja -o -name Makefile -o -name '*.make' \) -type f -print)
+  sdl=$(grep -l 'app/platform/sdl/' "${files[@]}" /dev/null 2>/dev/null | head -n 3 | tr '\n' ' ')
+  if ((${#files[@]} == 0)); then
+    fail build.windows-platform-only "no generated build file in $win_build"
+  elif ! grep -q 'app/platform/win32/' "${files[@]}"; then
+    fail build.windows-platform-only "the build files name no source under app/platform/win32"
+  elif [[ -n "$sdl" ]]; then
+    fail build.windows-platform-only "sources under app/platform/sdl are built, named in: $sdl"
+  else
+    pass build.windows-platform-only
+  fi
 }
 
 # A player gets one file: every DLL it imports must come with Windows. msvcrt.dll is MinGW's C
@@ -438,54 +464,74 @@ check_fatal() {
 
 # --- The run -----------------------------------------------------------------------------------
 
-if ! build_exe; then
-  fail build "orvanta.exe was not built"
-  finish
-fi
-pass build
-check_imports
-check_exe_resources
-build_probe || fail probe "the probe did not build"
-make_reference
+run_build() {
+  if ! build_exe; then
+    fail build "orvanta.exe was not built"
+    return 1
+  fi
+  pass build
+  check_platform_sources
+  check_imports
+}
 
-if ! start_xvfb +extension GLX || ! start_openbox || ! prepare_prefix "$win_build/wineprefix"; then
-  fail stage "no display or Wine prefix"
-  finish
-fi
+run_exe() {
+  check_exe_resources
+  check_reproducible
+}
 
-start_game
-if check_window; then
-  check_window_icons
-  [[ -f "$WORK/reference.rgb" ]] && check_first_frames
-  check_frame_rate
-  check_bat
-  check_focus_switch
-  check_menu_releases_keys
-  check_close_ignored
-  check_alt_enter
-  kill -0 "$game_pid" 2>/dev/null && check_escape
-fi
-stop_wine
+run_play() {
+  build_probe || fail probe "the probe did not build"
+  make_reference
 
-for how in min max; do
-  check_launch_state "$how"
+  if ! start_xvfb +extension GLX || ! start_openbox || ! prepare_prefix "$win_build/wineprefix"; then
+    fail stage "no display or Wine prefix"
+    return 1
+  fi
+
+  start_game
+  if check_window; then
+    check_window_icons
+    [[ -f "$WORK/reference.rgb" ]] && check_first_frames
+    check_frame_rate
+    check_bat
+    check_focus_switch
+    check_menu_releases_keys
+    check_close_ignored
+    check_alt_enter
+    kill -0 "$game_pid" 2>/dev/null && check_escape
+  fi
   stop_wine
-done
 
-# Without a display Wine can make no window at all.
-check_fatal no-display "cannot open the window" ""
-stop_wine
+  for how in min max; do
+    check_launch_state "$how"
+    stop_wine
+  done
 
-# Without GLX Wine has no OpenGL pixel format to offer.
-mark=${#_pids[@]}
-saved_display=$DISPLAY
-if start_xvfb -extension GLX; then
-  check_fatal no-opengl "cannot find an OpenGL pixel format" "$DISPLAY"
+  # Without a display Wine can make no window at all.
+  check_fatal no-display "cannot open the window" ""
   stop_wine
-fi
-stop_started_since "$mark"
-export DISPLAY=$saved_display
 
-check_reproducible
+  # Without GLX Wine has no OpenGL pixel format to offer.
+  local mark=${#_pids[@]} saved_display=$DISPLAY
+  if start_xvfb -extension GLX; then
+    check_fatal no-opengl "cannot find an OpenGL pixel format" "$DISPLAY"
+    stop_wine
+  fi
+  stop_started_since "$mark"
+  export DISPLAY=$saved_display
+}
 
+# The exe and play parts need the exe: run on their own, they say so instead of building it.
+have_exe() {
+  [[ -f "$exe" ]] && return 0
+  fail "$1" "no $exe: run the build part first (ctest runs wine.build before it)"
+  return 1
+}
+
+case $part in
+  build) run_build ;;
+  exe) have_exe exe && run_exe ;;
+  play) have_exe play && run_play ;;
+  all) run_build && { run_exe; run_play; } ;;
+esac
 finish
