@@ -5,36 +5,32 @@
 // inside DrawWithin, as the fixed state has it), and finishing the frame's drawing.
 #include "draw/internal/canvas_access.h"
 #include "draw/draw.h"
-#include "draw/internal/gl_includes.h"
-#include "draw/internal/gl_state.h"
 #include "draw/internal/font.h"
+#include "draw/internal/gpu.h"
 
 Canvas::Canvas(CanvasKind kind, int32_t width, int32_t height)
     : live_(kind == CanvasKind::kLive), width_(width), height_(height) {
   if (!live_) return;
-  SetUpFixedGlState(width_, height_);
+  gpu::SetUpFixedState(width_, height_);
   fontTexture_ = CreateFontTexture();
 }
 
 Canvas::~Canvas() {
-  if (live_ && fontTexture_ != 0) {
-    const GLuint texture = fontTexture_;
-    glDeleteTextures(1, &texture);
-  }
+  if (!live_) return;
+  if (fontTexture_ != 0) gpu::DeleteTexture(fontTexture_);
+  gpu::ReleaseFixedState();
 }
 
 void ClearFrame(Canvas& c) {
-  if (!c.live()) return;
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (c.live()) gpu::Clear();
 }
 
 namespace {
 
 // Off again however the drawing ends, so nothing drawn later is cut.
 struct ScissorOn {
-  ScissorOn() { glEnable(GL_SCISSOR_TEST); }
-  ~ScissorOn() { glDisable(GL_SCISSOR_TEST); }
+  ScissorOn() { gpu::SetScissorTest(true); }
+  ~ScissorOn() { gpu::SetScissorTest(false); }
   ScissorOn(const ScissorOn&) = delete;
   ScissorOn& operator=(const ScissorOn&) = delete;
 };
@@ -55,13 +51,11 @@ void DrawWithin(Canvas& c, std::span<const PixelRect> areas, const std::function
   for (const PixelRect& area : areas) {
     if (Empty(area)) continue;  // GL would refuse the size and keep the previous rectangle
     // GL counts rows from the bottom of the drawable.
-    glScissor(area.x, c.height() - area.y - area.h, area.w, area.h);
+    gpu::Scissor(area.x, c.height() - area.y - area.h, area.w, area.h);
     draw();
   }
 }
 
-// A software renderer (Mesa's llvmpipe, Microsoft's generic OpenGL) otherwise rasterises the frame
-// on the very cores the wake-up at the next tick needs, and the swap itself would wait for it.
 void FinishDrawing(Canvas& c) {
-  if (c.live()) glFinish();
+  if (c.live()) gpu::Finish();
 }

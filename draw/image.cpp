@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "draw/internal/gl_includes.h"
-#include "draw/internal/gl_state.h"
+#include "draw/internal/gpu.h"
 #include "draw/internal/texture_fit.h"
 #include "draw/internal/transform.h"
 
@@ -23,35 +22,10 @@ bool WithinCanvasLimit(const Canvas& c, int32_t tw, int32_t th) {
   return tw <= limit && th <= limit;
 }
 
-// The driver's own word: its largest side, and a proxy upload that fails without allocating
-// when the texture could not be held.
-bool DriverTakes(int32_t tw, int32_t th) {
-  GLint largest = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  if (tw > largest || th > largest) return false;
-  glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  GLint width = 0;
-  glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-  return width != 0;
-}
-
-void ClearGlErrors() {
-  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-  }
-}
-
 // Uploads the padded picture; false when the driver ran out of room after all.
-bool UploadTexture(GLuint texture, const std::vector<uint8_t>& texels, const TextureLayout& layout) {
-  ClearGlErrors();
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  // Repeat is harmless: samples stay inside the border, and a one-texel side wraps onto itself.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, layout.textureWidth, layout.textureHeight, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, texels.data());
-  return glGetError() == GL_NO_ERROR;
+bool UploadPicture(uint32_t texture, const std::vector<uint8_t>& texels, const TextureLayout& layout) {
+  return gpu::UploadTexture(texture, layout.textureWidth, layout.textureHeight, texels.data(),
+                            gpu::Sampling::kLinearRepeat);
 }
 
 void SetCorners(Image& image, const TextureLayout& layout) {
@@ -114,19 +88,18 @@ Image ImageFromPixels(Canvas& c, const PixelBuffer& pixels) {
     });
     return image;
   }
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
+  const uint32_t texture = gpu::CreateTexture();
   HalvingPicture picture(pixels);
   try {
     const TextureLayout layout = FitTexture(pixels.width, pixels.height, [&](const TextureLayout& layout) {
       // A real upload that fails for want of memory halves on, like a proxy that says no.
       return WithinCanvasLimit(c, layout.textureWidth, layout.textureHeight) &&
-             DriverTakes(layout.textureWidth, layout.textureHeight) &&
-             UploadTexture(texture, PadIntoTexture(picture.HalvedTimes(layout.halvings), layout), layout);
+             gpu::TextureFits(layout.textureWidth, layout.textureHeight) &&
+             UploadPicture(texture, PadIntoTexture(picture.HalvedTimes(layout.halvings), layout), layout);
     });
     SetCorners(image, layout);
   } catch (...) {
-    glDeleteTextures(1, &texture);
+    gpu::DeleteTexture(texture);
     throw;
   }
   image.texture = texture;
@@ -134,10 +107,7 @@ Image ImageFromPixels(Canvas& c, const PixelBuffer& pixels) {
 }
 
 void FreeImage(Canvas& c, Image& image) {
-  if (c.live() && image.texture != 0) {
-    const GLuint texture = image.texture;
-    glDeleteTextures(1, &texture);
-  }
+  if (c.live() && image.texture != 0) gpu::DeleteTexture(image.texture);
   image.texture = 0;
 }
 
@@ -160,15 +130,11 @@ void BlitImage(Canvas& c, const Image& image, float x, float y) {
   const ScreenPoint corners[4] = {
       PlaceOnScreen(c.state, x, y, left, top), PlaceOnScreen(c.state, x, y, right, top),
       PlaceOnScreen(c.state, x, y, right, bottom), PlaceOnScreen(c.state, x, y, left, bottom)};
-  const float us[4] = {image.u0, image.u1, image.u1, image.u0};
-  const float vs[4] = {image.v0, image.v0, image.v1, image.v1};
-  PrepareTexturedDraw(c, image.texture, image.opaque && !image.fades ? Texels::kOpaque : Texels::kSomeSeeThrough);
-  glBegin(GL_QUADS);
-  for (int corner = 0; corner < 4; ++corner) {
-    glTexCoord2f(us[corner], vs[corner]);
-    glVertex2f(corners[corner].x, corners[corner].y);
-  }
-  glEnd();
+  const gpu::TexCoord coords[4] = {
+      {image.u0, image.v0}, {image.u1, image.v0}, {image.u1, image.v1}, {image.u0, image.v1}};
+  const gpu::Texels texels = image.opaque && !image.fades ? gpu::Texels::kOpaque : gpu::Texels::kSomeSeeThrough;
+  gpu::Prepare(gpu::TexturedMode(c, image.texture, texels));
+  gpu::DrawTexturedQuads(corners, coords);
 }
 
 PixelBuffer GrabBackBuffer(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -188,8 +154,7 @@ PixelBuffer GrabBackBuffer(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h
     const int32_t readHeight = bottom - top;
     std::vector<uint8_t> rows(static_cast<size_t>(readWidth) * readHeight * 4);
     // GL counts rows from the bottom of the drawable.
-    glReadPixels(left, c.height() - bottom, readWidth, readHeight, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rows.data());
+    gpu::ReadPixels(left, c.height() - bottom, readWidth, readHeight, rows.data());
     for (int32_t row = 0; row < readHeight; ++row) {
       const uint8_t* from = &rows[static_cast<size_t>(readHeight - 1 - row) * readWidth * 4];
       uint8_t* to = &buffer.rgba[(static_cast<size_t>(static_cast<int64_t>(top) - y + row) * buffer.width +

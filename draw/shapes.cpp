@@ -1,10 +1,11 @@
 // The untextured shapes: rectangles, ovals and lines, each in the colour, alpha, blend mode and
 // transform current at the call. Vertices are worked out here in 32-bit floats; GL only fills.
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "draw/draw.h"
-#include "draw/internal/gl_includes.h"
-#include "draw/internal/gl_state.h"
+#include "draw/internal/gpu.h"
 #include "draw/internal/line_raster.h"
 #include "draw/internal/transform.h"
 
@@ -14,19 +15,15 @@ namespace {
 // non-finite box from overflowing.
 constexpr float kMostOvalSides = 65536.0f;
 
-void Vertex(ScreenPoint p) { glVertex2f(p.x, p.y); }
-
 }  // namespace
 
 void FillRect(Canvas& c, float x, float y, float w, float h) {
   if (!c.live()) return;
-  PrepareUntexturedDraw(c);
-  glBegin(GL_QUADS);
-  Vertex(PlaceOnScreen(c.state, x, y, 0.0f, 0.0f));
-  Vertex(PlaceOnScreen(c.state, x, y, w, 0.0f));
-  Vertex(PlaceOnScreen(c.state, x, y, w, h));
-  Vertex(PlaceOnScreen(c.state, x, y, 0.0f, h));
-  glEnd();
+  const std::array<ScreenPoint, 4> corners = {
+      PlaceOnScreen(c.state, x, y, 0.0f, 0.0f), PlaceOnScreen(c.state, x, y, w, 0.0f),
+      PlaceOnScreen(c.state, x, y, w, h), PlaceOnScreen(c.state, x, y, 0.0f, h)};
+  gpu::Prepare(gpu::UntexturedMode(c));
+  gpu::DrawQuads(corners);
 }
 
 int32_t OvalSides(float w, float h) {
@@ -45,16 +42,17 @@ void FillOval(Canvas& c, float x, float y, float w, float h) {
   const float rx = w * 0.5f;
   const float ry = h * 0.5f;
   const int32_t sides = OvalSides(w, h);
-  PrepareUntexturedDraw(c);
-  glBegin(GL_POLYGON);
+  std::vector<ScreenPoint> corners;
+  corners.reserve(static_cast<size_t>(sides));
   for (int32_t k = 0; k < sides; ++k) {
     const float theta = static_cast<float>(static_cast<double>(k) * 360.0 / sides);
     const double radians = DegreesToRadians(theta);
     const float cosine = static_cast<float>(std::cos(radians));
     const float sine = static_cast<float>(std::sin(radians));
-    Vertex(PlaceOnScreen(c.state, x, y, rx + cosine * rx, ry - sine * ry));
+    corners.push_back(PlaceOnScreen(c.state, x, y, rx + cosine * rx, ry - sine * ry));
   }
-  glEnd();
+  gpu::Prepare(gpu::UntexturedMode(c));
+  gpu::DrawPolygon(corners);
 }
 
 void StrokeLine(Canvas& c, float x1, float y1, float x2, float y2, int32_t lastPixel) {
@@ -65,19 +63,17 @@ void StrokeLine(Canvas& c, float x1, float y1, float x2, float y2, int32_t lastP
   const std::vector<PixelRun> runs = RasteriseLine(start.x, start.y, end.x + 0.5f, end.y + 0.5f,
                                                    lastPixel != 0, c.width(), c.height());
   if (runs.empty()) return;
-  PrepareUntexturedDraw(c);
   // Each run is a quad whose edges lie on pixel borders, so no driver can disagree about the
   // pixels it covers and none is blended twice.
-  glBegin(GL_QUADS);
+  std::vector<ScreenPoint> corners;
+  corners.reserve(runs.size() * 4);
   for (const PixelRun& run : runs) {
     const float left = static_cast<float>(run.x);
     const float top = static_cast<float>(run.y);
     const float right = left + static_cast<float>(run.alongX ? run.length : 1);
     const float bottom = top + static_cast<float>(run.alongX ? 1 : run.length);
-    glVertex2f(left, top);
-    glVertex2f(right, top);
-    glVertex2f(right, bottom);
-    glVertex2f(left, bottom);
+    corners.insert(corners.end(), {{left, top}, {right, top}, {right, bottom}, {left, bottom}});
   }
-  glEnd();
+  gpu::Prepare(gpu::UntexturedMode(c));
+  gpu::DrawQuads(corners);
 }

@@ -6,8 +6,7 @@
 
 #include "draw/internal/canvas_access.h"
 #include "draw/internal/font.h"
-#include "draw/internal/gl_includes.h"
-#include "draw/internal/gl_state.h"
+#include "draw/internal/gpu.h"
 #include "draw/internal/transform.h"
 
 namespace {
@@ -24,6 +23,11 @@ static_assert((kGlyphCount + kCellsPerRow - 1) / kCellsPerRow * kCellStrideY <= 
 
 struct CellCorners {
   float u0, v0, u1, v1;
+};
+
+struct GlyphQuads {
+  std::vector<ScreenPoint> corners;
+  std::vector<gpu::TexCoord> coords;
 };
 
 CellCorners GlyphCell(int32_t glyph) {
@@ -52,46 +56,39 @@ std::vector<uint8_t> AtlasTexels() {
   return texels;
 }
 
-void GlyphQuad(const DrawState& s, ScreenPoint pen, const CellCorners& cell) {
+void AddGlyphQuad(GlyphQuads& quads, const DrawState& s, ScreenPoint pen, const CellCorners& cell) {
   const float w = static_cast<float>(kGlyphWidth);
   const float h = static_cast<float>(kGlyphHeight);
-  const ScreenPoint corners[4] = {
-      PlaceOnScreen(s, pen.x, pen.y, 0.0f, 0.0f), PlaceOnScreen(s, pen.x, pen.y, w, 0.0f),
-      PlaceOnScreen(s, pen.x, pen.y, w, h), PlaceOnScreen(s, pen.x, pen.y, 0.0f, h)};
-  const float us[4] = {cell.u0, cell.u1, cell.u1, cell.u0};
-  const float vs[4] = {cell.v0, cell.v0, cell.v1, cell.v1};
-  for (int corner = 0; corner < 4; ++corner) {
-    glTexCoord2f(us[corner], vs[corner]);
-    glVertex2f(corners[corner].x, corners[corner].y);
-  }
+  quads.corners.insert(quads.corners.end(),
+                       {PlaceOnScreen(s, pen.x, pen.y, 0.0f, 0.0f), PlaceOnScreen(s, pen.x, pen.y, w, 0.0f),
+                        PlaceOnScreen(s, pen.x, pen.y, w, h), PlaceOnScreen(s, pen.x, pen.y, 0.0f, h)});
+  quads.coords.insert(quads.coords.end(),
+                      {{cell.u0, cell.v0}, {cell.u1, cell.v0}, {cell.u1, cell.v1}, {cell.u0, cell.v1}});
 }
 
 }  // namespace
 
 uint32_t CreateFontTexture() {
   const std::vector<uint8_t> texels = AtlasTexels();
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, kAtlasHeight, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, texels.data());
+  const uint32_t texture = gpu::CreateTexture();
+  gpu::UploadTexture(texture, kAtlasWidth, kAtlasHeight, texels.data(), gpu::Sampling::kNearest);
   return texture;
 }
 
 void PrintText(Canvas& c, std::string_view text, float x, float y) {
   if (!c.live()) return;
-  PrepareTexturedDraw(c, CanvasAccess::fontTexture(c), Texels::kSomeSeeThrough);
   const float advance = static_cast<float>(kGlyphWidth);
   ScreenPoint pen{x, y};
-  glBegin(GL_QUADS);
+  GlyphQuads quads;
+  quads.corners.reserve(text.size() * 4);
+  quads.coords.reserve(text.size() * 4);
   for (char ch : text) {
     const int32_t code = static_cast<unsigned char>(ch);
     if (code < kFirstGlyphCode || code > kLastGlyphCode) continue;  // takes no room either
-    GlyphQuad(c.state, pen, GlyphCell(code - kFirstGlyphCode));
+    AddGlyphQuad(quads, c.state, pen, GlyphCell(code - kFirstGlyphCode));
     pen.x = pen.x + advance * c.state.ix;
     pen.y = pen.y + advance * c.state.jx;
   }
-  glEnd();
+  gpu::Prepare(gpu::TexturedMode(c, CanvasAccess::fontTexture(c), gpu::Texels::kSomeSeeThrough));
+  gpu::DrawTexturedQuads(quads.corners, quads.coords);
 }

@@ -1,0 +1,178 @@
+// The drawing layer's graphics operations on OpenGL 1.1, the desktop's: what Windows' stock
+// opengl32 offers without a loader, and every pixel the gl tests check. SetUpFixedState lists all
+// of the state; the per-draw part (blending, alpha test, tint, texturing) follows each DrawMode.
+// Nothing here reads or chooses the draw or read buffer: the default is the back buffer of a
+// double-buffered window and the only buffer of a pbuffer, which is what the game wants.
+#include "draw/internal/gl_includes.h"
+#include "draw/internal/gpu.h"
+
+namespace gpu {
+
+// The fixed state, for a width x height drawable:
+// - viewport: the whole drawable; projection: orthographic, left 0, right width, top 0,
+//   bottom height, depth -1..1; modelview and texture matrices: identity;
+// - off: depth test and depth writes, stencil test, scissor test (on only inside DrawWithin),
+//   face culling, lighting, colour material, fog, dithering (which some drivers apply to exact
+//   colours), logic op, line, point and polygon smoothing, polygon offset, texture-coordinate
+//   generation, normalising, blending and the alpha test (both set again at every draw from the
+//   blend mode and whether the draw is opaque), 2D texturing (likewise);
+// - polygons filled on both faces, flat shading, all four colour channels writable;
+// - texture environment MODULATE: texels times the current colour (the tint and the fade);
+// - pixel transfer: pack and unpack alignment 1, no row length, skips or byte swapping, no
+//   colour scale, bias or map, so glTexImage2D and glReadPixels move bytes as they are;
+// - clear colour opaque black; blend factors source alpha, one minus source alpha.
+void SetUpFixedState(int32_t width, int32_t height) {
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0.0, static_cast<double>(width), static_cast<double>(height), 0.0, -1.0, 1.0);
+  glMatrixMode(GL_TEXTURE);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+
+  for (GLenum capability :
+       {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE, GL_LIGHTING,
+        GL_COLOR_MATERIAL, GL_FOG, GL_DITHER, GL_COLOR_LOGIC_OP, GL_LINE_SMOOTH, GL_POINT_SMOOTH,
+        GL_POLYGON_SMOOTH, GL_POLYGON_OFFSET_FILL, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
+        GL_NORMALIZE, GL_BLEND, GL_ALPHA_TEST, GL_TEXTURE_2D}) {
+    glDisable(capability);
+  }
+  glDepthMask(GL_FALSE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glShadeModel(GL_FLAT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+
+  for (GLenum alignment : {GL_PACK_ALIGNMENT, GL_UNPACK_ALIGNMENT}) glPixelStorei(alignment, 1);
+  for (GLenum zero : {GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS,
+                      GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS}) {
+    glPixelStorei(zero, 0);
+  }
+  for (GLenum flag : {GL_PACK_SWAP_BYTES, GL_PACK_LSB_FIRST, GL_UNPACK_SWAP_BYTES,
+                      GL_UNPACK_LSB_FIRST}) {
+    glPixelStorei(flag, GL_FALSE);
+  }
+  for (GLenum scale : {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE})
+    glPixelTransferf(scale, 1.0f);
+  for (GLenum bias : {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS})
+    glPixelTransferf(bias, 0.0f);
+  glPixelTransferi(GL_MAP_COLOR, GL_FALSE);
+
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glAlphaFunc(GL_GEQUAL, 0.5f);
+}
+
+// The window's context holds nothing of the layer's own beyond its textures.
+void ReleaseFixedState() {}
+
+void Prepare(const DrawMode& mode) {
+  if (mode.blend)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  if (mode.alphaTest)
+    glEnable(GL_ALPHA_TEST);
+  else
+    glDisable(GL_ALPHA_TEST);
+  if (mode.textured) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, mode.texture);
+  } else {
+    glDisable(GL_TEXTURE_2D);
+  }
+  glColor4ub(mode.red, mode.green, mode.blue, mode.alpha);
+}
+
+void DrawQuads(std::span<const ScreenPoint> corners) {
+  glBegin(GL_QUADS);
+  for (const ScreenPoint& p : corners) glVertex2f(p.x, p.y);
+  glEnd();
+}
+
+void DrawTexturedQuads(std::span<const ScreenPoint> corners, std::span<const TexCoord> coords) {
+  glBegin(GL_QUADS);
+  for (size_t i = 0; i < corners.size(); ++i) {
+    glTexCoord2f(coords[i].u, coords[i].v);
+    glVertex2f(corners[i].x, corners[i].y);
+  }
+  glEnd();
+}
+
+void DrawPolygon(std::span<const ScreenPoint> corners) {
+  glBegin(GL_POLYGON);
+  for (const ScreenPoint& p : corners) glVertex2f(p.x, p.y);
+  glEnd();
+}
+
+uint32_t CreateTexture() {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  return texture;
+}
+
+// The driver's own word: its largest side, and a proxy upload that fails without allocating
+// when the texture could not be held.
+bool TextureFits(int32_t tw, int32_t th) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (tw > largest || th > largest) return false;
+  glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  GLint width = 0;
+  glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  return width != 0;
+}
+
+namespace {
+
+void ClearGlErrors() {
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
+
+}  // namespace
+
+bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba, Sampling sampling) {
+  ClearGlErrors();
+  glBindTexture(GL_TEXTURE_2D, texture);
+  const GLint filter = sampling == Sampling::kNearest ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  if (sampling == Sampling::kLinearRepeat) {
+    // Repeat is harmless: samples stay inside the border, and a one-texel side wraps onto itself.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return glGetError() == GL_NO_ERROR;
+}
+
+void DeleteTexture(uint32_t texture) {
+  const GLuint name = texture;
+  glDeleteTextures(1, &name);
+}
+
+void SetScissorTest(bool on) {
+  if (on)
+    glEnable(GL_SCISSOR_TEST);
+  else
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Scissor(int32_t x, int32_t y, int32_t w, int32_t h) { glScissor(x, y, w, h); }
+
+void ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba) {
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void Clear() {
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// A software renderer (Mesa's llvmpipe, Microsoft's generic OpenGL) otherwise rasterises the frame
+// on the very cores the wake-up at the next tick needs, and the swap itself would wait for it.
+void Finish() { glFinish(); }
+
+}  // namespace gpu
