@@ -1,8 +1,10 @@
 // The process's entry point on the desktop, Linux and Windows alike (the browser has its own, in
-// app/platform/web/): the command line, then the platform's services, the window, the start-up
-// pictures and objects, and frames until the game ends.
+// app/platform/web/): the command line, then the platform's services, the recording to write or to
+// play back, the window, the start-up pictures and objects, and frames until the game ends.
 // The only failure met while playing is a runtime error of the layers below (no window, no GL
-// context, no texture): its text on standard error and exit status -1.
+// context, no texture): its text on standard error and exit status -1. A recording that cannot be
+// made or read is refused before the window opens (status 2); one whose checkpoints the game does
+// not pass ends the watching (status 5).
 #include <exception>
 #include <memory>
 #include <optional>
@@ -10,18 +12,45 @@
 #include "app/command_line.h"
 #include "app/game.h"
 #include "app/platform/platform.h"
+#include "app/session.h"
 #include "app/window.h"
 #include "draw/draw.h"
 #include "orvanta_version.h"
 
 namespace {
 
+constexpr int kBadRecording = 2;  // as a bad argument: nothing was played
+
+int Refused(const std::string& why) {
+  platform::WriteErrorLine("orvanta: " + why);
+  return kBadRecording;
+}
+
 int Play(const PlayOptions& options) {
-  (void)options;  // the options of play are wired in by the features that use them
   Game game;  // bricks starts as an empty list, the tints at their fixed first state
   Window window;
+  RecordingWriter writer;
+  CheckpointCheck check;
+  int32_t recordingEnd = 0;
+  std::string error;
+  if (!options.recordTo.empty()) {
+    if (!writer.Create(options.recordTo, {"orvanta", ORVANTA_VERSION, ORVANTA_SYSTEM}, error)) return Refused(error);
+    window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
+  }
+  if (!options.replayOf.empty()) {
+    std::vector<KeyEvent> events;
+    RecordingLines recording;
+    if (!ReadRecording(options.replayOf, events, recording, error)) return Refused(error);
+    recordingEnd = RecordingEnd(events, recording);
+    check = CheckpointCheck(std::move(recording.checkpoints));
+    window.PlayKeys(ScriptedKeys(std::move(events)));
+  }
   const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kLive);
-  return RunGame(game, window, *canvas);
+  if (!options.recordTo.empty()) return PlayRecorded(game, window, *canvas, writer);
+  if (options.replayOf.empty()) return RunGame(game, window, *canvas);
+  const int status = WatchRecording(game, window, *canvas, check, recordingEnd, error);
+  if (status != 0) platform::WriteErrorLine("orvanta: " + error);
+  return status;
 }
 
 }  // namespace

@@ -209,11 +209,11 @@ void OnWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard) {
     // offer (it gives the focus itself, as the window asks for input) and ENTER is the pointer
     // crossing the window; neither changes which program gets the keys.
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (!x11::FollowsActivation()) keyboard.ReleaseAll();
+      if (!x11::FollowsActivation()) keyboard.Activate();
       SDL_DisableScreenSaver();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      if (!x11::FollowsActivation()) keyboard.ReleaseAll();
+      if (!x11::FollowsActivation()) keyboard.Deactivate();
       SDL_EnableScreenSaver();
       break;
     // CLOSE (the close box, the window menu, Alt+F4 through the window manager) is ignored;

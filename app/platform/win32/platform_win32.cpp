@@ -306,16 +306,21 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_ENTERSIZEMOVE:
       // The window menu and moving the window run modal loops inside DispatchMessage that read
       // the key messages themselves; a key let go meanwhile would stay held for ever. Like a
-      // switch to another program: every key released. (After the loop, PumpMessages reconciles
-      // what is held with Windows' own key state as well.)
-      if (win32.keyboard != nullptr) win32.keyboard->ReleaseAll();
+      // switch to another program, and told (and recorded) as one: every key released. (After the
+      // loop, PumpMessages reconciles what is held with Windows' own key state as well.)
+      if (win32.keyboard != nullptr) win32.keyboard->Deactivate();
       break;
     case WM_ACTIVATEAPP:
       win32.active = wParam != 0;
       // A key let go while another program had the keyboard sends its key-up there, not here;
       // and a key still held on return only repeats, with the previous-state bit set, so it
       // counts as neither held nor pressed until it is let go and pressed again.
-      if (win32.keyboard != nullptr) win32.keyboard->ReleaseAll();
+      if (win32.keyboard != nullptr) {
+        if (win32.active)
+          win32.keyboard->Activate();
+        else
+          win32.keyboard->Deactivate();
+      }
       // While the player plays, the display must not dim or sleep: the game takes no mouse or
       // keyboard input for long stretches when the ball is in flight. Given back on deactivation,
       // so a game left behind another window does not keep the display on.
