@@ -31,7 +31,7 @@ int Play(const PlayOptions& options) {
   Window window;
   RecordingWriter writer;
   CheckpointCheck check;
-  int32_t recordingEnd = 0;
+  std::optional<int32_t> recordingEnd;
   std::string error;
   if (!options.recordTo.empty()) {
     if (!writer.Create(options.recordTo, {"orvanta", ORVANTA_VERSION, ORVANTA_SYSTEM}, error)) return Refused(error);

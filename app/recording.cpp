@@ -26,8 +26,8 @@ std::string Reason(int error) { return error != 0 ? std::string(": ") + std::str
 
 }  // namespace
 
-int32_t RecordingEnd(const std::vector<KeyEvent>& events, const RecordingLines& recording) {
-  if (!recording.header) return 0;
+std::optional<int32_t> RecordingEnd(const std::vector<KeyEvent>& events, const RecordingLines& recording) {
+  if (!recording.header) return std::nullopt;
   int32_t end = recording.checkpoints.empty() ? 0 : recording.checkpoints.back().frame;
   for (const KeyEvent& event : events) end = std::max(end, event.frame);
   return end;

@@ -11,11 +11,11 @@
 #include "app/game.h"
 #include "app/key_script.h"
 
-// The last frame a recording plays: the later of its last checkpoint and its last event. A complete
-// recording's last checkpoint is the frame its game ended in; a recording cut off (the game was
-// killed, or the replay tool's --frames stopped it) ends there too. 0 for a script that is no
-// recording: it plays until its game ends.
-int32_t RecordingEnd(const std::vector<KeyEvent>& events, const RecordingLines& recording);
+// The last frame a recording plays: the later of its last checkpoint and its last event (0 when it
+// has neither). A complete recording's last checkpoint is the frame its game ended in; a recording
+// cut off (the game was killed, or the replay tool's --frames stopped it) ends there too. None for
+// a script that is no recording: it plays until its game ends.
+std::optional<int32_t> RecordingEnd(const std::vector<KeyEvent>& events, const RecordingLines& recording);
 
 // Reads the recording (or plain key script) at `path` as strictly as the replay tool reads a
 // script. False with `error` one line naming the file and what is wrong; nothing is to run then.

@@ -18,15 +18,15 @@ int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& wr
   return 0;
 }
 
-int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& check, int32_t recordingEnd,
-                   std::string& mismatch) {
+int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& check,
+                   std::optional<int32_t> recordingEnd, std::string& mismatch) {
   FrameEnd end = FrameEnd::kGoOn;
-  while (end == FrameEnd::kGoOn) {
+  while (end == FrameEnd::kGoOn && (!recordingEnd || window.frame() < *recordingEnd)) {
     end = RunFrame(game, window, canvas);
     if (!check.AfterFrame(game, window.frame(), end, mismatch)) return kCheckpointMismatch;
     // Escape is the player's way out of watching, as of playing; the recording's own keys end
     // the game it holds.
-    if (window.TakePlayerPresses(kKeyEscape) > 0 || window.frame() == recordingEnd) return 0;
+    if (window.TakePlayerPresses(kKeyEscape) > 0) return 0;
   }
   if (end == FrameEnd::kLost) WaitAfterLastBall(window);
   return 0;

@@ -4,6 +4,7 @@
 // player's Escape that ends the watching.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/checkpoints.h"
@@ -17,8 +18,8 @@
 int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& writer);
 
 // Plays a recording back, its keys already given to the window (Window::PlayKeys), until the game
-// ends, the recording ends (after frame `recordingEnd`; 0: no end but the game's), or the player
-// presses Escape. Returns the game's exit status, or kCheckpointMismatch with `mismatch` set to one
+// ends, the recording ends (after frame `recordingEnd`; none: no end but the game's), or the
+// player presses Escape. Returns the game's exit status, or kCheckpointMismatch with `mismatch` set to one
 // line when a checkpoint differs.
-int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& check, int32_t recordingEnd,
+int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& check, std::optional<int32_t> recordingEnd,
                    std::string& mismatch);
