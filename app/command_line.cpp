@@ -21,11 +21,15 @@ const char kUsage[] =
     "Orvanta, a small exact arcade game. Run it without arguments to play:\n"
     "Left and Right move the bat, Enter launches the ball, Escape ends the game.\n"
     "  --record FILE  write the game's keys and checkpoints to FILE as it is played\n"
-    "  --replay FILE  watch a recorded game; Escape ends the watching\n"
+    "                 (a recording: orvanta --replay FILE or orvanta-replay FILE plays it again)\n"
+    "  --replay FILE  watch a recording (or a key script) played back at the game's pace,\n"
+    "                 its checkpoints checked; Escape ends the watching\n"
     "  --scale N      show every pixel as N x N (1 to 4); without it, the display's scale\n"
     "Exit status: 0 the game ended; 1 the answer to --help or --version could not\n"
-    "be written; 2 a bad argument; 255 the window or its OpenGL surface could not\n"
-    "be made, or the display was lost or refused a request while playing.\n";
+    "be written; 2 a bad argument, or a FILE that cannot be created or read, or\n"
+    "holds a bad line; 5 a recording's checkpoint differs from the game played back;\n"
+    "255 the window or its OpenGL surface could not be made, or the display was\n"
+    "lost or refused a request while playing.\n";
 
 std::string Refusal(const std::string& why) { return "orvanta: " + why + " (orvanta --help shows the usage)\n"; }
 
