@@ -95,13 +95,13 @@ wt_start_desktop() {
   wt_start_wm
 }
 
-# Starts the game in the background; its exit status and the moment it ended (ms) land in
-# $WT_TMP/status once it has ended.
+# Starts the game in the background, with the arguments given; its exit status and the moment it
+# ended (ms) land in $WT_TMP/status once it has ended.
 wt_start_game() {
   [[ -x "$WT_GAME" ]] || wt_fail "no game binary at $WT_GAME"
   rm -f "$WT_TMP/status" "$WT_TMP/game.pid"
   (
-    "$WT_GAME" >"$WT_TMP/game.out" 2>"$WT_TMP/game.err" &
+    "$WT_GAME" "$@" >"$WT_TMP/game.out" 2>"$WT_TMP/game.err" &
     echo $! >"$WT_TMP/game.pid"
     set +e
     wait $!
@@ -195,10 +195,11 @@ wt_wait_first_frame() {
   done
 }
 
-# The usual start of a test: the desktop, the game, its window and its first frame on screen.
+# The usual start of a test: the desktop, the game (with the arguments given), its window and its
+# first frame on screen.
 wt_open_game() {
   wt_start_desktop
-  wt_start_game
+  wt_start_game "$@"
   wt_wait_window
   wt_wait_first_frame
 }
