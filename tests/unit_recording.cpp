@@ -104,11 +104,16 @@ Watched Watch(const std::string& path, std::function<void(Keyboard&)> player = {
   return watched;
 }
 
-TEST(Recording, HoldsTheEventsAtTheirTurnsAndACheckpointEverySecondAndAtTheEnd) {
+// AGame recorded into a file of its own, its end state and its lines kept.
+class RecordedGame : public ::testing::Test {
+ protected:
   TempDir dir;
   const std::string path = dir.File("game.txt");
-  Record(AGame(), path);
+  const std::string endState = Record(AGame(), path);
   const std::vector<std::string> lines = LinesOf(path);
+};
+
+TEST_F(RecordedGame, HoldsTheEventsAtTheirTurnsAndACheckpointEverySecondAndAtTheEnd) {
   // A checkpoint line shown by its first two words.
   std::vector<std::string> shown;
   for (const std::string& line : lines) {
@@ -125,15 +130,12 @@ TEST(Recording, HoldsTheEventsAtTheirTurnsAndACheckpointEverySecondAndAtTheEnd) 
   EXPECT_NE(lines.back().find("\"end\":\"escape\"}"), std::string::npos) << lines.back();
 }
 
-TEST(Recording, PlaysBackThroughEveryCheckpointToTheSameEnd) {
-  TempDir dir;
-  const std::string path = dir.File("game.txt");
-  const std::string recordedEnd = Record(AGame(), path);
+TEST_F(RecordedGame, PlaysBackThroughEveryCheckpointToTheSameEnd) {
   const Watched watched = Watch(path);
   EXPECT_EQ(watched.status, 0) << watched.mismatch;
   EXPECT_EQ(watched.frames, 150);
   EXPECT_EQ(watched.passed, 3u);
-  EXPECT_EQ(watched.state, recordedEnd);
+  EXPECT_EQ(watched.state, endState);
 }
 
 TEST(Recording, ALastBallLostEndsTheRecordingWithItsCheckpoint) {
@@ -175,11 +177,7 @@ std::vector<std::string> Changed(const std::vector<std::string>& lines, const st
 }
 
 // What a recording holds against the game that plays it back, and where the watching stops.
-TEST(Recording, StopsAtTheFirstCheckpointTheGameDoesNotPass) {
-  TempDir dir;
-  const std::string path = dir.File("game.txt");
-  Record(AGame(), path);
-  const std::vector<std::string> lines = LinesOf(path);
+TEST_F(RecordedGame, StopsAtTheFirstCheckpointTheGameDoesNotPass) {
   const auto to = [](std::string line) { return [line](const std::string&) { return std::vector<std::string>{line}; }; };
   struct Case {
     const char* name;
@@ -216,11 +214,7 @@ TEST(Recording, StopsAtTheFirstCheckpointTheGameDoesNotPass) {
   }
 }
 
-TEST(Recording, ACutOffRecordingPlaysToItsLastCheckpointOrEvent) {
-  TempDir dir;
-  const std::string path = dir.File("game.txt");
-  Record(AGame(), path);
-  const std::vector<std::string> lines = LinesOf(path);
+TEST_F(RecordedGame, ACutOffRecordingPlaysToItsLastCheckpointOrEvent) {
   struct Case { size_t kept; int32_t frames; size_t passed; };
   // Cut after the 60 checkpoint, after "95.1 up 37", after the 120 checkpoint, and after the header.
   for (const Case& c : {Case{7, 60, 1}, Case{12, 95, 1}, Case{15, 120, 2}, Case{1, 0, 0}}) {
@@ -232,13 +226,10 @@ TEST(Recording, ACutOffRecordingPlaysToItsLastCheckpointOrEvent) {
   }
 }
 
-TEST(Recording, GameEndingBeforeARecordedCheckpointIsNamed) {
-  TempDir dir;
-  const std::string path = dir.File("game.txt");
-  Record(AGame(), path);
-  std::vector<std::string> lines = LinesOf(path);
-  lines.insert(lines.begin() + 1, "40.4 down 27");  // Escape long before the recording's end
-  WriteLines(path, lines);
+TEST_F(RecordedGame, GameEndingBeforeARecordedCheckpointIsNamed) {
+  std::vector<std::string> early = lines;
+  early.insert(early.begin() + 1, "40.4 down 27");  // Escape long before the recording's end
+  WriteLines(path, early);
   const Watched watched = Watch(path);
   EXPECT_EQ(watched.status, kCheckpointMismatch);
   EXPECT_EQ(watched.frames, 40);
@@ -249,10 +240,7 @@ TEST(Recording, GameEndingBeforeARecordedCheckpointIsNamed) {
       << watched.mismatch;
 }
 
-TEST(Recording, ThePlayersEscapeEndsTheWatching) {
-  TempDir dir;
-  const std::string path = dir.File("game.txt");
-  Record(AGame(), path);
+TEST_F(RecordedGame, ThePlayersEscapeEndsTheWatching) {
   int32_t pumps = 0;
   // The player's keys while watching: Left held from the start (ignored), Escape in frame 30.
   const auto player = [&pumps](Keyboard& keyboard) {

@@ -205,3 +205,30 @@ wt_open_game() {
 }
 
 wt_key() { xdotool key --delay 0 "$@"; }
+
+# Shows another program's window (an xmessage, stopped with the test) and sets WT_OTHER to it.
+wt_start_other_program() {
+  wt_need xmessage
+  xmessage -name elsewhere -geometry +600+500 "another program" &
+  WT_EXTRA_PIDS+=($!)
+  WT_OTHER=""
+  wt_wait_until 30 eval 'WT_OTHER=$(xdotool search --onlyvisible --name "^elsewhere$" | head -1); [[ -n "$WT_OTHER" ]]' ||
+    wt_fail "the other program's window did not show"
+}
+
+# Gives the other program the keyboard focus and waits until it has it.
+wt_focus_other() {
+  xdotool windowactivate "$WT_OTHER" 2>/dev/null || true
+  wt_wait_until 20 eval '[[ "$(xdotool getwindowfocus)" == "$WT_OTHER" ]]' || wt_fail "the other program did not get the focus"
+}
+
+# wt_leave_game_holding KEY: presses KEY in the game and, still holding it, switches to another
+# program; 0.3 s in each.
+wt_leave_game_holding() {
+  wt_start_other_program
+  wt_focus_game
+  xdotool keydown "$1"
+  sleep 0.3
+  wt_focus_other
+  sleep 0.3
+}

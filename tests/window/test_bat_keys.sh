@@ -36,17 +36,7 @@ hold Left 2.5
 bat_at left 55 "held Left, the bat did not stop at the left edge (x = 0)"
 
 # Right held down across a switch to another program and back.
-xmessage -name elsewhere -geometry +600+500 "another program" &
-WT_EXTRA_PIDS+=($!)
-other=""
-wt_wait_until 30 eval 'other=$(xdotool search --onlyvisible --name "^elsewhere$" | head -1); [[ -n "$other" ]]' ||
-  wt_fail "the other program's window did not show"
-wt_focus_game
-xdotool keydown Right
-sleep 0.3
-xdotool windowactivate "$other" 2>/dev/null || true
-wt_wait_until 20 eval '[[ "$(xdotool getwindowfocus)" == "$other" ]]' || wt_fail "the other program did not get the focus"
-sleep 0.3
+wt_leave_game_holding Right
 wt_shot away
 away=$(bat_centre away)
 wt_log "Right held, game left: bat centre $away"

@@ -8,7 +8,6 @@
 # Usage: test_record.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-wt_need xmessage
 REPLAY="$WT_BUILD/orvanta-replay"
 [[ -x "$REPLAY" ]] || wt_fail "no replay tool at $REPLAY"
 
@@ -27,20 +26,10 @@ wt_open_game --record "$rec"
 wt_focus_game
 sleep 0.3
 hold Right 1.2   # past X's auto-repeat delay of 660 ms
-hold Left 2.5    # from x = 464 to the left edge
+hold Left 2.5    # to the left edge
 wt_key Return    # the ball falls past the bat parked at the left and is lost
 sleep 1
-xmessage -name elsewhere -geometry +600+500 "another program" &
-WT_EXTRA_PIDS+=($!)
-other=""
-wt_wait_until 30 eval 'other=$(xdotool search --onlyvisible --name "^elsewhere$" | head -1); [[ -n "$other" ]]' ||
-  wt_fail "the other program's window did not show"
-wt_focus_game
-xdotool keydown Right
-sleep 0.3
-xdotool windowactivate "$other" 2>/dev/null || true
-wt_wait_until 20 eval '[[ "$(xdotool getwindowfocus)" == "$other" ]]' || wt_fail "the other program did not get the focus"
-sleep 0.3
+wt_leave_game_holding Right
 wt_focus_game
 sleep 0.3
 xdotool keyup Right

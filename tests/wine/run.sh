@@ -2,7 +2,8 @@
 # The Windows build as a player meets it, under Wine: orvanta.exe cross-built and needing only
 # Windows' own DLLs; its window, first frames, the bat under an arrow key, ignored close requests,
 # Escape, and the fatal-error path; what the exe carries (exe_checks.sh: version, manifest, icons,
-# the same bytes from a second build). Owns only the Windows build directory and its own servers.
+# the same bytes from a second build); recordings played by the same rules on both systems
+# (record_replay.sh). Owns only the Windows build directory and its own servers.
 #
 #   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR
 #
@@ -16,6 +17,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$here/exe_checks.sh"  # the exe's resources, its window icons, a second build's bytes
+# shellcheck source-path=SCRIPTDIR
+source "$here/record_replay.sh"  # recordings made on Linux watched on Windows, and the reverse
 
 if (($# != 2)); then
   echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR" >&2
@@ -465,6 +468,11 @@ if check_window; then
   check_alt_enter
   kill -0 "$game_pid" 2>/dev/null && check_escape
 fi
+stop_wine
+
+check_watch_linux_recording
+check_recording_refusals
+check_record_under_wine
 stop_wine
 
 for how in min max; do
