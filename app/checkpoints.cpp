@@ -8,14 +8,14 @@
 
 namespace {
 
-// FNV-1a, 64 bits, over each brick's fields as little-endian 32-bit words, floats by their bits.
+// FNV-1a's steps in 64 bits, taken a 32-bit word at a time rather than a byte (four times fewer
+// multiplications: the replay tool takes a checkpoint of up to 230 bricks every 60 frames), over
+// each brick's fields, floats by their bits.
 class WallDigest {
  public:
   void Add(uint32_t word) {
-    for (int shift = 0; shift < 32; shift += 8) {
-      hash_ ^= (word >> shift) & 0xffu;
-      hash_ *= 0x100000001b3u;
-    }
+    hash_ ^= word;
+    hash_ *= 0x100000001b3u;
   }
   void Add(int32_t value) { Add(static_cast<uint32_t>(value)); }
   void Add(float value) {

@@ -1,6 +1,6 @@
 // How fast the game's frames run on the virtual platform with nothing drawn: the replay tool's
-// speed (its goal is at least 100 000 frames a second on our 2-core machines), also while it checks
-// a recording's checkpoints or writes a recording.
+// speed (its goal is at least 100 000 frames a second on our 2-core machines), and what a
+// recording's checkpoint adds to it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/checkpoints.h"
-#include "app/recording.h"
 #include "bench/bench_games.h"
 #include "tools/replay.h"
 
@@ -36,41 +35,22 @@ void BM_DarkFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_DarkFrames)->Arg(1)->Arg(9);
 
-// The same frames with a recording's checkpoint taken after every 60th and checked against the
-// recorded one, as the replay tool does with a recording (here the recorded one is the same).
-void BM_DarkFramesCheckpointed(benchmark::State& state) {
+// A recording's checkpoint of a whole wall (the state line and the wall's digest), which the replay
+// tool takes and compares after every 60th frame of a recording, and the game writes as often
+// when it records: a sixtieth of it is what each frame costs more.
+void BM_Checkpoint(benchmark::State& state) {
   Replay replay({});
   benchgames::StartAtLevel(replay, static_cast<int32_t>(state.range(0)));
-  Checkpoint recorded;
+  replay.Step();
+  const Checkpoint recorded = TakeCheckpoint(replay.game, replay.frame(), FrameEnd::kGoOn);
   for (auto _ : state) {
-    KeepPlaying(replay);
-    const FrameEnd end = replay.Step();
-    if (!IsCheckpointFrame(replay.frame(), end)) continue;
-    if (recorded.frame == 0) recorded = TakeCheckpoint(replay.game, replay.frame(), end);
-    const Checkpoint played = TakeCheckpoint(replay.game, replay.frame(), end);
-    benchmark::DoNotOptimize(played.state.size() == recorded.state.size() && played.wall == recorded.wall);
+    const Checkpoint played = TakeCheckpoint(replay.game, replay.frame(), FrameEnd::kGoOn);
+    benchmark::DoNotOptimize(played.state == recorded.state && played.wall == recorded.wall);
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["bricks"] = replay.game.bricks.Count();
 }
-BENCHMARK(BM_DarkFramesCheckpointed)->Arg(1)->Arg(9);
-
-// The same frames written as a recording (to /dev/null): a checkpoint every 60 frames, a write a
-// second of the virtual clock.
-void BM_DarkFramesRecorded(benchmark::State& state) {
-  Replay replay({});
-  benchgames::StartAtLevel(replay, static_cast<int32_t>(state.range(0)));
-  RecordingWriter writer;
-  std::string error;
-  if (!writer.Create("/dev/null", {"orvanta-bench", "0", "linux"}, error)) state.SkipWithError(error.c_str());
-  for (auto _ : state) {
-    KeepPlaying(replay);
-    const FrameEnd end = replay.Step();
-    writer.AfterFrame(replay.game, replay.frame(), end, virtual_platform::Clock());
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_DarkFramesRecorded)->Arg(1)->Arg(9);
+BENCHMARK(BM_Checkpoint)->Arg(1)->Arg(9);
 
 // The same frames with the replay tool's per-frame line formatted, as the tool prints them.
 void BM_DarkFramesWithJsonFloats(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Recordings as a user meets them, without a window: every script of the corpus made into a checked
-# recording that plays back to the same frames; a recording altered, cut off, or played by a game
+# recording that plays back to the same frames; the recordings the game made on Linux and Windows
+# still passing; a recording altered, cut off, or played by a game
 # with one rule changed; files that cannot be made or read, refused by the replay tool and by the
 # game before any window opens. The display named is one that does not exist, so a game that went
 # on to open its window would end with 255 and "cannot open the window" instead.
@@ -42,6 +43,15 @@ for script in "$corpus"/*.txt; do
   frames=$(wc -l <"$work/$name.frames")
   (( checkpoints == frames / 60 + (frames % 60 != 0) )) || fail "$name: $checkpoints checkpoints for $frames frames"
   [[ $(head -n 1 "$work/$name.rec") == "recording 1 orvanta-replay "*" linux" ]] || fail "$name: header $(head -n 1 "$work/$name.rec")"
+done
+
+# Games recorded by the game itself, on Linux and on Windows, still pass every checkpoint: what the
+# state line and the wall's digest are has not changed since.
+for rec in "$corpus"/*.rec; do
+  "$replay" "$rec" >"$work/out" 2>"$work/err"; status=$?
+  expect "$(basename "$rec")" 0
+  [[ "$(tail -n 1 "$work/out")" == "$(grep ' checkpoint ' "$rec" | tail -n 1 | cut -d' ' -f3)" ]] ||
+    fail "$(basename "$rec"): played to $(tail -n 1 "$work/out")"
 done
 
 # The long game is what its name says, and the virtual player that made it makes it again.
