@@ -3,6 +3,8 @@
 // queries.
 #include "app/window.h"
 
+#include <limits>
+
 #include "app/platform/platform.h"
 #include "draw/draw.h"
 #include "draw/runtime_error.h"
@@ -72,7 +74,9 @@ int32_t Window::KeyPresses(int32_t code) {
 }
 
 void Window::BeginFrame() {
-  frame_ += 1;
+  // 2^31 - 1 frames are 414 days of play, the last frame a script can name; the count stops there
+  // rather than overflow.
+  if (frame_ < std::numeric_limits<int32_t>::max()) frame_ += 1;
   query_ = 0;
 }
 
