@@ -222,17 +222,6 @@ bool ScriptParser::AddCheckpoint(const Checkpoint& checkpoint, std::string& why)
   return true;
 }
 
-bool ParseScript(std::istream& in, std::vector<KeyEvent>& events, std::string& error, RecordingLines* recording) {
-  ScriptParser parser(events, recording);
-  for (std::string line; std::getline(in, line);) {
-    if (!parser.AddLine(line)) {
-      error = parser.error();
-      return false;
-    }
-  }
-  return true;
-}
-
 std::string PrintEvent(const KeyEvent& event) {
   std::string line = std::to_string(event.frame) + '.' + std::to_string(event.query);
   for (const auto& k : kKinds)

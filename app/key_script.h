@@ -68,8 +68,18 @@ class ScriptParser {
 };
 
 // Reads every line of `in` (which reports no read errors of its own: a string stream in the tests).
-bool ParseScript(std::istream& in, std::vector<KeyEvent>& events, std::string& error,
-                 RecordingLines* recording = nullptr);
+// Inline, so that only what uses it brings in the C++ library's streams.
+inline bool ParseScript(std::istream& in, std::vector<KeyEvent>& events, std::string& error,
+                        RecordingLines* recording = nullptr) {
+  ScriptParser parser(events, recording);
+  for (std::string line; std::getline(in, line);) {
+    if (!parser.AddLine(line)) {
+      error = parser.error();
+      return false;
+    }
+  }
+  return true;
+}
 
 // One event as a script line that reads back to the same event, e.g. "3.4 up 39".
 std::string PrintEvent(const KeyEvent& event);

@@ -1,25 +1,22 @@
-// Recording files. Written through a string of their own and handed to the file in one write a
-// second, so a write that fails is seen at once with the system's reason.
+// Recording files, through the C library's files alone: on Windows a file stream or a filesystem
+// path would bring the C++ library's locales into the exe. Written through a string of their own
+// and handed to the file in one write a second, so a write that fails is seen at once with the
+// system's reason.
 #include "app/recording.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <string_view>
 #include <utility>
 
 #include "app/checkpoints.h"
+#include "app/platform/platform.h"
 #include "app/quoted.h"
 
 namespace {
 
 constexpr uint32_t kFlushEveryMs = 1000;
-
-// UTF-8 bytes as a path: on Windows the wide name the system takes, so any name the command line
-// can hold opens; elsewhere the bytes as they are.
-std::filesystem::path PathOf(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 // The system's reason for the last failure, after ": "; nothing when it gave none.
 std::string Reason(int error) { return error != 0 ? std::string(": ") + std::strerror(error) : std::string(); }
@@ -33,30 +30,45 @@ std::optional<int32_t> RecordingEnd(const std::vector<KeyEvent>& events, const R
   return end;
 }
 
+int FeedLines(std::FILE* file, ScriptParser& parser) {
+  std::string line;
+  char chunk[1 << 16];
+  for (;;) {
+    const size_t got = std::fread(chunk, 1, sizeof chunk, file);
+    std::string_view rest(chunk, got);
+    for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
+      line.append(rest.substr(0, end));
+      if (!parser.AddLine(line)) return 0;
+      line.clear();
+    }
+    line.append(rest);
+    if (got < sizeof chunk) break;
+  }
+  if (std::ferror(file)) return errno != 0 ? errno : EIO;
+  // A last line without a line end still counts.
+  if (!line.empty()) parser.AddLine(line);
+  return 0;
+}
+
 bool ReadRecording(const std::string& path, std::vector<KeyEvent>& events, RecordingLines& recording,
                    std::string& error) {
   const std::string name = Quoted(path);
-  std::ifstream file;
   errno = 0;
-  try {
-    file.open(PathOf(path), std::ios::binary);
-  } catch (const std::exception&) {  // a name that is no UTF-8 where the system wants UTF-16
-    errno = EINVAL;
-  }
-  if (!file.is_open()) {
+  std::FILE* file = platform::OpenFile(path, "rb");
+  if (file == nullptr) {
     error = "cannot read the recording " + name + Reason(errno);
     return false;
   }
   ScriptParser parser(events, &recording);
-  for (std::string line; std::getline(file, line);) {
-    if (!parser.AddLine(line)) {
-      error = name + ": " + parser.error();
-      return false;
-    }
+  errno = 0;
+  const int failed = FeedLines(file, parser);
+  std::fclose(file);
+  if (failed != 0) {
+    error = "cannot read the recording " + name + Reason(failed);
+    return false;
   }
-  // A folder opens on some systems and fails only when read.
-  if (file.bad()) {
-    error = "cannot read the recording " + name + Reason(errno == 0 ? EIO : errno);
+  if (!parser.error().empty()) {
+    error = name + ": " + parser.error();
     return false;
   }
   return true;
@@ -65,15 +77,13 @@ bool ReadRecording(const std::string& path, std::vector<KeyEvent>& events, Recor
 bool RecordingWriter::Create(const std::string& path, const RecordingHeader& header, std::string& error) {
   name_ = Quoted(path);
   errno = 0;
-  try {
-    file_.open(PathOf(path), std::ios::binary | std::ios::trunc);
-  } catch (const std::exception&) {
-    errno = EINVAL;
-  }
-  if (!file_.is_open()) {
+  file_ = platform::OpenFile(path, "wb");
+  if (file_ == nullptr) {
     error = "cannot create the recording " + name_ + Reason(errno);
     return false;
   }
+  // The text is gathered in pending_ already: each flush is one write of whole lines.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
   pending_ = PrintHeader(header) + '\n';
   Flush();
   if (failed_) {
@@ -115,13 +125,17 @@ void RecordingWriter::Finish(const Game& game, int32_t frame, FrameEnd end) {
 
 std::string RecordingWriter::TakeFailure() { return std::exchange(failure_, std::string()); }
 
+RecordingWriter::~RecordingWriter() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
 void RecordingWriter::Flush() {
-  if (failed_ || !file_.is_open()) return;
+  if (failed_ || file_ == nullptr) return;
   errno = 0;
-  file_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-  file_.flush();
+  const bool written = std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size() &&
+                       std::fflush(file_) == 0;
   pending_.clear();
-  if (file_) return;
+  if (written) return;
   failed_ = true;
   failure_ = "cannot write the recording " + name_ + Reason(errno);
 }

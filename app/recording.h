@@ -1,9 +1,10 @@
 // Recordings as files: written as the game goes (the header, every key event at its turn, the
-// checkpoints), read whole and checked line by line before anything runs. File names are UTF-8, on
-// Windows too. Knows no platform and no window; the callers hand over the events and the clock.
+// checkpoints), read whole and checked line by line before anything runs. File names are UTF-8 and
+// opened through the platform, so on Windows too any name opens. Knows no window; the callers hand
+// over the events and the clock.
 #pragma once
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@
 // a script that is no recording: it plays until its game ends.
 std::optional<int32_t> RecordingEnd(const std::vector<KeyEvent>& events, const RecordingLines& recording);
 
+// Feeds the lines of `file` to `parser` until its end, a bad line or a read error. Returns 0 (the
+// parser has the verdict on the lines), or the errno of the failed read: a folder, say, opens on
+// some systems and fails only when read.
+int FeedLines(std::FILE* file, ScriptParser& parser);
+
 // Reads the recording (or plain key script) at `path` as strictly as the replay tool reads a
 // script. False with `error` one line naming the file and what is wrong; nothing is to run then.
 bool ReadRecording(const std::string& path, std::vector<KeyEvent>& events, RecordingLines& recording,
@@ -24,6 +30,11 @@ bool ReadRecording(const std::string& path, std::vector<KeyEvent>& events, Recor
 
 class RecordingWriter {
  public:
+  RecordingWriter() = default;
+  RecordingWriter(const RecordingWriter&) = delete;
+  RecordingWriter& operator=(const RecordingWriter&) = delete;
+  ~RecordingWriter();
+
   // Makes the file at `path` (emptying one that is there) and writes the header to it. False with
   // `error` one line naming the file and why.
   bool Create(const std::string& path, const RecordingHeader& header, std::string& error);
@@ -42,7 +53,7 @@ class RecordingWriter {
  private:
   void Flush();
 
-  std::ofstream file_;
+  std::FILE* file_ = nullptr;
   std::string name_;     // quoted, for error lines
   std::string pending_;  // written, not yet in the file
   std::optional<uint32_t> lastFlush_;

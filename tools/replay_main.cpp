@@ -134,29 +134,21 @@ Options ParseArguments(int argc, char** argv) {
   return options;
 }
 
-// Feeds the lines of `fd` to `parser` until its end, a bad line or a read error. Reads with read(2)
-// so that every error of the source is seen: a stream would take a folder, a closed descriptor or
-// an unreadable file for an empty script. Returns 0 (the parser has the verdict on the lines), or
-// the errno of the failed read.
+// Feeds the lines of `fd` to `parser` (see FeedLines), then closes it unless it is standard input.
+// Read through read(2) underneath, so that every error of the source is seen: a folder, a closed
+// descriptor or an unreadable file is no empty script. Returns 0 or the errno of the failure.
 int ReadLines(int fd, ScriptParser& parser) {
-  std::string line;
-  char chunk[1 << 16];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) break;
-    std::string_view rest(chunk, static_cast<size_t>(got));
-    for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
-      line.append(rest.substr(0, end));
-      if (!parser.AddLine(line)) return 0;
-      line.clear();
-    }
-    line.append(rest);
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    const int failed = errno;
+    if (fd != STDIN_FILENO) close(fd);
+    return failed;
   }
-  // A last line without a line end still counts.
-  if (!line.empty()) parser.AddLine(line);
-  return 0;
+  errno = 0;
+  const int failed = FeedLines(file, parser);
+  if (fd == STDIN_FILENO) return failed;  // left open: nothing more is read from it
+  std::fclose(file);
+  return failed;
 }
 
 // A regular file on standard input is read through a descriptor of its own, opened by name as a
@@ -183,9 +175,7 @@ Script ReadScript(const Options& options) {
   Script script;
   ScriptParser parser(script.events, &script.recording);
   if (options.script.empty()) {
-    const int fd = StandardInput();
-    const int error = ReadLines(fd, parser);
-    if (fd != STDIN_FILENO) close(fd);
+    const int error = ReadLines(StandardInput(), parser);
     if (error) throw Failure(2, std::string("cannot read the script from standard input: ") + std::strerror(error));
     if (!parser.error().empty()) throw Failure(2, parser.error());
     return script;
@@ -194,7 +184,6 @@ Script ReadScript(const Options& options) {
   const int fd = open(options.script.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw Failure(2, "cannot read the script " + name + ": " + std::strerror(errno));
   const int error = ReadLines(fd, parser);
-  close(fd);
   if (error == EISDIR) throw Failure(2, name + " is a folder, not a script");
   if (error) throw Failure(2, "cannot read the script " + name + ": " + std::strerror(error));
   if (!parser.error().empty()) throw Failure(2, name + ": " + parser.error());

@@ -84,4 +84,6 @@ void Shutdown() { virt.gl.reset(); }
 
 void WriteErrorLine(const std::string& line) { std::cerr << line << '\n'; }
 
+std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+
 }  // namespace platform

@@ -2,13 +2,15 @@
 // messages, gdi32 and opengl32 for the WGL context, imm32 to keep input methods out of the window,
 // winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest.
 // Owns the window, its device and GL contexts, the timer and the display's execution state; knows
-// no rule of play. Sections: the command line, clock and sleep; keys; the window procedure; the window; OpenGL.
+// no rule of play. Sections: the command line, clock and sleep; keys; the window procedure; the window; OpenGL;
+// then the seam's functions, files named on the command line among them.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <imm.h>
 #include <mmsystem.h>  // timeBeginPeriod: left out by WIN32_LEAN_AND_MEAN
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -754,6 +756,14 @@ void Shutdown() {
     timeEndPeriod(1);
     win32.timerPeriodHeld = false;
   }
+}
+
+std::FILE* OpenFile(const std::string& name, const char* mode) {
+  // fopen would take the name in the ANSI code page, which cannot hold every name; _wfopen takes
+  // UTF-16. Not std::filesystem nor a file stream: either would bring the C++ library's locales
+  // into the exe, three times its size.
+  const std::wstring wideMode = Widen(mode);
+  return _wfopen(Widen(name.c_str()).c_str(), wideMode.c_str());
 }
 
 void WriteErrorLine(const std::string& line) {
