@@ -94,13 +94,13 @@ bool RecordingWriter::Create(const std::string& path, const RecordingHeader& hea
 }
 
 void RecordingWriter::Event(const KeyEvent& event) {
-  if (failed_) return;
+  if (!Writing()) return;
   pending_ += PrintEvent(event);
   pending_ += '\n';
 }
 
 void RecordingWriter::AfterFrame(const Game& game, int32_t frame, FrameEnd end, uint32_t nowMs) {
-  if (failed_) return;
+  if (!Writing()) return;
   if (IsCheckpointFrame(frame, end)) {
     pending_ += PrintCheckpoint(TakeCheckpoint(game, frame, end));
     pending_ += '\n';
@@ -114,7 +114,7 @@ void RecordingWriter::AfterFrame(const Game& game, int32_t frame, FrameEnd end, 
 }
 
 void RecordingWriter::Finish(const Game& game, int32_t frame, FrameEnd end) {
-  if (failed_) return;
+  if (!Writing()) return;
   if (frame > 0 && lastCheckpoint_ != frame) {
     pending_ += PrintCheckpoint(TakeCheckpoint(game, frame, end));
     pending_ += '\n';
@@ -130,7 +130,7 @@ RecordingWriter::~RecordingWriter() {
 }
 
 void RecordingWriter::Flush() {
-  if (failed_ || file_ == nullptr) return;
+  if (!Writing()) return;
   errno = 0;
   const bool written = std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size() &&
                        std::fflush(file_) == 0;

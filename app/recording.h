@@ -46,6 +46,9 @@ class RecordingWriter {
   void AfterFrame(const Game& game, int32_t frame, FrameEnd end, uint32_t nowMs);
   // The run stops after frame `frame`: its checkpoint unless it has one, and all to the file.
   void Finish(const Game& game, int32_t frame, FrameEnd end);
+  // Whether it writes: a file was made and no write has failed. A writer that does not takes
+  // every call without doing anything.
+  bool Writing() const { return file_ != nullptr && !failed_; }
   // The first failure to write, once: one line naming the file and why; empty when there is none
   // (new). Nothing more is written after a failure.
   std::string TakeFailure();
