@@ -73,8 +73,10 @@ void MakeWorld(Game& game, Canvas& canvas) {
   BuildWall(game.bricks, game.level, game.tints);
 }
 
-// One pass of the frame loop. kLost: the last ball is gone and the frame was not presented.
+}  // namespace
+
 FrameEnd RunFrame(Game& game, Window& window, Canvas& canvas) {
+  window.BeginFrame();
   ClearFrame(canvas);
   DrawBackground(game, canvas);
   UpdateBricks(game, canvas);
@@ -91,8 +93,6 @@ FrameEnd RunFrame(Game& game, Window& window, Canvas& canvas) {
   window.PresentFrame(canvas);
   return window.KeyPresses(kKeyEscape) > 0 ? FrameEnd::kEscape : FrameEnd::kGoOn;
 }
-
-}  // namespace
 
 void DrawStatusPanel(const Game& game, Canvas& canvas) {
   Color(canvas, 0, 0, 0);
@@ -113,11 +113,15 @@ std::unique_ptr<Canvas> OpenGame(Game& game, Window& window, CanvasKind kind) {
   return canvas;
 }
 
-FrameEnd PlayFrame(Game& game, Window& window, Canvas& canvas) {
-  const FrameEnd end = RunFrame(game, window, canvas);
+void WaitAfterLastBall(Window& window) {
   // The last presented frame, with "Lives: 0", stays up for three seconds; no message is
   // processed meanwhile, so the window does not answer.
-  if (end == FrameEnd::kLost) window.Wait(kLastBallWaitMs);
+  window.Wait(kLastBallWaitMs);
+}
+
+FrameEnd PlayFrame(Game& game, Window& window, Canvas& canvas) {
+  const FrameEnd end = RunFrame(game, window, canvas);
+  if (end == FrameEnd::kLost) WaitAfterLastBall(window);
   return end;
 }
 

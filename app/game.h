@@ -37,8 +37,12 @@ constexpr const char* kCaption = "Orvanta";
 // and the first wall. Returns the canvas for the window's context, live or dark as asked.
 std::unique_ptr<Canvas> OpenGame(Game& game, Window& window, CanvasKind kind);
 
-// One pass of the frame loop followed, after the last ball, by the wait before the game ends.
-// kLost: the last ball is gone; that frame was not presented.
+// One pass of the frame loop, the window told that it begins. kLost: the last ball is gone; that
+// frame was not presented, and the wait before the game ends is still to come.
+FrameEnd RunFrame(Game& game, Window& window, Canvas& canvas);
+// The wait after the last ball: the last presented frame stays up and no message is processed.
+void WaitAfterLastBall(Window& window);
+// RunFrame followed, after the last ball, by the wait before the game ends.
 FrameEnd PlayFrame(Game& game, Window& window, Canvas& canvas);
 
 // Frames until the game ends, then the last ball's wait. Returns the exit status (0).

@@ -5,12 +5,14 @@
 #include <charconv>
 
 #include "app/quoted.h"
+#include "app/state_line.h"
 
 namespace {
 
-// The words of an event line: a script line has three at most, so a fourth only shows it is bad.
+// The words of a line: a header has five, the most a line has, so a sixth only shows it is bad.
 struct Words {
-  std::string_view word[4];
+  static constexpr size_t kMost = 6;
+  std::string_view word[kMost];
   size_t count = 0;
 };
 
@@ -20,7 +22,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 Words SplitWords(std::string_view line) {
   Words w;
   size_t i = 0;
-  while (w.count < 4) {
+  while (w.count < Words::kMost) {
     while (i < line.size() && IsBlank(line[i])) ++i;
     if (i == line.size()) break;
     const size_t start = i;
@@ -73,52 +75,149 @@ bool ParseKind(std::string_view word, EventKind& kind, bool& needsKey) {
   return false;
 }
 
-bool ParseLine(std::string_view line, bool& isEvent, KeyEvent& event, std::string& why) {
-  const Words w = SplitWords(line.substr(0, line.find('#')));
-  isEvent = w.count != 0;
-  if (!isEvent) return true;
-  if (!ParseWhen(w.word[0], event, why)) return false;
+// What a line holds: nothing (blank or a comment), an event, a header or a checkpoint.
+enum class LineKind { kNothing, kEvent, kHeader, kCheckpoint };
+
+struct Line {
+  LineKind kind = LineKind::kNothing;
+  KeyEvent event;
+  RecordingHeader header;
+  Checkpoint checkpoint;
+};
+
+constexpr const char* kHeaderWord = "recording";
+constexpr const char* kFormat = "1";
+constexpr const char* kCheckpointWord = "checkpoint";
+constexpr size_t kWallDigits = 16;
+
+bool UnexpectedAfter(const Words& w, size_t expected, std::string& why) {
+  if (w.count <= expected) return true;
+  why = "unexpected " + Quoted(w.word[expected]) + " at the end of the line";
+  return false;
+}
+
+// "recording 1 PROGRAM VERSION SYSTEM".
+bool ParseHeader(const Words& w, RecordingHeader& header, std::string& why) {
+  if (w.count < 5) {
+    why = "a recording's header reads 'recording 1 PROGRAM VERSION SYSTEM'";
+    return false;
+  }
+  if (w.word[1] != kFormat) {
+    why = "recording format " + Quoted(w.word[1]) + " is not one this program reads (it reads " + kFormat + ")";
+    return false;
+  }
+  header = {std::string(w.word[2]), std::string(w.word[3]), std::string(w.word[4])};
+  return UnexpectedAfter(w, 5, why);
+}
+
+bool IsWallDigest(std::string_view text) {
+  if (text.size() != kWallDigits) return false;
+  for (const char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// "F checkpoint STATE WALL", F already read into `frame`.
+bool ParseCheckpoint(const Words& w, int32_t frame, Checkpoint& checkpoint, std::string& why) {
+  if (w.word[0].find('.') != std::string_view::npos) {
+    why = "a checkpoint belongs to the end of a frame, not to a query: " + Quoted(w.word[0]);
+    return false;
+  }
+  if (w.count < 4) {
+    why = "'checkpoint' needs the state line and the wall's digest";
+    return false;
+  }
+  int32_t stateFrame = 0;
+  std::string bad;
+  if (!ReadStateLine(w.word[2], stateFrame, bad)) {
+    why = "the checkpoint's state is not a state line: " + bad;
+    return false;
+  }
+  if (stateFrame != frame) {
+    why = "the checkpoint of frame " + std::to_string(frame) + " holds the state of frame " + std::to_string(stateFrame);
+    return false;
+  }
+  if (!IsWallDigest(w.word[3])) {
+    why = "the wall's digest is 16 digits 0-9 and a-f, not " + Quoted(w.word[3]);
+    return false;
+  }
+  checkpoint = {frame, std::string(w.word[2]), std::string(w.word[3])};
+  return UnexpectedAfter(w, 4, why);
+}
+
+bool ParseEvent(const Words& w, KeyEvent& event, std::string& why) {
   bool needsKey = false;
   if (w.count < 2 || !ParseKind(w.word[1], event.kind, needsKey)) {
     why = w.count < 2 ? "an event (down, up, repeat, activate, deactivate) must follow the frame"
                       : "unknown event " + Quoted(w.word[1]) + " (down, up, repeat, activate, deactivate)";
     return false;
   }
-  const size_t expected = needsKey ? 3 : 2;
   if (needsKey && (w.count < 3 || !ParseInt(w.word[2], event.code))) {
     why = Quoted(w.word[1]) + " needs a key code, a 32-bit whole number";
     return false;
   }
-  if (w.count > expected) {
-    why = "unexpected " + Quoted(w.word[expected]) + " at the end of the line";
-    return false;
-  }
   if (!needsKey) event.code = 0;
-  return true;
+  return UnexpectedAfter(w, needsKey ? 3 : 2, why);
+}
+
+bool ParseLine(std::string_view text, Line& line, std::string& why) {
+  const Words w = SplitWords(text.substr(0, text.find('#')));
+  if (w.count == 0) {
+    line.kind = LineKind::kNothing;
+    return true;
+  }
+  if (w.word[0] == kHeaderWord) {
+    line.kind = LineKind::kHeader;
+    return ParseHeader(w, line.header, why);
+  }
+  if (!ParseWhen(w.word[0], line.event, why)) return false;
+  if (w.count >= 2 && w.word[1] == kCheckpointWord) {
+    line.kind = LineKind::kCheckpoint;
+    return ParseCheckpoint(w, line.event.frame, line.checkpoint, why);
+  }
+  line.kind = LineKind::kEvent;
+  return ParseEvent(w, line.event, why);
 }
 
 }  // namespace
 
-bool ScriptParser::AddLine(std::string_view line) {
+bool ScriptParser::AddLine(std::string_view text) {
   lineNumber_ += 1;
-  bool isEvent = false;
-  KeyEvent event;
+  Line line;
   std::string why;
-  if (!ParseLine(line, isEvent, event, why)) {
+  bool good = ParseLine(text, line, why);
+  if (good && line.kind == LineKind::kHeader) good = AddHeader(line.header, why);
+  if (good && line.kind == LineKind::kCheckpoint) good = AddCheckpoint(line.checkpoint, why);
+  if (!good) {
     error_ = "line " + std::to_string(lineNumber_) + ": " + why;
     return false;
   }
-  if (isEvent) events_.push_back(event);
+  if (line.kind == LineKind::kEvent) events_.push_back(line.event);
+  if (line.kind != LineKind::kNothing) lineSeen_ = true;
   return true;
 }
 
-bool ParseScript(std::istream& in, std::vector<KeyEvent>& events, std::string& error) {
-  ScriptParser parser(events);
-  for (std::string line; std::getline(in, line);) {
-    if (!parser.AddLine(line)) {
-      error = parser.error();
-      return false;
-    }
+bool ScriptParser::AddHeader(const RecordingHeader& header, std::string& why) {
+  if (lineSeen_) {
+    why = "a recording's header is its first line, before every event and checkpoint";
+    return false;
+  }
+  (recording_ ? *recording_ : dropped_).header = header;
+  return true;
+}
+
+bool ScriptParser::AddCheckpoint(const Checkpoint& checkpoint, std::string& why) {
+  std::vector<Checkpoint>& checkpoints = (recording_ ? *recording_ : dropped_).checkpoints;
+  if (!checkpoints.empty() && checkpoints.back().frame >= checkpoint.frame) {
+    why = "a checkpoint of frame " + std::to_string(checkpoint.frame) + " after one of frame " +
+          std::to_string(checkpoints.back().frame) + ": checkpoints go in frame order, one a frame";
+    return false;
+  }
+  if (recording_) {
+    checkpoints.push_back(checkpoint);
+  } else {
+    // Only the order is checked then: the last frame is all that needs keeping.
+    checkpoints.assign(1, Checkpoint{checkpoint.frame, {}, {}});
   }
   return true;
 }
@@ -132,4 +231,12 @@ std::string PrintEvent(const KeyEvent& event) {
       if (k.needsKey) line += ' ' + std::to_string(event.code);
     }
   return line;
+}
+
+std::string PrintHeader(const RecordingHeader& header) {
+  return std::string(kHeaderWord) + ' ' + kFormat + ' ' + header.program + ' ' + header.version + ' ' + header.system;
+}
+
+std::string PrintCheckpoint(const Checkpoint& checkpoint) {
+  return std::to_string(checkpoint.frame) + ' ' + kCheckpointWord + ' ' + checkpoint.state + ' ' + checkpoint.wall;
 }

@@ -1,15 +1,18 @@
 // Key scripts: the keyboard events of a game, each at the frame and the keyboard query in which
 // the game took it in, one per line: "F[.Q] down|up|repeat K" or "F[.Q] activate|deactivate", '#'
-// starting a comment. The replay tool reads them; parsing and printing only, nothing runs until the
+// starting a comment. A recording is a key script that also names what made it, in a first line
+// "recording 1 PROGRAM VERSION SYSTEM", and holds checkpoints, "F checkpoint STATE WALL": the state
+// line after frame F and the digest of its wall. Parsing and printing only; nothing runs until the
 // whole script is read.
 #pragma once
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-enum class EventKind { kDown, kUp, kRepeat, kActivate, kDeactivate };
+#include "app/keyboard.h"
 
 struct KeyEvent {
   int32_t frame = 1;  // the pass of the frame loop, from 1
@@ -18,24 +21,69 @@ struct KeyEvent {
   int32_t code = 0;
 };
 
+// What made a recording: "orvanta" or "orvanta-replay", its version, and the system it ran on
+// ("linux", "windows").
+struct RecordingHeader {
+  std::string program;
+  std::string version;
+  std::string system;
+};
+
+// The game's state after a frame: its state line, as the replay tool prints it without the wall
+// and the line end, and 16 hex digits that digest the wall brick by brick.
+struct Checkpoint {
+  int32_t frame = 0;
+  std::string state;
+  std::string wall;
+};
+
+// The lines a recording adds to a key script.
+struct RecordingLines {
+  std::optional<RecordingHeader> header;  // set: the script is a recording
+  std::vector<Checkpoint> checkpoints;    // in frame order, at most one a frame
+};
+
 // Takes a script one line at a time, so a script of any length is read in one pass and its text is
-// never held whole: only the events are kept, each once, in script order.
+// never held whole: only the events are kept, each once, in script order, and a recording's header
+// and checkpoints in `recording` when one is given (read as strictly either way).
 class ScriptParser {
  public:
-  explicit ScriptParser(std::vector<KeyEvent>& events) : events_(events) {}
+  explicit ScriptParser(std::vector<KeyEvent>& events, RecordingLines* recording = nullptr)
+      : events_(events), recording_(recording) {}
   // One line without its line end. On the first malformed line returns false with error() naming
   // its line number and what is wrong; later lines are not to be given.
   bool AddLine(std::string_view line);
   const std::string& error() const { return error_; }
 
  private:
+  bool AddHeader(const RecordingHeader& header, std::string& why);
+  bool AddCheckpoint(const Checkpoint& checkpoint, std::string& why);
+
   std::vector<KeyEvent>& events_;
+  RecordingLines* recording_;
+  RecordingLines dropped_;  // a recording's lines when nobody keeps them, checked all the same
   std::string error_;
   int64_t lineNumber_ = 0;
+  bool lineSeen_ = false;  // a line other than a comment or a blank one came already
 };
 
 // Reads every line of `in` (which reports no read errors of its own: a string stream in the tests).
-bool ParseScript(std::istream& in, std::vector<KeyEvent>& events, std::string& error);
+// Inline, so that only what uses it brings in the C++ library's streams.
+inline bool ParseScript(std::istream& in, std::vector<KeyEvent>& events, std::string& error,
+                        RecordingLines* recording = nullptr) {
+  ScriptParser parser(events, recording);
+  for (std::string line; std::getline(in, line);) {
+    if (!parser.AddLine(line)) {
+      error = parser.error();
+      return false;
+    }
+  }
+  return true;
+}
 
 // One event as a script line that reads back to the same event, e.g. "3.4 up 39".
 std::string PrintEvent(const KeyEvent& event);
+// A recording's first line, "recording 1 orvanta 1.0.0 linux".
+std::string PrintHeader(const RecordingHeader& header);
+// "60 checkpoint {...} 0123456789abcdef".
+std::string PrintCheckpoint(const Checkpoint& checkpoint);

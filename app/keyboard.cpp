@@ -8,6 +8,7 @@ bool Readable(int32_t code) { return code >= 0 && code < Keyboard::kCodes; }
 }  // namespace
 
 void Keyboard::KeyDown(int32_t code) {
+  Tell(EventKind::kDown, code);
   // A second down without an up between (a lost key-up) changes nothing.
   if (!Recorded(code) || held_[code]) return;
   held_[code] = true;
@@ -15,10 +16,21 @@ void Keyboard::KeyDown(int32_t code) {
 }
 
 // A key held for a long time counts once.
-void Keyboard::KeyRepeat(int32_t) {}
+void Keyboard::KeyRepeat(int32_t code) { Tell(EventKind::kRepeat, code); }
 
 void Keyboard::KeyUp(int32_t code) {
+  Tell(EventKind::kUp, code);
   if (Recorded(code)) held_[code] = false;
+}
+
+void Keyboard::Activate() {
+  Tell(EventKind::kActivate, 0);
+  ReleaseAll();
+}
+
+void Keyboard::Deactivate() {
+  Tell(EventKind::kDeactivate, 0);
+  ReleaseAll();
 }
 
 void Keyboard::ReleaseAll() {

@@ -1,8 +1,10 @@
 // The process's entry point on the desktop, Linux and Windows alike (the browser has its own, in
-// app/platform/web/): the command line, then the platform's services, the window, the start-up
-// pictures and objects, and frames until the game ends.
+// app/platform/web/): the command line, then the platform's services, the recording to write or to
+// play back, the window, the start-up pictures and objects, and frames until the game ends.
 // The only failure met while playing is a runtime error of the layers below (no window, no GL
-// context, no texture): its text on standard error and exit status -1.
+// context, no texture): its text on standard error and exit status -1. A recording that cannot be
+// made or read is refused before the window opens (status 2); one whose checkpoints the game does
+// not pass ends the watching (status 5).
 #include <exception>
 #include <memory>
 #include <optional>
@@ -10,17 +12,45 @@
 #include "app/command_line.h"
 #include "app/game.h"
 #include "app/platform/platform.h"
+#include "app/session.h"
 #include "app/window.h"
 #include "draw/draw.h"
 #include "orvanta_version.h"
 
 namespace {
 
-int Play() {
+constexpr int kBadRecording = 2;  // as a bad argument: nothing was played
+
+int Refused(const std::string& why) {
+  platform::WriteErrorLine("orvanta: " + why);
+  return kBadRecording;
+}
+
+int Play(const PlayOptions& options) {
   Game game;  // bricks starts as an empty list, the tints at their fixed first state
   Window window;
+  RecordingWriter writer;
+  CheckpointCheck check;
+  std::optional<int32_t> recordingEnd;
+  std::string error;
+  if (!options.recordTo.empty()) {
+    if (!writer.Create(options.recordTo, {"orvanta", ORVANTA_VERSION, ORVANTA_SYSTEM}, error)) return Refused(error);
+    window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
+  }
+  if (!options.replayOf.empty()) {
+    std::vector<KeyEvent> events;
+    RecordingLines recording;
+    if (!ReadRecording(options.replayOf, events, recording, error)) return Refused(error);
+    recordingEnd = RecordingEnd(events, recording);
+    check = CheckpointCheck(std::move(recording.checkpoints));
+    window.PlayKeys(ScriptedKeys(std::move(events)));
+  }
   const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kLive);
-  return RunGame(game, window, *canvas);
+  if (!options.recordTo.empty()) return PlayRecorded(game, window, *canvas, writer);
+  if (options.replayOf.empty()) return RunGame(game, window, *canvas);
+  const int status = WatchRecording(game, window, *canvas, check, recordingEnd, error);
+  if (status != 0) platform::WriteErrorLine("orvanta: " + error);
+  return status;
 }
 
 }  // namespace
@@ -29,12 +59,12 @@ int Play() {
 // Studio's linker is told to (app/platform/win32/CMakeLists.txt).
 int main(int argc, char** argv) {
   // --version and --help answer before the platform starts, so they work with no display at all.
-  if (const std::optional<int> status = AnswerCommandLine(platform::Arguments(argc, argv), ORVANTA_VERSION))
-    return *status;
+  const CommandLineOutcome command = AnswerCommandLine(platform::Arguments(argc, argv), ORVANTA_VERSION);
+  if (command.status) return *command.status;
   platform::Startup();
   int status = 0;
   try {
-    status = Play();
+    status = Play(command.options);
   } catch (const std::exception& error) {
     // RuntimeError from the layers below, or the C++ runtime's own (out of memory): unhandled by
     // the game, so its text goes to standard error and the status is -1.

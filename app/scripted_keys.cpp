@@ -17,8 +17,8 @@ void Deliver(const KeyEvent& event, Keyboard& keyboard) {
     case EventKind::kDown: keyboard.KeyDown(event.code); break;
     case EventKind::kRepeat: keyboard.KeyRepeat(event.code); break;
     case EventKind::kUp: keyboard.KeyUp(event.code); break;
-    case EventKind::kActivate:
-    case EventKind::kDeactivate: keyboard.ReleaseAll(); break;
+    case EventKind::kActivate: keyboard.Activate(); break;
+    case EventKind::kDeactivate: keyboard.Deactivate(); break;
   }
 }
 

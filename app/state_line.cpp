@@ -2,7 +2,9 @@
 // thousands of lines a second cost no allocation each.
 #include "app/state_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <type_traits>
 
 namespace {
 
@@ -28,24 +30,83 @@ void AppendWall(std::string& out, const BrickList& bricks) {
   out += ']';
 }
 
+// The line's fields in order, each after its text: 'i' a 32-bit integer, 'f' a 32-bit float, 'e'
+// how the frame ended.
+struct Field {
+  const char* before;
+  char kind;
+};
+constexpr Field kFields[] = {{"{\"frame\":", 'i'}, {",\"score\":", 'i'}, {",\"level\":", 'i'},
+                             {",\"lives\":", 'i'}, {",\"bat\":", 'f'},   {",\"ball\":[", 'f'},
+                             {",", 'f'},             {",", 'f'},             {",", 'f'},
+                             {",", 'i'},             {"],\"bricks\":", 'i'}, {",\"angle\":", 'f'},
+                             {",\"end\":", 'e'}};
+constexpr const char* kEnds[] = {"null", "\"escape\"", "\"lost\""};
+
+// Whether `token` is a value of `kind` written as AppendStateLine writes it; sets `number` for 'i'.
+bool ReadsAsWritten(std::string_view token, char kind, int32_t& number) {
+  if (kind == 'e') {
+    for (const char* end : kEnds)
+      if (token == end) return true;
+    return false;
+  }
+  std::string again;
+  const char* last = token.data() + token.size();
+  if (kind == 'i') {
+    if (std::from_chars(token.data(), last, number).ptr != last) return false;
+    AppendInt(again, number);
+  } else {
+    float value = 0.0f;
+    if (std::from_chars(token.data(), last, value).ptr != last) return false;
+    AppendFloat(again, value);
+  }
+  return again == token;
+}
+
 }  // namespace
 
+bool ReadStateLine(std::string_view text, int32_t& frame, std::string& why) {
+  int32_t field = 0;
+  for (const Field& f : kFields) {
+    const std::string_view before = f.before;
+    field += 1;
+    if (text.substr(0, before.size()) != before) {
+      why = "field " + std::to_string(field) + " does not start with '" + std::string(before) + "'";
+      return false;
+    }
+    text.remove_prefix(before.size());
+    const size_t end = std::min(text.find_first_of(",]}"), text.size());
+    int32_t number = 0;
+    if (!ReadsAsWritten(text.substr(0, end), f.kind, number)) {
+      why = "field " + std::to_string(field) + " after '" + std::string(before) + "' is not as the game writes it";
+      return false;
+    }
+    if (field == 1) frame = number;
+    text.remove_prefix(end);
+  }
+  if (text != "}") {
+    why = "the line does not end after the field \"end\"";
+    return false;
+  }
+  return true;
+}
+
 void AppendStateLine(std::string& out, const Game& g, int32_t frame, FrameEnd end, WallInLine wall) {
-  out += "{\"frame\":", AppendInt(out, frame);
-  out += ",\"score\":", AppendInt(out, g.score);
-  out += ",\"level\":", AppendInt(out, g.level);
-  out += ",\"lives\":", AppendInt(out, g.lives);
-  out += ",\"bat\":", AppendFloat(out, g.bat.x);
-  out += ",\"ball\":[", AppendFloat(out, g.ball.x);
-  out += ',', AppendFloat(out, g.ball.y);
-  out += ',', AppendFloat(out, g.ball.dx);
-  out += ',', AppendFloat(out, g.ball.dy);
-  out += ',', AppendInt(out, g.ball.launched);
-  out += "],\"bricks\":", AppendInt(out, g.bricks.Count());
-  out += ",\"angle\":", AppendFloat(out, g.bg.angle);
-  out += ",\"end\":";
-  out += end == FrameEnd::kEscape ? "\"escape\"" : end == FrameEnd::kLost ? "\"lost\"" : "null";
+  // The fields in kFields' order, each after its text, so the line is written as it is read.
+  const Field* field = kFields;
+  const auto put = [&](auto value) {
+    out += (field++)->before;
+    if constexpr (std::is_same_v<decltype(value), float>) {
+      AppendFloat(out, value);
+    } else {
+      AppendInt(out, value);
+    }
+  };
+  put(frame), put(g.score), put(g.level), put(g.lives), put(g.bat.x);
+  put(g.ball.x), put(g.ball.y), put(g.ball.dx), put(g.ball.dy), put(g.ball.launched);
+  put(g.bricks.Count()), put(g.bg.angle);
+  out += field->before;
+  out += kEnds[end == FrameEnd::kEscape ? 1 : end == FrameEnd::kLost ? 2 : 0];
   if (wall == WallInLine::kListed) AppendWall(out, g.bricks);
   out += "}\n";
 }
-

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/game.h"
 
@@ -13,3 +14,9 @@ enum class WallInLine { kLeftOut, kListed };
 
 // Appends the line for `game` after frame `frame`, ending in a line end.
 void AppendStateLine(std::string& out, const Game& game, int32_t frame, FrameEnd end, WallInLine wall);
+
+// Reads a line without the wall and the line end, as AppendStateLine writes it: every field in its
+// place and every number in the very text AppendStateLine gives it, so two lines that read are
+// equal exactly when the states are. Sets `frame`; false with `why` naming the first field that is
+// not as written.
+bool ReadStateLine(std::string_view text, int32_t& frame, std::string& why);

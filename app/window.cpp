@@ -1,6 +1,9 @@
 // The window layer over the platform seam: the game's OpenWindow, PresentFrame, wait and keyboard
-// queries. Messages are processed only inside the two keyboard queries.
+// queries, and the turn of every key event. Messages are processed only inside the two keyboard
+// queries.
 #include "app/window.h"
+
+#include <limits>
 
 #include "app/platform/platform.h"
 #include "draw/draw.h"
@@ -11,14 +14,23 @@ constexpr int32_t kWindowLeft = 32;
 constexpr int32_t kWindowTop = 32;
 }  // namespace
 
+Window::Window() {
+  // Events taken while the window opens come before the model starts and are wiped with it: no
+  // turn of the game's, nothing to record.
+  keyboard_.SetListener([this](EventKind kind, int32_t code) {
+    if (sink_ && frame_ > 0) sink_(KeyEvent{frame_, query_, kind, code});
+  });
+}
+
 void Window::OpenWindow(int32_t width, int32_t height, int32_t frameRate) {
   const platform::WindowRequest wanted{caption_.c_str(), width, height, kWindowLeft, kWindowTop};
   std::string error;
   if (!platform::OpenWindow(wanted, error)) throw RuntimeError(error);
   schedule_.Start(frameRate, platform::Milliseconds());
   // Whatever was typed before the window opened is not the player's input to the game.
-  platform::PumpMessages(keyboard_);
+  TakeMessages();
   keyboard_.ReleaseAll();
+  player_.ReleaseAll();
 }
 
 void Window::ShowBlack(Canvas& canvas) {
@@ -52,11 +64,32 @@ void Window::Show() {
 }
 
 bool Window::KeyHeld(int32_t code) {
-  platform::PumpMessages(keyboard_);
+  TakeMessages();
   return keyboard_.Held(code);
 }
 
 int32_t Window::KeyPresses(int32_t code) {
-  platform::PumpMessages(keyboard_);
+  TakeMessages();
   return keyboard_.TakePresses(code);
+}
+
+void Window::BeginFrame() {
+  // 2^31 - 1 frames are 414 days of play, the last frame a script can name; the count stops there
+  // rather than overflow.
+  if (frame_ < std::numeric_limits<int32_t>::max()) frame_ += 1;
+  query_ = 0;
+}
+
+void Window::PlayKeys(ScriptedKeys keys) { script_ = std::move(keys); }
+
+void Window::TakeMessages() {
+  query_ += 1;
+  if (!script_) {
+    platform::PumpMessages(keyboard_);
+    return;
+  }
+  // The window still answers the system, and the player's keys are still heard, but only the
+  // script moves the game.
+  platform::PumpMessages(player_);
+  script_->DeliverUpTo(frame_, query_, keyboard_);
 }

@@ -1,18 +1,28 @@
 // The window layer the game uses: OpenWindow, PresentFrame, the keyboard queries and the wait.
-// Built on the platform seam, the keyboard model and the frame schedule; it owns those two and
+// Built on the platform seam, the keyboard model and the frame schedule; it owns those two, counts
+// the frames and the keyboard queries within each (the turn a key event is taken in, "F.Q"), and
 // draws nothing itself except the black of a freshly opened window.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "app/key_script.h"
 #include "app/keyboard.h"
 #include "app/pacing.h"
+#include "app/scripted_keys.h"
 #include "objects/keys.h"
 
 class Canvas;
 
 class Window final : public KeyQueries {
  public:
+  Window();
+  // The keyboard model tells this window of its events, so the window stays where it was made.
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
   // Opens the window at (32, 32) from the work area's top-left and starts the frame schedule and the keyboard model. Throws
   // RuntimeError with a one-line reason when the window or its GL context cannot be made.
@@ -34,11 +44,34 @@ class Window final : public KeyQueries {
   bool KeyHeld(int32_t code) override;
   int32_t KeyPresses(int32_t code) override;
 
+  // The frame loop begins its next pass: frames count from 1, and the keyboard queries of each
+  // from 1 again.
+  void BeginFrame();
+  int32_t frame() const { return frame_; }
+
+  // From now on the game's keys come from `keys`, each at the turn it names, as a recording is
+  // played back; the system's own key events go to a keyboard of the player's, which the game
+  // never asks (only whoever watches, for the Escape that ends the watching).
+  void PlayKeys(ScriptedKeys keys);
+  // The player's presses of `code` since the previous call, while keys come from a script.
+  int32_t TakePlayerPresses(int32_t code) { return player_.TakePresses(code); }
+
+  // Hands `sink` every event the game's keyboard model takes from frame 1 on, with its turn: what
+  // a recording keeps. Empty: nobody.
+  void RecordKeys(std::function<void(const KeyEvent&)> sink) { sink_ = std::move(sink); }
+
  private:
   void Show();
+  // One keyboard query's turn: its messages, or its scripted events, reach the keyboard model.
+  void TakeMessages();
 
   std::string caption_;
-  Keyboard keyboard_;
+  Keyboard keyboard_;  // the game's
+  Keyboard player_;    // the player's own, while the game's keys come from a script
+  std::optional<ScriptedKeys> script_;
+  std::function<void(const KeyEvent&)> sink_;
+  int32_t frame_ = 0;  // the pass of the frame loop; 0 until the first
+  int32_t query_ = 0;  // keyboard queries made in this pass so far
   FrameSchedule schedule_;
   int32_t failedSwaps_ = 0;  // swaps refused in a row
 };

@@ -1,11 +1,13 @@
 // How fast the game's frames run on the virtual platform with nothing drawn: the replay tool's
-// speed (its goal is at least 100 000 frames a second on our 2-core machines).
+// speed (its goal is at least 100 000 frames a second on our 2-core machines), and what a
+// recording's checkpoint adds to it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <charconv>
 #include <string>
 
+#include "app/checkpoints.h"
 #include "tests/game_setups.h"
 #include "tools/replay.h"
 
@@ -32,6 +34,23 @@ void BM_DarkFrames(benchmark::State& state) {
   state.counters["score"] = replay.game.score;
 }
 BENCHMARK(BM_DarkFrames)->Arg(1)->Arg(9);
+
+// A recording's checkpoint of a whole wall (the state line and the wall's digest), which the replay
+// tool takes and compares after every 60th frame of a recording, and the game writes as often
+// when it records: a sixtieth of it is what each frame costs more.
+void BM_Checkpoint(benchmark::State& state) {
+  Replay replay({});
+  setups::WallOfLevel(replay.game, static_cast<int32_t>(state.range(0)));
+  replay.Step();
+  const Checkpoint recorded = TakeCheckpoint(replay.game, replay.frame(), FrameEnd::kGoOn);
+  for (auto _ : state) {
+    const Checkpoint played = TakeCheckpoint(replay.game, replay.frame(), FrameEnd::kGoOn);
+    benchmark::DoNotOptimize(played.state == recorded.state && played.wall == recorded.wall);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["bricks"] = replay.game.bricks.Count();
+}
+BENCHMARK(BM_Checkpoint)->Arg(1)->Arg(9);
 
 // The same frames with the replay tool's per-frame line formatted, as the tool prints them.
 void BM_DarkFramesWithJsonFloats(benchmark::State& state) {

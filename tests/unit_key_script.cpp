@@ -104,4 +104,95 @@ TEST(ReplayScript, PrintedEventsReadBackTheSame) {
   EXPECT_GT(scripts, 0) << "no scripts in " << ORVANTA_REPLAY_CORPUS;
 }
 
+// A recording's own lines: the header first, then events and checkpoints in frame order.
+const std::string kCheckpoint60 =
+    "60 checkpoint {\"frame\":60,\"score\":0,\"level\":1,\"lives\":3,\"bat\":590,\"ball\":[380,400,0,7,0],"
+    "\"bricks\":70,\"angle\":5.9999967,\"end\":null} 7c7af461fc9240f6";
+const std::string kRecording =
+    "# a recording\n"
+    "recording 1 orvanta 1.0.0 windows\n"
+    "2.1 down 39\n" +
+    kCheckpoint60 + "\r\n" +
+    "61.4 up 39\n"
+    "75 checkpoint {\"frame\":75,\"score\":-2,\"level\":9,\"lives\":-1,\"bat\":0,\"ball\":[-0.5,601,"
+    "-0.71428573,-7,1],\"bricks\":0,\"angle\":7.5,\"end\":\"lost\"} 0123456789abcdef # the end\n";
+
+TEST(ReplayScript, ReadsARecordingsHeaderAndCheckpoints) {
+  std::istringstream in(kRecording);
+  std::vector<KeyEvent> events;
+  RecordingLines recording;
+  std::string error;
+  ASSERT_TRUE(ParseScript(in, events, error, &recording)) << error;
+  ASSERT_TRUE(recording.header.has_value());
+  EXPECT_EQ(recording.header->program, "orvanta");
+  EXPECT_EQ(recording.header->version, "1.0.0");
+  EXPECT_EQ(recording.header->system, "windows");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].frame, 61);
+  EXPECT_EQ(events[1].query, 4);
+  ASSERT_EQ(recording.checkpoints.size(), 2u);
+  EXPECT_EQ(recording.checkpoints[0].frame, 60);
+  EXPECT_EQ(recording.checkpoints[1].frame, 75);
+  EXPECT_EQ(recording.checkpoints[1].wall, "0123456789abcdef");
+  // Printed, the lines read back to the same header and checkpoints.
+  std::string printed = PrintHeader(*recording.header) + "\n";
+  for (const Checkpoint& c : recording.checkpoints) printed += PrintCheckpoint(c) + "\n";
+  std::istringstream again(printed);
+  RecordingLines reread;
+  ASSERT_TRUE(ParseScript(again, events, error, &reread)) << error;
+  EXPECT_EQ(PrintHeader(*reread.header), "recording 1 orvanta 1.0.0 windows");
+  ASSERT_EQ(reread.checkpoints.size(), 2u);
+  EXPECT_EQ(reread.checkpoints[1].state, recording.checkpoints[1].state);
+  EXPECT_EQ(PrintCheckpoint(reread.checkpoints[0]), kCheckpoint60);
+}
+
+TEST(ReplayScript, NamesTheFirstBadLineOfARecording) {
+  const std::string state = "{\"frame\":60,\"score\":0,\"level\":1,\"lives\":3,\"bat\":590,\"ball\":[380,400,0,7,0],"
+                            "\"bricks\":70,\"angle\":6,\"end\":null}";
+  const auto with = [&state](const std::string& from, const std::string& to) {
+    return std::string(state).replace(state.find(from), from.size(), to);
+  };
+  struct Case { std::string script; const char* error; };
+  const Case cases[] = {
+      {"1 down 13\nrecording 1 orvanta 1.0.0 linux\n", "line 2: a recording's header is its first line"},
+      {"recording 1 a b c\nrecording 1 a b c\n", "line 2: a recording's header is its first line"},
+      {"recording 1 orvanta 1.0.0\n", "line 1: a recording's header reads 'recording 1 PROGRAM VERSION SYSTEM'"},
+      {"recording 2 orvanta 1.0.0 linux\n", "line 1: recording format '2' is not one this program reads (it reads 1)"},
+      {"recording 1 orvanta 1.0.0 linux x\n", "line 1: unexpected 'x' at the end of the line"},
+      {"60.4 checkpoint " + state + " 0123456789abcdef\n", "line 1: a checkpoint belongs to the end of a frame"},
+      {"60 checkpoint " + state + "\n", "line 1: 'checkpoint' needs the state line and the wall's digest"},
+      {"60 checkpoint " + state + " 0123456789ABCDEF\n", "line 1: the wall's digest is 16 digits 0-9 and a-f, not '0123"},
+      {"60 checkpoint " + state + " 0123456789abcde\n", "line 1: the wall's digest is 16 digits"},
+      {"60 checkpoint " + state + " 0123456789abcdef 1\n", "line 1: unexpected '1' at the end of the line"},
+      {"61 checkpoint " + state + " 0123456789abcdef\n", "line 1: the checkpoint of frame 61 holds the state of frame 60"},
+      {"60 checkpoint " + state + " 0123456789abcdef\n60 checkpoint " + state + " 0123456789abcdef\n",
+       "line 2: a checkpoint of frame 60 after one of frame 60"},
+      // The state line as the game writes it, and nothing else: every field, in its place.
+      {"60 checkpoint " + with("\"bat\":590", "\"bat\":590.0") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 5 after ',\"bat\":'"},
+      {"60 checkpoint " + with("\"score\":0", "\"score\":+0") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 2"},
+      {"60 checkpoint " + with("\"score\":0", "\"score\":00") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 2"},
+      {"60 checkpoint " + with("\"lives\":3", "\"lives\":2147483648") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 4"},
+      {"60 checkpoint " + with("\"angle\":6", "\"angle\":6.00000001") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 12"},
+      {"60 checkpoint " + with("null", "\"won\"") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 13"},
+      {"60 checkpoint " + with(",\"level\":1", "") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 3 does not start"},
+      {"60 checkpoint " + with("0,7,0]", "0,7,0,1]") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 11"},
+      {"60 checkpoint " + with("null}", "null,\"wall\":[]}") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: the line does not end"},
+      {"60 checkpoint {} 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 1"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.script);
+    std::vector<KeyEvent> events;
+    RecordingLines recording;
+    std::string error;
+    EXPECT_FALSE(ParseScript(in, events, error, &recording)) << c.script;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
+    // A plain script is held to the same lines.
+    std::istringstream plain(c.script);
+    std::string plainError;
+    EXPECT_FALSE(ParseScript(plain, events, plainError)) << c.script;
+    EXPECT_EQ(plainError, error);
+  }
+}
+
 }  // namespace

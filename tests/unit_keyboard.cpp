@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/keyboard.h"
@@ -31,8 +32,8 @@ void Apply(Keyboard& kb, const Step& s) {
     case kDown: kb.KeyDown(s.code); break;
     case kRepeat: kb.KeyRepeat(s.code); break;
     case kUp: kb.KeyUp(s.code); break;
-    case kActivate:
-    case kDeactivate: kb.ReleaseAll(); break;
+    case kActivate: kb.Activate(); break;
+    case kDeactivate: kb.Deactivate(); break;
     case kTake: EXPECT_EQ(kb.TakePresses(s.code), s.expectTaken); break;
   }
 }
@@ -78,6 +79,28 @@ TEST(Keyboard, ReleaseAllClearsEveryCode) {
     ASSERT_FALSE(kb.Held(code)) << code;
     ASSERT_EQ(kb.Presses(code), 0) << code;
   }
+}
+
+// What a recording keeps: every event the model takes, as taken, whether or not it changes the
+// model; ReleaseAll, the model's start, is no event.
+TEST(Keyboard, ItsListenerHearsEveryEventAsTaken) {
+  Keyboard kb;
+  std::vector<std::pair<EventKind, int32_t>> heard;
+  kb.SetListener([&heard](EventKind kind, int32_t code) { heard.emplace_back(kind, code); });
+  kb.KeyDown(39);
+  kb.KeyDown(39);
+  kb.KeyRepeat(39);
+  kb.KeyDown(300);
+  kb.Deactivate();
+  kb.KeyUp(39);
+  kb.Activate();
+  kb.ReleaseAll();
+  kb.KeyUp(-4);
+  const std::vector<std::pair<EventKind, int32_t>> expected = {
+      {EventKind::kDown, 39}, {EventKind::kDown, 39}, {EventKind::kRepeat, 39}, {EventKind::kDown, 300},
+      {EventKind::kDeactivate, 0}, {EventKind::kUp, 39}, {EventKind::kActivate, 0}, {EventKind::kUp, -4}};
+  EXPECT_EQ(heard, expected);
+  EXPECT_FALSE(kb.Held(39));
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // A game on the virtual platform, started and stepped through the game's own functions, so the
-// replay tool and the tests run exactly what the player runs.
+// replay tool and the tests run exactly what the player runs: the script's keys reach the game
+// through the window layer, as a recording's do in the real window.
 #include "tools/replay.h"
 
 #include "app/platform/platform.h"
 
-Replay::Replay(std::vector<KeyEvent> events, CanvasKind kind,
-               std::function<void(int32_t frame)> onSwap) {
+Replay::Replay(std::vector<KeyEvent> events, CanvasKind kind, std::function<void(int32_t frame)> onSwap,
+               std::function<void(Keyboard& keyboard)> onPump) {
+  // The events move into the cursor: held once, however long the script.
+  if (!onPump) window.PlayKeys(ScriptedKeys(std::move(events)));
   virtual_platform::Settings settings;
   settings.offscreenGl = kind == CanvasKind::kLive;
-  settings.events = std::move(events);
   settings.onSwap = std::move(onSwap);
+  settings.onPump = std::move(onPump);
   virtual_platform::Reset(std::move(settings));
   platform::Startup();
   canvas = OpenGame(game, window, kind);
@@ -22,13 +25,12 @@ Replay::~Replay() {
 }
 
 FrameEnd Replay::Step() {
-  frame_ += 1;
-  virtual_platform::BeginFrame(frame_);
+  virtual_platform::BeginFrame(window.frame() + 1);
   return PlayFrame(game, window, *canvas);
 }
 
 FrameEnd Replay::Run(int32_t frames) {
   FrameEnd end = FrameEnd::kGoOn;
-  while (end == FrameEnd::kGoOn && frame_ < frames) end = Step();
+  while (end == FrameEnd::kGoOn && frame() < frames) end = Step();
   return end;
 }

@@ -14,10 +14,12 @@
 
 class Replay {
  public:
-  // kLive: draw on real OpenGL into an offscreen buffer; kDark: nothing is drawn.
-  // Throws RuntimeError when the offscreen context cannot be made.
+  // kLive: draw on real OpenGL into an offscreen buffer; kDark: nothing is drawn. The game's keys
+  // come from `events`, or, when `onPump` is given, from the virtual player it stands for, in
+  // place of the system's key events. Throws RuntimeError when the offscreen context cannot be made.
   explicit Replay(std::vector<KeyEvent> events, CanvasKind kind = CanvasKind::kDark,
-                  std::function<void(int32_t frame)> onSwap = {});
+                  std::function<void(int32_t frame)> onSwap = {},
+                  std::function<void(Keyboard& keyboard)> onPump = {});
   ~Replay();
   Replay(const Replay&) = delete;
   Replay& operator=(const Replay&) = delete;
@@ -27,11 +29,8 @@ class Replay {
   // Steps until the game ends or `frames` have run in all; returns how the last frame ended.
   FrameEnd Run(int32_t frames);
 
-  int32_t frame() const { return frame_; }
+  int32_t frame() const { return window.frame(); }
   Game game;
   Window window;
   std::unique_ptr<Canvas> canvas;
-
- private:
-  int32_t frame_ = 0;
 };

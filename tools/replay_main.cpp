@@ -1,16 +1,22 @@
 // orvanta-replay: runs the game's own start-up and frame loop with no window, keys from a script
-// and a virtual clock, and prints one line of JSON per frame.
+// and a virtual clock, and prints one line of JSON per frame. A script that is a recording has its
+// checkpoints checked as the frames run, and plays up to the recording's end.
 //
-//   orvanta-replay [--frames N] [--wall] [--png F:PATH]... [SCRIPT]
+//   orvanta-replay [--frames N] [--wall] [--png F:PATH]... [--record OUT] [SCRIPT]
 //   orvanta-replay --help
 //
-// Without --frames the run goes on until the game ends (Escape or the last ball), or at the latest
-// after frame 2147483647, the last a script can name.
+// Without --frames the run goes on until the game ends (Escape or the last ball) or the recording
+// ends, or at the latest after frame 2147483647, the last a script can name. --record OUT writes the
+// run as a recording: the header, the key events as the game took them, and the checkpoints.
 //
 // Exit status: 0 the run ended; 1 a frame asked for with --png was never presented; 2 a bad command
-// line or script, or a script that cannot be read (nothing is run); 3 the offscreen OpenGL context,
-// a picture or a PNG file could not be made, or the frame lines could not be written; 4 --frames
-// stopped the run before the script's last event. When both 1 and 4 apply, the status is 1.
+// line or script, a script that cannot be read, or an OUT that cannot be made (nothing is run); 3
+// the offscreen OpenGL context, a picture or a PNG file could not be made, or the frame lines or
+// the recording could not be written; 4 --frames stopped the run before the script's last event or
+// checkpoint; 5 the game's state after a frame differs from the recording's checkpoint (the line
+// names the frame and both states; the run stops there). When both 1 and 4 apply, the status is 1.
+//
+// For the tests only: ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two plays by one changed rule.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,25 +33,31 @@
 #include <string>
 #include <vector>
 
+#include "app/checkpoints.h"
+#include "app/key_script.h"
 #include "app/quoted.h"
+#include "app/recording.h"
+#include "app/state_line.h"
+#include "orvanta_version.h"
+#include "tools/changed_rule.h"
 #include "tools/png.h"
 #include "tools/replay.h"
-#include "app/key_script.h"
-#include "app/state_line.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: orvanta-replay [--frames N] [--wall] [--png F:PATH]... [SCRIPT]";
+constexpr const char* kUsage = "usage: orvanta-replay [--frames N] [--wall] [--png F:PATH]... [--record OUT] [SCRIPT]";
 constexpr const char* kHelp =
     "Runs the game with keys from SCRIPT (standard input when none is named) and prints one line of\n"
-    "JSON per frame.\n"
-    "  --frames N    stop after N frames (without it: when the game ends)\n"
+    "JSON per frame. A SCRIPT that is a recording has its checkpoints checked and plays up to its end.\n"
+    "  --frames N    stop after N frames (without it: when the game or the recording ends)\n"
     "  --wall        add the bricks to every line\n"
     "  --png F:PATH  write frame F, as it would be presented, to the PNG file PATH\n"
+    "  --record OUT  write the run as a recording to OUT: its keys and checkpoints\n"
     "Exit status: 0 the run ended; 1 a --png frame was never presented; 2 a bad command line or\n"
-    "script, or a script that cannot be read; 3 no OpenGL context, picture or PNG could be made,\n"
-    "or the frame lines could not be written; 4 --frames stopped the run before the script's last\n"
-    "event (1 wins over 4).\n";
+    "script, a script that cannot be read, or an OUT that cannot be made; 3 no OpenGL context,\n"
+    "picture or PNG could be made, or the frame lines or OUT could not be written;\n"
+    "4 --frames stopped the run before the script's last event or checkpoint (1 wins over 4);\n"
+    "5 a frame's state differs from the recording's checkpoint (the run stops there).\n";
 
 struct Options {
   std::optional<int32_t> frames;  // none: until the game ends
@@ -53,6 +65,13 @@ struct Options {
   bool wall = false;
   std::map<int32_t, std::string> pngs;  // frame -> path
   std::string script;                   // empty: standard input
+  std::string recordTo;                 // empty: no recording
+};
+
+// What the script holds.
+struct Script {
+  std::vector<KeyEvent> events;
+  RecordingLines recording;
 };
 
 class Failure {
@@ -76,9 +95,15 @@ Options ParseArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--frames" || arg == "--png") {
+    if (arg == "--frames" || arg == "--png" || arg == "--record") {
       if (!hasValue) throw Failure(2, arg + " needs a value; " + kUsage);
       const std::string value = argv[++i];
+      if (arg == "--record") {
+        if (!options.recordTo.empty()) throw Failure(2, std::string("--record may be given once; ") + kUsage);
+        if (value.empty()) throw Failure(2, std::string("--record needs a file name; ") + kUsage);
+        options.recordTo = value;
+        continue;
+      }
       if (arg == "--frames") {
         if (options.frames) throw Failure(2, std::string("--frames may be given once; ") + kUsage);
         options.frames = PositiveNumber(value, "--frames");
@@ -109,29 +134,21 @@ Options ParseArguments(int argc, char** argv) {
   return options;
 }
 
-// Feeds the lines of `fd` to `parser` until its end, a bad line or a read error. Reads with read(2)
-// so that every error of the source is seen: a stream would take a folder, a closed descriptor or
-// an unreadable file for an empty script. Returns 0 (the parser has the verdict on the lines), or
-// the errno of the failed read.
+// Feeds the lines of `fd` to `parser` (see FeedLines), then closes it unless it is standard input.
+// Read through read(2) underneath, so that every error of the source is seen: a folder, a closed
+// descriptor or an unreadable file is no empty script. Returns 0 or the errno of the failure.
 int ReadLines(int fd, ScriptParser& parser) {
-  std::string line;
-  char chunk[1 << 16];
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) break;
-    std::string_view rest(chunk, static_cast<size_t>(got));
-    for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
-      line.append(rest.substr(0, end));
-      if (!parser.AddLine(line)) return 0;
-      line.clear();
-    }
-    line.append(rest);
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    const int failed = errno;
+    if (fd != STDIN_FILENO) close(fd);
+    return failed;
   }
-  // A last line without a line end still counts.
-  if (!line.empty()) parser.AddLine(line);
-  return 0;
+  errno = 0;
+  const int failed = FeedLines(file, parser);
+  if (fd == STDIN_FILENO) return failed;  // left open: nothing more is read from it
+  std::fclose(file);
+  return failed;
 }
 
 // A regular file on standard input is read through a descriptor of its own, opened by name as a
@@ -154,26 +171,30 @@ int StandardInput() {
   return fd;
 }
 
-std::vector<KeyEvent> ReadScript(const Options& options) {
-  std::vector<KeyEvent> events;
-  ScriptParser parser(events);
+Script ReadScript(const Options& options) {
+  Script script;
+  ScriptParser parser(script.events, &script.recording);
   if (options.script.empty()) {
-    const int fd = StandardInput();
-    const int error = ReadLines(fd, parser);
-    if (fd != STDIN_FILENO) close(fd);
+    const int error = ReadLines(StandardInput(), parser);
     if (error) throw Failure(2, std::string("cannot read the script from standard input: ") + std::strerror(error));
     if (!parser.error().empty()) throw Failure(2, parser.error());
-    return events;
+    return script;
   }
   const std::string name = Quoted(options.script);
   const int fd = open(options.script.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw Failure(2, "cannot read the script " + name + ": " + std::strerror(errno));
   const int error = ReadLines(fd, parser);
-  close(fd);
   if (error == EISDIR) throw Failure(2, name + " is a folder, not a script");
   if (error) throw Failure(2, "cannot read the script " + name + ": " + std::strerror(error));
   if (!parser.error().empty()) throw Failure(2, name + ": " + parser.error());
-  return events;
+  return script;
+}
+
+// The last frame the script names: its last event's, or its last checkpoint's if later.
+int32_t LastNamedFrame(const Script& script) {
+  int32_t last = script.recording.checkpoints.empty() ? 0 : script.recording.checkpoints.back().frame;
+  for (const KeyEvent& event : script.events) last = std::max(last, event.frame);
+  return last;
 }
 
 // The frame lines go out in large writes. A write that fails (a full disk, say) ends the run: the
@@ -195,10 +216,18 @@ class Output {
 };
 
 int Run(const Options& options) {
-  auto events = ReadScript(options);
-  const int32_t lastEvent = events.empty() ? 0
-      : std::max_element(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; })->frame;
-  const int32_t frames = options.frames.value_or(std::numeric_limits<int32_t>::max());
+  Script script = ReadScript(options);
+  ChangedRule rule;
+  std::string why;
+  if (!rule.ReadEnvironment(why)) throw Failure(2, why);
+  RecordingWriter writer;
+  if (!options.recordTo.empty() && !writer.Create(options.recordTo, {"orvanta-replay", ORVANTA_VERSION, ORVANTA_SYSTEM}, why))
+    throw Failure(2, why);
+  const int32_t lastNamed = LastNamedFrame(script);
+  const int32_t noLimit = std::numeric_limits<int32_t>::max();
+  const int32_t frames = std::min(options.frames.value_or(noLimit),
+                                  RecordingEnd(script.events, script.recording).value_or(noLimit));
+  CheckpointCheck check(std::move(script.recording.checkpoints));
   std::map<int32_t, std::string> pending = options.pngs;
   Replay* running = nullptr;
   auto onSwap = [&](int32_t frame) {
@@ -210,29 +239,39 @@ int Run(const Options& options) {
       throw Failure(3, "cannot write frame " + std::to_string(frame) + " to " + Quoted(wanted->second) + ": " + error);
     pending.erase(wanted);
   };
-  Replay replay(std::move(events), options.pngs.empty() ? CanvasKind::kDark : CanvasKind::kLive, onSwap);
+  Replay replay(std::move(script.events), options.pngs.empty() ? CanvasKind::kDark : CanvasKind::kLive, onSwap);
   running = &replay;
+  if (!options.recordTo.empty()) replay.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
 
   Output out;
   FrameEnd end = FrameEnd::kGoOn;
+  std::string mismatch;
   try {
     while (end == FrameEnd::kGoOn && replay.frame() < frames) {
+      rule.BeforeFrame(replay.game);
       end = replay.Step();
+      rule.AfterFrame(replay.game);
       AppendStateLine(out.text(), replay.game, replay.frame(), end, options.wall ? WallInLine::kListed : WallInLine::kLeftOut);
       out.FlushIfLarge();
+      if (!check.AfterFrame(replay.game, replay.frame(), end, mismatch)) break;
+      writer.AfterFrame(replay.game, replay.frame(), end, virtual_platform::Clock());
+      if (const std::string failure = writer.TakeFailure(); !failure.empty()) throw Failure(3, failure);
     }
   } catch (const Failure&) {
     out.Flush();  // the frames that did run are still reported
     throw;
   }
   out.Flush();
+  if (!mismatch.empty()) throw Failure(kCheckpointMismatch, mismatch);
+  writer.Finish(replay.game, replay.frame(), end);
+  if (const std::string failure = writer.TakeFailure(); !failure.empty()) throw Failure(3, failure);
   for (const auto& [frame, path] : pending)
     std::cerr << "orvanta-replay: frame " << frame << " was never presented; " << Quoted(path) << " not written\n";
   // Events that never ran would make the printed frames look like the script's whole answer.
-  const bool eventsLeft = end == FrameEnd::kGoOn && lastEvent > replay.frame();
+  const bool eventsLeft = end == FrameEnd::kGoOn && lastNamed > replay.frame();
   if (eventsLeft)
     std::cerr << "orvanta-replay: --frames stopped the run at frame " << replay.frame()
-              << ", before the script's events up to frame " << lastEvent << '\n';
+              << ", before the script's events or checkpoints up to frame " << lastNamed << '\n';
   return !pending.empty() ? 1 : eventsLeft ? 4 : 0;
 }
 

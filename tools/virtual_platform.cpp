@@ -5,18 +5,15 @@
 #include <iostream>
 
 #include "app/platform/platform.h"
-#include "app/scripted_keys.h"
 #include "tools/headless_gl.h"
 
 namespace {
 
 struct VirtualState {
   virtual_platform::Settings settings;
-  ScriptedKeys keys;
   std::unique_ptr<HeadlessGl> gl;
   uint32_t clock = 0;
   int32_t frame = 0;
-  int32_t query = 0;
   int32_t swaps = 0;
 };
 
@@ -28,19 +25,13 @@ namespace virtual_platform {
 
 void Reset(Settings settings) {
   virt.gl.reset();
-  // The events move into the cursor: held once, however long the script.
-  virt.keys = ScriptedKeys(std::move(settings.events));
   virt.settings = std::move(settings);
   virt.clock = 0;
   virt.frame = 0;
-  virt.query = 0;
   virt.swaps = 0;
 }
 
-void BeginFrame(int32_t frame) {
-  virt.frame = frame;
-  virt.query = 0;
-}
+void BeginFrame(int32_t frame) { virt.frame = frame; }
 
 uint32_t Clock() { return virt.clock; }
 int32_t SwapCount() { return virt.swaps; }
@@ -68,9 +59,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
 }
 
 void PumpMessages(Keyboard& keyboard) {
-  // Each keyboard query of a frame pumps once; the script's events wait for a given query.
-  virt.query += 1;
-  virt.keys.DeliverUpTo(virt.frame, virt.query, keyboard);
+  if (virt.settings.onPump) virt.settings.onPump(keyboard);
 }
 
 bool SwapBuffers(std::string& error) {
@@ -94,5 +83,7 @@ void SleepUntil(uint32_t tick) {
 void Shutdown() { virt.gl.reset(); }
 
 void WriteErrorLine(const std::string& line) { std::cerr << line << '\n'; }
+
+std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
-// The third platform: no window and no real time. Keys come from a script keyed by frame and by
-// keyboard query, the clock moves only when the game sleeps, and drawing either goes nowhere or
-// into an offscreen OpenGL context (EGL, headless). Used by the replay tool and the tests.
+// The third platform: no window and no real time. It has no system of its own to send key events
+// (a script's come through the window layer, and a virtual player may stand in for the system), the
+// clock moves only when the game sleeps, and drawing either goes nowhere or into an offscreen
+// OpenGL context (EGL, headless). Used by the replay tool and the tests.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -8,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/key_script.h"
+
+class Keyboard;
 
 namespace virtual_platform {
 
@@ -17,13 +19,15 @@ struct Settings {
   std::string failOpen;      // non-empty: OpenWindow fails with this text
   int32_t failSwapsFrom = 0;  // above 0: that swap and every later one is refused...
   std::string failSwap;       // ...with this text
-  std::vector<KeyEvent> events;
   std::function<void(int32_t frame)> onSwap;  // called at each buffer swap of a frame (frame 0: start-up)
+  // Called where a platform hands the system's messages to the keyboard model: the events of a
+  // player standing in for the system go to `keyboard` there.
+  std::function<void(Keyboard& keyboard)> onPump;
 };
 
 // Replaces the platform's settings and state; call before platform::OpenWindow.
 void Reset(Settings settings);
-// The frame loop is about to run pass `frame`.
+// The frame loop is about to run pass `frame` (the frame onSwap is told of).
 void BeginFrame(int32_t frame);
 uint32_t Clock();
 int32_t SwapCount();

@@ -1,9 +1,11 @@
 // The seam to the operating system. Each platform implements exactly these functions, and the build
 // links one of them: app/platform/sdl/ (Linux), app/platform/win32/ (Windows), and the replay tool's
 // virtual platform (tools/virtual_platform.cpp). No rule of play lives behind this seam: only the
-// command line's words, the window with its GL context, messages, clock and sleep.
+// command line's words and the files they name, the window with its GL context, messages, clock and
+// sleep.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -59,5 +61,10 @@ void Shutdown();
 // Writes one line to the standard error stream where a user can see it (a Windows GUI program
 // first attaches to its parent's console).
 void WriteErrorLine(const std::string& line);
+
+// Opens the file that `name` names, UTF-8 as Arguments gives it, as std::fopen does with `mode`
+// ("rb", "wb"): on Windows by its UTF-16 name, so every name a command line can hold opens. Null,
+// with errno set, when it cannot.
+std::FILE* OpenFile(const std::string& name, const char* mode);
 
 }  // namespace platform

@@ -105,13 +105,13 @@ wt_start_desktop() {
   wt_start_wm
 }
 
-# Starts the game in the background; its exit status and the moment it ended (ms) land in
-# $WT_TMP/status once it has ended.
+# Starts the game in the background, with the arguments given; its exit status and the moment it
+# ended (ms) land in $WT_TMP/status once it has ended.
 wt_start_game() {
   [[ -x "$WT_GAME" ]] || wt_fail "no game binary at $WT_GAME"
   rm -f "$WT_TMP/status" "$WT_TMP/game.pid"
   (
-    "$WT_GAME" >"$WT_TMP/game.out" 2>"$WT_TMP/game.err" &
+    "$WT_GAME" "$@" >"$WT_TMP/game.out" 2>"$WT_TMP/game.err" &
     echo $! >"$WT_TMP/game.pid"
     set +e
     wait $!
@@ -245,12 +245,24 @@ wt_wait_first_frame() {
   done
 }
 
-# The usual start of a test: the desktop, the game, its window and its first frame on screen.
+# The usual start of a test: the desktop, the game (with the arguments given), its window and its
+# first frame on screen.
 wt_open_game() {
   wt_start_desktop
-  wt_start_game
+  wt_start_game "$@"
   wt_wait_window
   wt_wait_first_frame
 }
 
 wt_key() { xdotool key --delay 0 "$@"; }
+
+# wt_leave_game_holding KEY: presses KEY in the game and, still holding it, switches to another
+# program (an xmessage lower right); 0.3 s in each.
+wt_leave_game_holding() {
+  wt_start_other elsewhere -geometry +600+500
+  wt_focus_game
+  xdotool keydown "$1"
+  sleep 0.3
+  wt_focus "$WT_OTHER" "the other program"
+  sleep 0.3
+}

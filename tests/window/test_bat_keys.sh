@@ -35,12 +35,7 @@ hold Left 2.5
 bat_at left 55 "held Left, the bat did not stop at the left edge (x = 0)"
 
 # Right held down across a switch to another program and back.
-wt_start_other elsewhere -geometry +600+500
-wt_focus_game
-xdotool keydown Right
-sleep 0.3
-wt_focus "$WT_OTHER" "the other program"
-sleep 0.3
+wt_leave_game_holding Right
 wt_shot away
 away=$(bat_centre away)
 wt_log "Right held, game left: bat centre $away"

@@ -6,7 +6,8 @@
 #   exe    what the exe carries (exe_checks.sh: version, manifest, icons, the same bytes from a
 #          second build)
 #   play   its window, first frames, the bat under an arrow key, ignored close requests, Escape,
-#          the launcher's show state and the fatal-error path
+#          recordings played by the same rules on both systems (record_replay.sh), the launcher's
+#          show state and the fatal-error path
 # Owns only the Windows build directory and its own servers.
 #
 #   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]
@@ -22,6 +23,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$here/exe_checks.sh"  # the exe's resources, its window icons, a second build's bytes
+# shellcheck source-path=SCRIPTDIR
+source "$here/record_replay.sh"  # recordings made on Linux watched on Windows, and the reverse
 
 if (($# < 2 || $# > 3)) || [[ ! "${3:-all}" =~ ^(all|build|exe|play)$ ]]; then
   echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]" >&2
@@ -500,6 +503,11 @@ run_play() {
     check_alt_enter
     kill -0 "$game_pid" 2>/dev/null && check_escape
   fi
+  stop_wine
+
+  check_watch_linux_recording
+  check_recording_refusals
+  check_record_under_wine
   stop_wine
 
   for how in min max; do

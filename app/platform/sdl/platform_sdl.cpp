@@ -1,5 +1,5 @@
 // The SDL2 platform (Linux and other Unix desktops), in the manner of a Dear ImGui backend.
-// Does: the command line's words; one fixed-size window with a legacy double-buffered RGBA OpenGL
+// Does: the command line's words and the files they name; one fixed-size window with a legacy double-buffered RGBA OpenGL
 // context, its client area placed exactly; the event pump that feeds key and activation events to
 // the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep; error
 // lines on stderr, libwayland's own folded into the game's. On X11 also the frame hints, the
@@ -209,11 +209,11 @@ void OnWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard) {
     // offer (it gives the focus itself, as the window asks for input) and ENTER is the pointer
     // crossing the window; neither changes which program gets the keys.
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (!x11::FollowsActivation()) keyboard.ReleaseAll();
+      if (!x11::FollowsActivation()) keyboard.Activate();
       SDL_DisableScreenSaver();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      if (!x11::FollowsActivation()) keyboard.ReleaseAll();
+      if (!x11::FollowsActivation()) keyboard.Deactivate();
       SDL_EnableScreenSaver();
       break;
     // CLOSE (the close box, the window menu, Alt+F4 through the window manager) is ignored;
@@ -361,5 +361,8 @@ void WriteErrorLine(const std::string& line) {
   std::fputs((line + "\n").c_str(), stderr);
   std::fflush(stderr);
 }
+
+// The name's bytes are the file's name here.
+std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
 
 }  // namespace platform

@@ -29,7 +29,10 @@ class X11Activation {
       case FocusIn:
       case FocusOut:
         if (event.xfocus.window != own || !ChangesActivation(event.xfocus)) return;
-        keyboard.ReleaseAll();
+        if (event.type == FocusIn)
+          keyboard.Activate();
+        else
+          keyboard.Deactivate();
         heldAtActivation_.reset();  // after FocusIn, the KeymapNotify that follows fills it
         break;
       case KeymapNotify:  // Xlib leaves its window None; the game has one window anyway

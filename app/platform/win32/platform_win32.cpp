@@ -2,13 +2,15 @@
 // messages, gdi32 and opengl32 for the WGL context, imm32 to keep input methods out of the window,
 // winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest.
 // Owns the window, its device and GL contexts, the timer and the display's execution state; knows
-// no rule of play. Sections: the command line, clock and sleep; keys; the window procedure; the window; OpenGL.
+// no rule of play. Sections: the command line, clock and sleep; keys; the window procedure; the window; OpenGL;
+// then the seam's functions, files named on the command line among them.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <imm.h>
 #include <mmsystem.h>  // timeBeginPeriod: left out by WIN32_LEAN_AND_MEAN
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -306,16 +308,21 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_ENTERSIZEMOVE:
       // The window menu and moving the window run modal loops inside DispatchMessage that read
       // the key messages themselves; a key let go meanwhile would stay held for ever. Like a
-      // switch to another program: every key released. (After the loop, PumpMessages reconciles
-      // what is held with Windows' own key state as well.)
-      if (win32.keyboard != nullptr) win32.keyboard->ReleaseAll();
+      // switch to another program, and told (and recorded) as one: every key released. (After the
+      // loop, PumpMessages reconciles what is held with Windows' own key state as well.)
+      if (win32.keyboard != nullptr) win32.keyboard->Deactivate();
       break;
     case WM_ACTIVATEAPP:
       win32.active = wParam != 0;
       // A key let go while another program had the keyboard sends its key-up there, not here;
       // and a key still held on return only repeats, with the previous-state bit set, so it
       // counts as neither held nor pressed until it is let go and pressed again.
-      if (win32.keyboard != nullptr) win32.keyboard->ReleaseAll();
+      if (win32.keyboard != nullptr) {
+        if (win32.active)
+          win32.keyboard->Activate();
+        else
+          win32.keyboard->Deactivate();
+      }
       // While the player plays, the display must not dim or sleep: the game takes no mouse or
       // keyboard input for long stretches when the ball is in flight. Given back on deactivation,
       // so a game left behind another window does not keep the display on.
@@ -749,6 +756,14 @@ void Shutdown() {
     timeEndPeriod(1);
     win32.timerPeriodHeld = false;
   }
+}
+
+std::FILE* OpenFile(const std::string& name, const char* mode) {
+  // fopen would take the name in the ANSI code page, which cannot hold every name; _wfopen takes
+  // UTF-16. Not std::filesystem nor a file stream: either would bring the C++ library's locales
+  // into the exe, three times its size.
+  const std::wstring wideMode = Widen(mode);
+  return _wfopen(Widen(name.c_str()).c_str(), wideMode.c_str());
 }
 
 void WriteErrorLine(const std::string& line) {

@@ -1,0 +1,33 @@
+// Recording and watching around the game's own frames. Messages are still taken only inside the
+// game's keyboard queries; nothing here asks the system for anything but the clock.
+#include "app/session.h"
+
+#include "app/platform/platform.h"
+#include "objects/keys.h"
+
+int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& writer) {
+  FrameEnd end = FrameEnd::kGoOn;
+  while (end == FrameEnd::kGoOn) {
+    end = RunFrame(game, window, canvas);
+    // Before the last ball's wait, so a game killed during it has its end on file.
+    writer.AfterFrame(game, window.frame(), end, platform::Milliseconds());
+    const std::string failure = writer.TakeFailure();
+    if (!failure.empty()) platform::WriteErrorLine("orvanta: " + failure + "; the game goes on unrecorded");
+  }
+  if (end == FrameEnd::kLost) WaitAfterLastBall(window);
+  return 0;
+}
+
+int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& check,
+                   std::optional<int32_t> recordingEnd, std::string& mismatch) {
+  FrameEnd end = FrameEnd::kGoOn;
+  while (end == FrameEnd::kGoOn && (!recordingEnd || window.frame() < *recordingEnd)) {
+    end = RunFrame(game, window, canvas);
+    if (!check.AfterFrame(game, window.frame(), end, mismatch)) return kCheckpointMismatch;
+    // Escape is the player's way out of watching, as of playing; the recording's own keys end
+    // the game it holds.
+    if (window.TakePlayerPresses(kKeyEscape) > 0) return 0;
+  }
+  if (end == FrameEnd::kLost) WaitAfterLastBall(window);
+  return 0;
+}

@@ -1,0 +1,25 @@
+// A game played with a recording: recorded as the player plays it, or a recording played back in
+// the window for watching. The frames are the game's own (RunFrame); this adds what a recording
+// needs around them: the checkpoints, the file written in time, the recording's end, and the
+// player's Escape that ends the watching.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/checkpoints.h"
+#include "app/game.h"
+#include "app/recording.h"
+#include "app/window.h"
+
+// Plays until the game ends; the window's key events must already go to `writer`, which gets the
+// checkpoints too. A recording that can no longer be written is said once on standard error, and
+// play goes on. Returns the game's exit status, as RunGame.
+int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& writer);
+
+// Plays a recording back, its keys already given to the window (Window::PlayKeys), until the game
+// ends, the recording ends (after frame `recordingEnd`; none: no end but the game's), or the
+// player presses Escape. Returns the game's exit status, or kCheckpointMismatch with `mismatch` set to one
+// line when a checkpoint differs.
+int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& check, std::optional<int32_t> recordingEnd,
+                   std::string& mismatch);

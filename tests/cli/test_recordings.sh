@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Recordings as a user meets them, without a window: every script of the corpus made into a checked
+# recording that plays back to the same frames; the recordings the game made on Linux and Windows
+# still passing; a recording altered, cut off, or played by a game
+# with one rule changed; files that cannot be made or read, refused by the replay tool and by the
+# game before any window opens. The display named is one that does not exist, so a game that went
+# on to open its window would end with 255 and "cannot open the window" instead.
+# $1: orvanta-replay; $2: orvanta; $3: orvanta-autoplay; $4: the corpus folder.
+set -u
+replay=$1
+game=$2
+autoplay=$3
+corpus=$4
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# expect CASE STATUS: the run just made ended with STATUS, with nothing on stderr when 0 and one
+# line otherwise.
+expect() {
+  [[ $status == "$2" ]] || fail "$1: status $status, not $2 ($(head -c 300 "$work/err"))"
+  if [[ $2 == 0 ]]; then
+    [[ ! -s "$work/err" ]] || fail "$1: stderr $(head -c 300 "$work/err")"
+  else
+    [[ $(wc -l <"$work/err") == 1 ]] || fail "$1: stderr is not one line: $(head -c 600 "$work/err")"
+  fi
+}
+
+# Every corpus script becomes a recording that plays back through every checkpoint, to the very
+# frames the script gives. The long game ends by itself; the others are held to 4 000 frames.
+for script in "$corpus"/*.txt; do
+  name=$(basename "$script" .txt)
+  limit=(--frames 4000)
+  [[ $name == long_game ]] && limit=()
+  "$replay" "${limit[@]}" "$script" >"$work/$name.frames" 2>/dev/null
+  "$replay" "${limit[@]}" --record "$work/$name.rec" "$script" >"$work/out" 2>/dev/null
+  cmp -s "$work/out" "$work/$name.frames" || fail "$name: --record changed the frames"
+  "$replay" "$work/$name.rec" >"$work/out" 2>"$work/err"; status=$?
+  expect "$name played back" 0
+  cmp -s "$work/out" "$work/$name.frames" || fail "$name: the recording played $(wc -l <"$work/out") frames, the script $(wc -l <"$work/$name.frames")"
+  checkpoints=$(grep -c ' checkpoint ' "$work/$name.rec")
+  frames=$(wc -l <"$work/$name.frames")
+  (( checkpoints == frames / 60 + (frames % 60 != 0) )) || fail "$name: $checkpoints checkpoints for $frames frames"
+  [[ $(head -n 1 "$work/$name.rec") == "recording 1 orvanta-replay "*" linux" ]] || fail "$name: header $(head -n 1 "$work/$name.rec")"
+done
+
+# Games recorded by the game itself, on Linux and on Windows, still pass every checkpoint: what the
+# state line and the wall's digest are has not changed since.
+for rec in "$corpus"/*.rec; do
+  "$replay" "$rec" >"$work/out" 2>"$work/err"; status=$?
+  expect "$(basename "$rec")" 0
+  [[ "$(tail -n 1 "$work/out")" == "$(grep ' checkpoint ' "$rec" | tail -n 1 | cut -d' ' -f3)" ]] ||
+    fail "$(basename "$rec"): played to $(tail -n 1 "$work/out")"
+done
+
+# The long game is what its name says, and the virtual player that made it makes it again.
+long=$work/long_game.rec
+tail -n 1 "$work/long_game.frames" | grep -q '^{"frame":30228,"score":270,"level":4,"lives":-1,.*"end":"lost"}$' ||
+  fail "the long game ends otherwise: $(tail -n 1 "$work/long_game.frames")"
+[[ $(grep -o '"level":[0-9]*,"lives":[-0-9]*' "$work/long_game.frames" | uniq | wc -l) == 8 ]] ||
+  fail "the long game does not go through 3 level advances and 4 lost balls"
+"$autoplay" 2>/dev/null | cmp -s - "$corpus/long_game.txt" || fail "orvanta-autoplay no longer makes the corpus's long game"
+
+# A checkpoint altered: the run stops at its frame with status 5, the frames up to it printed, one
+# line naming the frame and both states.
+sed '/^1200 checkpoint /s/"bat":[0-9]*/"bat":7/' "$long" >"$work/altered.rec"
+"$replay" "$work/altered.rec" >"$work/out" 2>"$work/err"; status=$?
+expect "an altered checkpoint" 5
+[[ $(wc -l <"$work/out") == 1200 ]] || fail "an altered checkpoint: $(wc -l <"$work/out") frames printed, not 1200"
+grep -q '^orvanta-replay: frame 1200 differs from the recording: recorded {"frame":1200,.*"bat":7,.*, played {"frame":1200,' "$work/err" ||
+  fail "an altered checkpoint: $(head -c 300 "$work/err")"
+# The wall's digest altered alone.
+sed '/^3000 checkpoint /s/ [0-9a-f]\{16\}$/ 0000000000000000/' "$long" >"$work/altered.rec"
+"$replay" "$work/altered.rec" >/dev/null 2>"$work/err"; status=$?
+expect "an altered wall" 5
+grep -q '^orvanta-replay: frame 3000 differs .* wall 0000000000000000, played ' "$work/err" || fail "an altered wall: $(head -c 300 "$work/err")"
+
+# One rule changed in the replay tool (a lost ball costs two): the first checkpoint after the
+# first lost ball (frame 51) stops it.
+ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two "$replay" "$long" >"$work/out" 2>"$work/err"; status=$?
+expect "a changed rule" 5
+grep -q '^orvanta-replay: frame 60 differs from the recording: recorded {"frame":60,.*"lives":2,.*played {"frame":60,.*"lives":1,' "$work/err" ||
+  fail "a changed rule: $(head -c 300 "$work/err")"
+ORVANTA_REPLAY_CHANGED_RULE=gravity "$replay" "$long" >/dev/null 2>"$work/err"; status=$?
+expect "an unknown changed rule" 2
+
+# Cut off where a killed game leaves it, the recording plays to its last checkpoint or event.
+for cut in 100 2000 2001; do
+  head -n "$cut" "$long" >"$work/cut.rec"
+  last=$(awk '{ sub(/\..*/, "", $1); if ($1 + 0 > last) last = $1 + 0 } END { print last }' <(tail -n +2 "$work/cut.rec"))
+  "$replay" "$work/cut.rec" >"$work/out" 2>"$work/err"; status=$?
+  expect "cut after line $cut" 0
+  [[ $(wc -l <"$work/out") == "$last" ]] || fail "cut after line $cut: $(wc -l <"$work/out") frames, not $last"
+  cmp -s "$work/out" <(head -n "$last" "$work/long_game.frames") || fail "cut after line $cut: other frames"
+done
+# --frames short of a recording's end says so, with status 4.
+"$replay" --frames 100 "$long" >"$work/out" 2>"$work/err"; status=$?
+expect "--frames before the recording's end" 4
+
+# Files that cannot be made or read: one line, status 2, nothing run.
+"$replay" --record "$work/no/such/folder.rec" "$corpus/launch_and_escape.txt" >"$work/out" 2>"$work/err"; status=$?
+expect "an OUT in a missing folder" 2
+[[ ! -s "$work/out" ]] || fail "an OUT in a missing folder: frames were printed"
+[[ "$(cat "$work/err")" == "orvanta-replay: cannot create the recording '$work/no/such/folder.rec': No such file or directory" ]] ||
+  fail "an OUT in a missing folder: $(cat "$work/err")"
+"$replay" --record "$work/x" --record "$work/y" </dev/null >/dev/null 2>"$work/err"; status=$?
+expect "--record twice" 2
+if [[ -w /dev/full ]]; then
+  "$replay" --record /dev/full "$corpus/launch_and_escape.txt" >"$work/out" 2>"$work/err"; status=$?
+  expect "an OUT on a full disk" 2
+fi
+printf 'recording 1 orvanta 1.0.0 linux\n5 down 39\nrecording 1 orvanta 1.0.0 linux\n' >"$work/two-headers.rec"
+"$replay" "$work/two-headers.rec" >"$work/out" 2>"$work/err"; status=$?
+expect "two headers" 2
+grep -q "line 3: a recording's header is its first line" "$work/err" || fail "two headers: $(cat "$work/err")"
+
+# The game refuses the same before its window: one line, status 2.
+play() { env -u WAYLAND_DISPLAY DISPLAY=:nowhere timeout 20 "$game" "$@" >"$work/out" 2>"$work/err"; status=$?; }
+play --record "$work/no/such/folder.rec"
+expect "orvanta --record in a missing folder" 2
+[[ "$(cat "$work/err")" == "orvanta: cannot create the recording '$work/no/such/folder.rec': No such file or directory" ]] ||
+  fail "orvanta --record in a missing folder: $(cat "$work/err")"
+play --replay "$work/missing.rec"
+expect "orvanta --replay of a missing file" 2
+play --replay "$work"
+expect "orvanta --replay of a folder" 2
+grep -q "^orvanta: cannot read the recording '$work': Is a directory$" "$work/err" || fail "orvanta --replay of a folder: $(cat "$work/err")"
+play --replay "$work/two-headers.rec"
+expect "orvanta --replay of a bad file" 2
+[[ "$(cat "$work/err")" == "orvanta: '$work/two-headers.rec': line 3: a recording's header is its first line, before every event and checkpoint" ]] ||
+  fail "orvanta --replay of a bad file: $(cat "$work/err")"
+# A good file is read, and only then is the window missed.
+play --replay "$long"
+expect "orvanta --replay with no display" 255
+grep -q '^cannot open the window' "$work/err" || fail "orvanta --replay with no display: $(cat "$work/err")"
+
+echo "recordings cli: $failures failed"
+((failures == 0))

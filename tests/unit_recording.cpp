@@ -1,0 +1,342 @@
+// Recordings through the game's own sessions on the virtual platform: a game recorded as it is
+// played comes back through every checkpoint, and a recording that differs from the game is
+// stopped at the frame where it does; the file is on disk as the game goes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/checkpoints.h"
+#include "app/quoted.h"
+#include "app/recording.h"
+#include "app/session.h"
+#include "app/state_line.h"
+#include "objects/keys.h"
+#include "tools/replay.h"
+
+namespace {
+
+KeyEvent At(int32_t frame, int32_t query, EventKind kind, int32_t code = 0) { return {frame, query, kind, code}; }
+
+// A game with every kind of event: Right held and let go, a repeat, a switch of programs with Left
+// held, Enter launching a ball the bat misses (lost in frame 33), Enter pressed again, a second
+// launch, and Escape in frame 150; one event waits for a turn of a frame that comes later in the
+// script than in time.
+std::vector<KeyEvent> AGame() {
+  return {At(2, 1, EventKind::kDown, kKeyRight),   At(8, 2, EventKind::kRepeat, kKeyRight),
+          At(20, 1, EventKind::kUp, kKeyRight),    At(3, 3, EventKind::kDown, kKeyEnter),
+          At(4, 1, EventKind::kUp, kKeyEnter),     At(70, 1, EventKind::kDown, kKeyLeft),
+          At(75, 2, EventKind::kDeactivate),       At(90, 4, EventKind::kActivate),
+          At(91, 1, EventKind::kRepeat, kKeyLeft), At(95, 1, EventKind::kUp, kKeyLeft),
+          At(100, 3, EventKind::kDown, kKeyEnter), At(101, 1, EventKind::kUp, kKeyEnter),
+          At(150, 4, EventKind::kDown, kKeyEscape)};
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvanta-recording.XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::vector<std::string> LinesOf(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path);
+  for (const std::string& line : lines) out << line << '\n';
+}
+
+// Records `events` played as a script through the game's recording session; returns the last
+// frame's state line.
+std::string Record(std::vector<KeyEvent> events, const std::string& path) {
+  Replay game(std::move(events));
+  RecordingWriter writer;
+  std::string error;
+  EXPECT_TRUE(writer.Create(path, {"orvanta", "9.8.7", "linux"}, error)) << error;
+  game.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
+  EXPECT_EQ(PlayRecorded(game.game, game.window, *game.canvas, writer), 0);
+  std::string state;
+  AppendStateLine(state, game.game, game.frame(), FrameEnd::kEscape, WallInLine::kLeftOut);
+  return state;
+}
+
+struct Watched {
+  int status;
+  std::string mismatch;
+  int32_t frames;
+  size_t passed;
+  std::string state;  // after the last frame, as if it had ended the game by Escape
+};
+
+// Plays the recording at `path` back through the game's watching session.
+Watched Watch(const std::string& path, std::function<void(Keyboard&)> player = {}) {
+  std::vector<KeyEvent> events;
+  RecordingLines recording;
+  std::string error;
+  EXPECT_TRUE(ReadRecording(path, events, recording, error)) << error;
+  const std::optional<int32_t> end = RecordingEnd(events, recording);
+  CheckpointCheck check(std::move(recording.checkpoints));
+  // The player's own keys, if any, come from the virtual platform; the recording's through the window.
+  Replay game({}, CanvasKind::kDark, {}, player ? player : [](Keyboard&) {});
+  game.window.PlayKeys(ScriptedKeys(std::move(events)));
+  Watched watched;
+  watched.status = WatchRecording(game.game, game.window, *game.canvas, check, end, watched.mismatch);
+  watched.frames = game.frame();
+  watched.passed = check.passed();
+  AppendStateLine(watched.state, game.game, game.frame(), FrameEnd::kEscape, WallInLine::kLeftOut);
+  return watched;
+}
+
+// AGame recorded into a file of its own, its end state and its lines kept.
+class RecordedGame : public ::testing::Test {
+ protected:
+  TempDir dir;
+  const std::string path = dir.File("game.txt");
+  const std::string endState = Record(AGame(), path);
+  const std::vector<std::string> lines = LinesOf(path);
+};
+
+TEST_F(RecordedGame, HoldsTheEventsAtTheirTurnsAndACheckpointEverySecondAndAtTheEnd) {
+  // A checkpoint line shown by its first two words.
+  std::vector<std::string> shown;
+  for (const std::string& line : lines) {
+    const size_t at = line.find(" checkpoint {\"frame\":" + line.substr(0, line.find(' ')) + ",");
+    shown.push_back(at == std::string::npos ? line : line.substr(0, at) + " checkpoint");
+  }
+  // In the order the game took them, each at its turn, the deactivation and activation as such,
+  // and each checkpoint after its frame's events.
+  const std::vector<std::string> expected = {
+      "recording 1 orvanta 9.8.7 linux", "2.1 down 39", "3.3 down 13", "4.1 up 13", "8.2 repeat 39",
+      "20.1 up 39", "60 checkpoint", "70.1 down 37", "75.2 deactivate", "90.4 activate", "91.1 repeat 37",
+      "95.1 up 37", "100.3 down 13", "101.1 up 13", "120 checkpoint", "150.4 down 27", "150 checkpoint"};
+  EXPECT_EQ(shown, expected);
+  EXPECT_NE(lines.back().find("\"end\":\"escape\"}"), std::string::npos) << lines.back();
+}
+
+TEST_F(RecordedGame, PlaysBackThroughEveryCheckpointToTheSameEnd) {
+  const Watched watched = Watch(path);
+  EXPECT_EQ(watched.status, 0) << watched.mismatch;
+  EXPECT_EQ(watched.frames, 150);
+  EXPECT_EQ(watched.passed, 3u);
+  EXPECT_EQ(watched.state, endState);
+}
+
+TEST(Recording, ALastBallLostEndsTheRecordingWithItsCheckpoint) {
+  TempDir dir;
+  const std::string path = dir.File("lost.txt");
+  std::vector<KeyEvent> events = {At(1, 1, EventKind::kDown, kKeyLeft)};
+  for (int32_t launch : {1, 31, 61, 91}) {
+    events.push_back(At(launch, 3, EventKind::kDown, kKeyEnter));
+    events.push_back(At(launch + 1, 1, EventKind::kUp, kKeyEnter));
+  }
+  events.push_back(At(120, 4, EventKind::kDown, kKeyEscape));  // after the end: never taken
+  Record(events, path);
+  const std::vector<std::string> lines = LinesOf(path);
+  EXPECT_EQ(lines.back().rfind("120 checkpoint {\"frame\":120,", 0), 0u) << lines.back();
+  EXPECT_NE(lines.back().find("\"lives\":-1,"), std::string::npos);
+  EXPECT_NE(lines.back().find("\"end\":\"lost\""), std::string::npos);
+  for (const std::string& line : lines) EXPECT_EQ(line.find(" 27"), std::string::npos) << line;
+  const Watched watched = Watch(path);
+  EXPECT_EQ(watched.status, 0) << watched.mismatch;
+  EXPECT_EQ(watched.frames, 120);
+  EXPECT_EQ(watched.passed, 2u);
+}
+
+// Replaces the line that starts with `start` by what `change` makes of it; nothing: no line.
+using Change = std::function<std::vector<std::string>(const std::string& line)>;
+std::vector<std::string> Changed(const std::vector<std::string>& lines, const std::string& start, const Change& change) {
+  std::vector<std::string> out;
+  bool found = false;
+  for (const std::string& line : lines) {
+    if (found || line.rfind(start, 0) != 0) {
+      out.push_back(line);
+      continue;
+    }
+    found = true;
+    for (const std::string& to : change(line)) out.push_back(to);
+  }
+  EXPECT_TRUE(found) << start;
+  return out;
+}
+
+// What a recording holds against the game that plays it back, and where the watching stops.
+TEST_F(RecordedGame, StopsAtTheFirstCheckpointTheGameDoesNotPass) {
+  const auto to = [](std::string line) { return [line](const std::string&) { return std::vector<std::string>{line}; }; };
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int32_t frames;        // where the watching stops
+    size_t passed;         // checkpoints passed
+    const char* mismatch;  // its line starts so; empty: none
+  };
+  const Case cases[] = {
+      {"the bat elsewhere at frame 120",
+       Changed(lines, "120 checkpoint", [](const std::string& line) {
+         return std::vector<std::string>{std::string(line).replace(line.find("\"bat\":"), 6, "\"bat\":1")};
+       }),
+       120, 1, "frame 120 differs from the recording: recorded {\"frame\":120,"},
+      {"another wall at frame 60",
+       Changed(lines, "60 checkpoint", [](const std::string& line) {
+         return std::vector<std::string>{line.substr(0, line.size() - 16) + "0123456789abcdef"};
+       }),
+       60, 0, "frame 60 differs from the recording: recorded {\"frame\":60,"},
+      {"Right let go a frame later", Changed(lines, "20.1 up 39", to("21.1 up 39")), 60, 0, "frame 60 differs"},
+      {"Escape taken a frame later", Changed(lines, "150.4 down 27", to("151.1 down 27")), 150, 2, "frame 150 differs"},
+      {"no Escape: the recording ends all the same", Changed(lines, "150.4 down 27", to("# gone")), 150, 2,
+       "frame 150 differs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteLines(path + ".changed", c.lines);
+    const Watched watched = Watch(path + ".changed");
+    EXPECT_EQ(watched.frames, c.frames);
+    EXPECT_EQ(watched.passed, c.passed);
+    EXPECT_EQ(watched.status, *c.mismatch ? kCheckpointMismatch : 0) << watched.mismatch;
+    EXPECT_EQ(watched.mismatch.rfind(c.mismatch, 0), 0u) << watched.mismatch;
+    EXPECT_EQ(watched.mismatch.find('\n'), std::string::npos);
+  }
+}
+
+TEST_F(RecordedGame, ACutOffRecordingPlaysToItsLastCheckpointOrEvent) {
+  struct Case { size_t kept; int32_t frames; size_t passed; };
+  // Cut after the 60 checkpoint, after "95.1 up 37", after the 120 checkpoint, and after the header.
+  for (const Case& c : {Case{7, 60, 1}, Case{12, 95, 1}, Case{15, 120, 2}, Case{1, 0, 0}}) {
+    WriteLines(path + ".cut", std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(c.kept)));
+    const Watched watched = Watch(path + ".cut");
+    EXPECT_EQ(watched.status, 0) << c.kept << ": " << watched.mismatch;
+    EXPECT_EQ(watched.frames, c.frames) << c.kept;
+    EXPECT_EQ(watched.passed, c.passed) << c.kept;
+  }
+}
+
+TEST_F(RecordedGame, GameEndingBeforeARecordedCheckpointIsNamed) {
+  std::vector<std::string> early = lines;
+  early.insert(early.begin() + 1, "40.4 down 27");  // Escape long before the recording's end
+  WriteLines(path, early);
+  const Watched watched = Watch(path);
+  EXPECT_EQ(watched.status, kCheckpointMismatch);
+  EXPECT_EQ(watched.frames, 40);
+  EXPECT_EQ(watched.mismatch.rfind("the game ended in frame 40, before the recording's checkpoint of frame 60: recorded "
+                                   "{\"frame\":60,",
+                                   0),
+            0u)
+      << watched.mismatch;
+}
+
+TEST_F(RecordedGame, ThePlayersEscapeEndsTheWatching) {
+  int32_t pumps = 0;
+  // The player's keys while watching: Left held from the start (ignored), Escape in frame 30.
+  const auto player = [&pumps](Keyboard& keyboard) {
+    pumps += 1;
+    if (pumps == 2) keyboard.KeyDown(kKeyLeft);
+    if (pumps == 1 + 29 * 4 + 2) keyboard.KeyDown(kKeyEscape);
+  };
+  const Watched watched = Watch(path, player);
+  EXPECT_EQ(watched.status, 0) << watched.mismatch;
+  EXPECT_EQ(watched.frames, 30);
+  EXPECT_EQ(watched.passed, 0u);
+  // Moved by the recording alone: Right held for frames 2 to 19.
+  EXPECT_NE(watched.state.find("\"bat\":471,"), std::string::npos) << watched.state;
+}
+
+TEST(Recording, IsOnDiskOnceASecondOfPlayHasPassed) {
+  TempDir dir;
+  const std::string path = dir.File("game.txt");
+  Replay game({At(5, 1, EventKind::kDown, kKeyRight)});
+  RecordingWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(path, {"orvanta", "1.0.0", "linux"}, error)) << error;
+  EXPECT_EQ(LinesOf(path).size(), 1u);  // the header at once
+  game.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
+  struct Expect { int32_t frame; size_t lines; };
+  // The first frame starts the second; 60 frames take 1000 ms of the clock.
+  for (const Expect& e : {Expect{60, 1}, Expect{61, 3}, Expect{120, 3}, Expect{121, 4}}) {
+    while (game.frame() < e.frame) {
+      game.Step();
+      writer.AfterFrame(game.game, game.frame(), FrameEnd::kGoOn, virtual_platform::Clock());
+    }
+    EXPECT_EQ(LinesOf(path).size(), e.lines) << "after frame " << e.frame;
+  }
+  writer.Finish(game.game, game.frame(), FrameEnd::kGoOn);
+  const std::vector<std::string> lines = LinesOf(path);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[4].rfind("121 checkpoint {\"frame\":121,", 0), 0u) << lines[4];
+  EXPECT_TRUE(writer.TakeFailure().empty());
+}
+
+TEST(Recording, AFileThatCannotBeMadeOrWrittenIsSaidInOneLine) {
+  TempDir dir;
+  RecordingWriter missing;
+  std::string error;
+  EXPECT_FALSE(missing.Create(dir.File("no/such/folder.txt"), {"orvanta", "1.0.0", "linux"}, error));
+  EXPECT_EQ(error, "cannot create the recording " + Quoted(dir.File("no/such/folder.txt")) + ": No such file or directory");
+  EXPECT_FALSE(missing.Create(dir.File(""), {"orvanta", "1.0.0", "linux"}, error));
+  EXPECT_NE(error.find(": Is a directory"), std::string::npos) << error;
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  // /dev/full opens, and refuses every write, the header's first.
+  RecordingWriter full;
+  EXPECT_FALSE(full.Create("/dev/full", {"orvanta", "1.0.0", "linux"}, error));
+  EXPECT_EQ(error, "cannot write the recording '/dev/full': No space left on device");
+}
+
+TEST(Recording, ReadingNamesTheFileAndTheBadLine) {
+  TempDir dir;
+  std::vector<KeyEvent> events;
+  RecordingLines recording;
+  std::string error;
+  WriteLines(dir.File("bad.txt"), {"recording 1 orvanta 1.0.0 linux", "1 down 13", "2 jump 13"});
+  EXPECT_FALSE(ReadRecording(dir.File("bad.txt"), events, recording, error));
+  EXPECT_EQ(error, Quoted(dir.File("bad.txt")) + ": line 3: unknown event 'jump' (down, up, repeat, activate, deactivate)");
+  EXPECT_FALSE(ReadRecording(dir.File("none.txt"), events, recording, error));
+  EXPECT_EQ(error, "cannot read the recording " + Quoted(dir.File("none.txt")) + ": No such file or directory");
+  EXPECT_FALSE(ReadRecording(dir.File(""), events, recording, error));
+  EXPECT_NE(error.find(": Is a directory"), std::string::npos) << error;
+}
+
+// The reader of a checkpoint's state agrees with the writer on every line a long game writes.
+TEST(Recording, EveryStateLineTheGameWritesReadsBack) {
+  std::vector<KeyEvent> events;
+  for (int32_t launch = 1; launch < 2000; launch += 97) {
+    events.push_back(At(launch, 3, EventKind::kDown, kKeyEnter));
+    events.push_back(At(launch + 1, 1, EventKind::kUp, kKeyEnter));
+    events.push_back(At(launch + 20, 1, EventKind::kDown, launch % 2 ? kKeyLeft : kKeyRight));
+    events.push_back(At(launch + 20 + launch % 40, 1, EventKind::kUp, launch % 2 ? kKeyLeft : kKeyRight));
+  }
+  Replay game(events);
+  FrameEnd end = FrameEnd::kGoOn;
+  int32_t lines = 0;
+  while (end == FrameEnd::kGoOn) {
+    end = game.Step();
+    for (const FrameEnd shown : {end, FrameEnd::kEscape}) {
+      std::string line;
+      AppendStateLine(line, game.game, game.frame(), shown, WallInLine::kLeftOut);
+      line.pop_back();
+      int32_t frame = 0;
+      std::string why;
+      ASSERT_TRUE(ReadStateLine(line, frame, why)) << line << ": " << why;
+      ASSERT_EQ(frame, game.frame());
+      lines += 1;
+    }
+  }
+  EXPECT_GT(lines, 1000);
+  EXPECT_EQ(end, FrameEnd::kLost);
+}
+
+}  // namespace

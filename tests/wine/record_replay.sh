@@ -1,0 +1,120 @@
+# shellcheck shell=bash
+# Windows plays by the same rules as Linux, over whole games: a recording made on Linux from the
+# first minute of the corpus's long game, watched with `orvanta.exe --replay`, passes every
+# checkpoint; a game recorded by `orvanta.exe --record` (real key events through xdotool, into a
+# file whose name is not ASCII) passes every checkpoint in the Linux replay tool; files that cannot
+# be made or read, and an altered checkpoint, are said in one line with the statuses of Linux.
+# Sourced by run.sh
+# after lib.sh and checks.sh; uses its $exe, $build_root, $source_dir, $WORK, focus_game and
+# find_game_window. The whole long game is bench/wine_long_game.sh's.
+
+# Frames of the long game watched here: a minute of play, with its first lost ball.
+readonly RECORDING_FRAMES=3600
+
+# Runs orvanta.exe with the arguments given and waits for it; sets game_exit. `seconds` bounds it.
+run_exe() {
+  local seconds=$1
+  shift
+  timeout "$seconds" wine "$exe" "$@" >"$WORK/exe.out" 2>"$WORK/exe.err"
+  game_exit=$?
+}
+
+check_watch_linux_recording() {
+  local replay=$build_root/orvanta-replay rec=$WORK/minute.rec started took checkpoints
+  "$replay" --frames "$RECORDING_FRAMES" --record "$rec" "$source_dir/tests/replay_corpus/long_game.txt" \
+    >"$WORK/minute.frames" 2>/dev/null
+  checkpoints=$(grep -c ' checkpoint ' "$rec" 2>/dev/null)
+  if [[ "$checkpoints" != $((RECORDING_FRAMES / 60)) ]] || ! "$replay" "$rec" >/dev/null 2>&1; then
+    fail recording.watch-linux "orvanta-replay made no checked recording of the long game ($checkpoints checkpoints)"
+    return 1
+  fi
+  started=$SECONDS
+  run_exe 300 --replay "$(winepath -w "$rec")"
+  took=$((SECONDS - started))
+  if [[ "$game_exit" != 0 || -s "$WORK/exe.err" ]]; then
+    fail recording.watch-linux "status $game_exit: $(tr -d '\r' <"$WORK/exe.err" | head -c 400)"
+  elif ((took < RECORDING_FRAMES / 60)); then
+    fail recording.watch-linux "ended after $took s, before its $RECORDING_FRAMES frames could have run"
+  else
+    pass recording.watch-linux
+    echo "  $RECORDING_FRAMES frames of the long game watched in $took s, $checkpoints checkpoints passed; last: $(tail -n 1 "$WORK/minute.frames")"
+  fi
+}
+
+check_record_under_wine() {
+  local rec=$WORK/récord.rec replayed end_state other other_pid lines
+  # Wine passes the name on as UTF-16 made from the locale's UTF-8.
+  LC_ALL=C.UTF-8 WINEDEBUG=-all wine "$exe" --record "$(LC_ALL=C.UTF-8 winepath -w "$rec")" \
+    >"$WORK/exe.out" 2>"$WORK/exe.err" &
+  game_pid=$!
+  window_id=$(find_game_window "$WINE_TIMEOUT") || {
+    fail recording.record-under-wine "no window within ${WINE_TIMEOUT}s: $(head -c 300 "$WORK/exe.err")"
+    return 1
+  }
+  focus_game
+  sleep 0.5
+  hold_key Right 1.2
+  hold_key Left 2.5
+  xdotool key Return  # the ball falls past the bat at the left edge
+  sleep 1
+  xmessage -geometry +40+680 "another program" >/dev/null 2>&1 &
+  other_pid=$!
+  other=$(xdotool search --sync --class xmessage 2>/dev/null | tail -n1)
+  focus_game
+  xdotool keydown Right
+  sleep 0.3
+  xdotool windowactivate --sync "$other" >/dev/null 2>&1
+  sleep 0.3
+  focus_game
+  xdotool keyup Right
+  kill "$other_pid" 2>/dev/null
+  wait "$other_pid" 2>/dev/null
+  xdotool key Return
+  sleep 0.5
+  xdotool key Escape
+  if ! wait_game_end 30 || [[ "$game_exit" != 0 ]]; then
+    fail recording.record-under-wine "the game did not end with status 0 on Escape (${game_exit:-running})"
+    return 1
+  fi
+  replayed=$("$build_root/orvanta-replay" "$rec" 2>"$WORK/replay.err" | tail -n 1)
+  end_state=$(grep ' checkpoint ' "$rec" 2>/dev/null | tail -n 1 | cut -d' ' -f3)
+  lines=$(grep -cE ' (down|up|repeat|activate|deactivate)( |$)' "$rec" 2>/dev/null)
+  if [[ "$(head -n 1 "$rec" 2>/dev/null)" != "recording 1 orvanta "*" windows" ]]; then
+    fail recording.record-under-wine "no recording made by Windows at $rec: $(head -c 200 "$rec" 2>&1)"
+  elif [[ -s "$WORK/replay.err" ]]; then
+    fail recording.record-under-wine "orvanta-replay: $(head -c 400 "$WORK/replay.err")"
+  elif [[ "$replayed" != "$end_state" || "$end_state" != *'"end":"escape"}' ]]; then
+    fail recording.record-under-wine "replayed to $replayed, recorded $end_state"
+  elif ! grep -qE '^[0-9]+\.[1-4] deactivate$' "$rec" || ! grep -qE '^[0-9]+\.[1-4] repeat 39$' "$rec"; then
+    fail recording.record-under-wine "no switch of programs or no auto-repeat in the recording"
+  else
+    pass recording.record-under-wine
+    echo "  recorded under Wine: $lines key events, $(grep -c ' checkpoint ' "$rec") checkpoints, all passed on Linux; end $end_state"
+  fi
+}
+
+# One line and the status Linux gives: 2 for a file that cannot be made or read (no window), 5 for
+# the first checkpoint that differs (after check_watch_linux_recording made the minute's recording).
+# Error lines quote a name as the game quotes every word, a backslash as \x5c.
+check_recording_refusals() {
+  local rec=$WORK/minute.rec text
+  sed '/^120 checkpoint /s/"bat":[0-9]*/"bat":7/' "$rec" >"$WORK/altered.rec"
+  printf 'recording 1 orvanta 1.0.0 windows\n3 jump 39\n' >"$WORK/bad.rec"
+  # name ~ status ~ the line starts ~ and holds ~ option ~ file
+  local -a cases=(
+    "uncreatable~2~orvanta: cannot create the recording 'Z:\\x5cno\\x5csuch~: No such file or directory~--record~Z:\\no\\such\\folder\\game.rec"
+    "bad-line~2~orvanta: 'Z:\\x5c~': line 2: unknown event 'jump'~--replay~$(winepath -w "$WORK/bad.rec")"
+    "altered~5~orvanta: frame 120 differs from the recording: recorded {\"frame\":120,~, played {\"frame\":120,~--replay~$(winepath -w "$WORK/altered.rec")"
+  )
+  local row name want_status want_start want_part option file
+  for row in "${cases[@]}"; do
+    IFS="~" read -r name want_status want_start want_part option file <<<"$row"
+    run_exe 120 "$option" "$file"
+    text=$(tr -d '\r' <"$WORK/exe.err")
+    if [[ "$game_exit" == "$want_status" && "$text" == "$want_start"* && "$text" == *"$want_part"* && "$text" != *$'\n'* ]]; then
+      pass "recording.refused.$name"
+    else
+      fail "recording.refused.$name" "status $game_exit, stderr: $(head -c 300 <<<"$text")"
+    fi
+  done
+}
