@@ -2,16 +2,12 @@
 // thousands of lines a second cost no allocation each.
 #include "app/state_line.h"
 
-#include <charconv>
+#include "app/float_text.h"
 
 namespace {
 
 // The shortest decimal that reads back to the same 32-bit float.
-void AppendFloat(std::string& out, float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, result.ptr);
-}
+void AppendFloat(std::string& out, float value) { AppendFloatText(out, value); }
 
 void AppendInt(std::string& out, int32_t value) { out += std::to_string(value); }
 

@@ -1,0 +1,67 @@
+// The shortest round-trip text of a float found by trying 1 to 9 significant digits with printf's
+// correctly rounded %e, then written as std::to_chars would (float_text.h). No state.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/float_text.h"
+
+namespace {
+
+// Significant digits and the decimal exponent of the first: value = 0.d1d2... x 10^(exponent+1).
+struct Decimal {
+  std::string digits;
+  int exponent = 0;
+};
+
+// Nine significant digits always read back to the same float.
+Decimal ShortestDigits(float value) {
+  char text[48];
+  for (int precision = 1;; ++precision) {
+    std::snprintf(text, sizeof text, "%.*e", precision - 1, static_cast<double>(value));
+    if (precision == 9 || std::strtof(text, nullptr) == value) break;
+  }
+  // text is "d.ddde+XX" or "de+XX" (the sign already taken off the value).
+  Decimal decimal;
+  const char* p = text;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') decimal.digits += *p;
+  decimal.exponent = std::atoi(p + 1);
+  return decimal;
+}
+
+std::string Scientific(const Decimal& d) {
+  std::string text(1, d.digits[0]);
+  if (d.digits.size() > 1) text += '.' + d.digits.substr(1);
+  const int magnitude = std::abs(d.exponent);
+  text += d.exponent < 0 ? "e-" : "e+";
+  if (magnitude < 10) text += '0';
+  return text + std::to_string(magnitude);
+}
+
+std::string Fixed(const Decimal& d) {
+  const int count = static_cast<int>(d.digits.size());
+  if (d.exponent >= count - 1) return d.digits + std::string(static_cast<size_t>(d.exponent - (count - 1)), '0');
+  if (d.exponent >= 0) return d.digits.substr(0, static_cast<size_t>(d.exponent + 1)) + '.' + d.digits.substr(static_cast<size_t>(d.exponent + 1));
+  return "0." + std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits;
+}
+
+}  // namespace
+
+void AppendFloatTextBySearch(std::string& out, float value) {
+  if (std::signbit(value)) out += '-';
+  const float magnitude = std::fabs(value);
+  if (std::isnan(value)) {
+    out += "nan";
+  } else if (std::isinf(value)) {
+    out += "inf";
+  } else if (magnitude == 0.0f) {
+    out += '0';
+  } else {
+    const Decimal decimal = ShortestDigits(magnitude);
+    const std::string fixed = Fixed(decimal);
+    const std::string scientific = Scientific(decimal);
+    out += scientific.size() < fixed.size() ? scientific : fixed;
+  }
+}
