@@ -40,9 +40,15 @@ std::string Scientific(const Decimal& d) {
   return text + std::to_string(magnitude);
 }
 
-std::string Fixed(const Decimal& d) {
+// A whole number keeps its length in fixed notation whatever digits stand after the shortest ones,
+// and to_chars then writes the closest of those texts: the value's own digits, exactly.
+std::string Fixed(const Decimal& d, float value) {
   const int count = static_cast<int>(d.digits.size());
-  if (d.exponent >= count - 1) return d.digits + std::string(static_cast<size_t>(d.exponent - (count - 1)), '0');
+  if (d.exponent >= count - 1) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
+    return text;
+  }
   if (d.exponent >= 0) return d.digits.substr(0, static_cast<size_t>(d.exponent + 1)) + '.' + d.digits.substr(static_cast<size_t>(d.exponent + 1));
   return "0." + std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits;
 }
@@ -60,7 +66,7 @@ void AppendFloatTextBySearch(std::string& out, float value) {
     out += '0';
   } else {
     const Decimal decimal = ShortestDigits(magnitude);
-    const std::string fixed = Fixed(decimal);
+    const std::string fixed = Fixed(decimal, magnitude);
     const std::string scientific = Scientific(decimal);
     out += scientific.size() < fixed.size() ? scientific : fixed;
   }

@@ -35,4 +35,10 @@ void ScriptedKeys::DeliverUpTo(int32_t frame, int32_t query, Keyboard& keyboard)
   for (; next_ < events_.size() && !EarlierTurn(now, events_[next_]); next_ += 1) Deliver(events_[next_], keyboard);
 }
 
+bool ScriptedKeys::Append(const KeyEvent& event) {
+  if (!events_.empty() && EarlierTurn(event, events_.back())) return false;
+  events_.push_back(event);
+  return true;
+}
+
 int32_t ScriptedKeys::lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }

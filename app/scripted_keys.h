@@ -24,6 +24,10 @@ class ScriptedKeys {
   // last ball) are passed over once a later turn comes.
   void DeliverUpTo(int32_t frame, int32_t query, Keyboard& keyboard);
 
+  // Adds an event for a turn no earlier than the last one held (a game deciding its keys as it
+  // goes, the autopilot's); false, and nothing added, for an earlier one.
+  bool Append(const KeyEvent& event);
+
   // The last frame that has an event; 0 for none.
   int32_t lastFrame() const;
 

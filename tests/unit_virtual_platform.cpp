@@ -1,5 +1,5 @@
 // The virtual platform's key events: delivered in frame and query order whatever the order they
-// are given in, those of one frame and query in the order given.
+// are given in, those of one frame and query in the order given; added while the game runs.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -33,6 +33,19 @@ TEST(VirtualPlatform, DeliversEventsInFrameOrderWhateverTheirOrderGiven) {
     replay.Run(10);
     EXPECT_EQ(replay.game.bat.x, static_cast<float>(kStart + kStep * c.heldFrames)) << c.name;
   }
+}
+
+// Events added while the game runs (the autopilot's) arrive at their turn; one for a turn already
+// come, or earlier than the last added, is refused and changes nothing.
+TEST(VirtualPlatform, TakesEventsAddedWhileTheGameRuns) {
+  Replay replay({});
+  replay.Run(3);
+  EXPECT_FALSE(virtual_platform::AddEvent({3, 4, EventKind::kDown, kKeyRight})) << "frame 3 has run";
+  EXPECT_TRUE(virtual_platform::AddEvent({4, 1, EventKind::kDown, kKeyRight}));
+  EXPECT_TRUE(virtual_platform::AddEvent({6, 1, EventKind::kUp, kKeyRight}));
+  EXPECT_FALSE(virtual_platform::AddEvent({5, 1, EventKind::kUp, kKeyRight})) << "earlier than the last added";
+  replay.Run(10);
+  EXPECT_EQ(replay.game.bat.x, 345.0f + 7.0f * 2.0f);  // held in frames 4 and 5
 }
 
 }  // namespace

@@ -37,6 +37,11 @@ void Reset(Settings settings) {
   virt.swaps = 0;
 }
 
+bool AddEvent(const KeyEvent& event) {
+  const bool comeAlready = event.frame < virt.frame || (event.frame == virt.frame && event.query <= virt.query);
+  return !comeAlready && virt.keys.Append(event);
+}
+
 void BeginFrame(int32_t frame) {
   virt.frame = frame;
   virt.query = 0;

@@ -23,6 +23,9 @@ struct Settings {
 
 // Replaces the platform's settings and state; call before platform::OpenWindow.
 void Reset(Settings settings);
+// Adds a key event while the game runs, for a turn not yet come and no earlier than the last
+// event given; false, and nothing added, otherwise.
+bool AddEvent(const KeyEvent& event);
 // The frame loop is about to run pass `frame`.
 void BeginFrame(int32_t frame);
 uint32_t Clock();
