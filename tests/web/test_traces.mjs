@@ -1,0 +1,118 @@
+// Rules identical in the browser: every key script of the replay corpus, played by the page
+// (?script=NAME&trace) in headless Chromium, prints exactly the state lines orvanta-replay prints
+// for it, frame for frame, the whole game to level 3 included; the player's keys are ignored
+// meanwhile, and the script's game over starts no other. A bad script is one line on the page and
+// in the console, and nothing plays.
+//   node test_traces.mjs WEB_BUILD ORVANTA_REPLAY SOURCE_DIR
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, before, test } from "node:test";
+
+import { launch } from "./browser.mjs";
+import { Keys, openGame, sleep, startServer, statusLine, traceLines } from "./orvanta_page.mjs";
+
+const [webBuild, replay, sourceDir] = process.argv.slice(2);
+const corpus = join(sourceDir, "tests/replay_corpus");
+// A script whose game has not ended by then is compared over its first frames only.
+const kLongestGame = 30000;
+const kFramesOfAnEndlessScript = 600;
+
+const scratch = mkdtempSync(join(tmpdir(), "orvanta-web-traces-"));
+let server, browser;
+
+before(async () => {
+  server = await startServer(webBuild, corpus, scratch);
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.closeAll();
+  await server?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+// What orvanta-replay prints for the script: the whole game when it ends within kLongestGame
+// frames, else its first frames. Status 4 only says --frames stopped the run before the last event.
+function replayLines(script) {
+  const run = (frames) => {
+    try {
+      return execFileSync(replay, ["--frames", String(frames), script], { encoding: "utf8", maxBuffer: 1 << 28 });
+    } catch (error) {
+      if (error.status === 4) return error.stdout;
+      throw error;
+    }
+  };
+  let lines = run(kLongestGame).trimEnd().split("\n");
+  if (!lines.at(-1).includes('"end":null')) return lines;
+  return lines.slice(0, kFramesOfAnEndlessScript);
+}
+
+// The page's lines for the script, until as many as `count` or the game's end. Real time: 60 a
+// second, and slower on a loaded machine, so the wait allows four times that.
+async function pageLines(page, count) {
+  const ms = 30000 + (count / 60) * 4000;
+  await page.waitFor(() => {
+    const lines = traceLines(page);
+    return lines.length >= count || lines.some((line) => !line.includes('"end":null'));
+  }, ms, `${count} state lines`);
+  return traceLines(page).slice(0, count);
+}
+
+function firstDifference(got, want) {
+  for (let i = 0; i < Math.max(got.length, want.length); i++) {
+    if (got[i] !== want[i]) return `line ${i + 1}:\n  page:   ${got[i]}\n  replay: ${want[i]}`;
+  }
+  return null;
+}
+
+for (const name of readdirSync(corpus).filter((file) => file.endsWith(".txt")).sort()) {
+  test(`the page plays ${name} as the replay tool does`, async () => {
+    const want = replayLines(join(corpus, name));
+    const page = await openGame(browser, server, `?script=${encodeURIComponent(name)}&trace`);
+    // The player's keys count for nothing while a script plays.
+    await page.waitFor(() => traceLines(page).length >= 2, 20000, "the first frames");
+    await page.key("keyDown", Keys.right);
+    await page.key("keyDown", Keys.escape);
+    const got = await pageLines(page, want.length);
+    await page.key("keyUp", Keys.right);
+    await page.key("keyUp", Keys.escape);
+    assert.equal(firstDifference(got, want), null);
+    console.log(`# ${name}: ${got.length} frames, every line identical`);
+    if (!want.at(-1).includes('"end":null')) {
+      // The game is over; Enter starts nothing, and no line follows the last.
+      await page.key("keyDown", Keys.enter);
+      await page.key("keyUp", Keys.enter);
+      await sleep(500);
+      assert.equal(traceLines(page).length, want.length);
+      assert.match(await statusLine(page), /^Game over/);
+    }
+    await page.close();
+  });
+}
+
+test("a bad script is one line on the page and in the console, and nothing plays", async () => {
+  writeFileSync(join(scratch, "bad.txt"), "1 down 13\n# fine\n5 jump 13\n");
+  const cases = [
+    { name: "bad.txt", line: /^cannot play the script 'bad\.txt': line 3: unknown event 'jump'/ },
+    { name: "missing.txt", line: /^cannot read the script 'missing\.txt': HTTP 404$/ },
+    // Never fetched: a script comes from beside the page only.
+    { name: "//example.invalid/a.txt", line: /^the script must be served beside the page/ },
+    { name: "https://example.invalid/a.txt", line: /^the script must be served beside the page/ },
+  ];
+  for (const c of cases) {
+    const page = await openGame(browser, server, `?script=${encodeURIComponent(c.name)}&trace`);
+    await page.waitFor(() => page.console.some((line) => line.type === "error"), 20000, `the error for ${c.name}`);
+    await sleep(300);
+    const errors = page.console.filter((line) => line.type === "error").map((line) => line.text);
+    assert.equal(errors.length, 1, `${c.name}: ${errors.join(" | ")}`);
+    assert.match(errors[0], c.line);
+    assert.equal(await statusLine(page), errors[0], c.name);
+    assert.equal(await page.evaluate("orvantaFrames.length"), 0, `${c.name}: frames were shown`);
+    assert.equal(traceLines(page).length, 0, c.name);
+    assert.ok(page.urls.every((url) => url.startsWith(server.origin)), `${c.name}: ${page.urls.join(" ")}`);
+    await page.close();
+  }
+});
