@@ -54,9 +54,10 @@ function replayLines(script) {
 // second, and slower on a loaded machine, so the wait allows four times that.
 async function pageLines(page, count) {
   const ms = 30000 + (count / 60) * 4000;
+  // Checked at every console line, so only the newest is looked at: a trace has nothing else.
   await page.waitFor(() => {
-    const lines = traceLines(page);
-    return lines.length >= count || lines.some((line) => !line.includes('"end":null'));
+    const newest = page.console.at(-1)?.text ?? "";
+    return page.console.length >= count || (newest.startsWith('{"frame":') && !newest.includes('"end":null'));
   }, ms, `${count} state lines`);
   return traceLines(page).slice(0, count);
 }
