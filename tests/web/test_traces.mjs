@@ -51,9 +51,10 @@ function replayLines(script) {
 }
 
 // The page's lines for the script, until as many as `count` or the game's end. Real time: 60 a
-// second, and slower on a loaded machine, so the wait allows four times that.
+// second, and slower when SwiftShader shares the machine's two cores with much else; the wait
+// allows down to 10 a second (the long game then takes half an hour instead of five minutes).
 async function pageLines(page, count) {
-  const ms = 30000 + (count / 60) * 4000;
+  const ms = 60000 + count * 100;
   // Checked at every console line, so only the newest is looked at: a trace has nothing else.
   await page.waitFor(() => {
     const newest = page.console.at(-1)?.text ?? "";
