@@ -3,17 +3,16 @@
 #include "app/state_line.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdlib>
+#include <string>
 #include <type_traits>
+
+#include "app/float_text.h"
 
 namespace {
 
 // The shortest decimal that reads back to the same 32-bit float.
-void AppendFloat(std::string& out, float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  out.append(text, result.ptr);
-}
+void AppendFloat(std::string& out, float value) { AppendFloatText(out, value); }
 
 void AppendInt(std::string& out, int32_t value) { out += std::to_string(value); }
 
@@ -50,17 +49,21 @@ bool ReadsAsWritten(std::string_view token, char kind, int32_t& number) {
       if (token == end) return true;
     return false;
   }
+  // Read with the C library (the browser's C++ library has no from_chars for floats), then written
+  // again: only the game's own text of the value comes back the same, so what strtol and strtof
+  // would also take (blanks, a plus sign, hexadecimal) is refused by the comparison.
+  const std::string text(token);
+  char* last = nullptr;
   std::string again;
-  const char* last = token.data() + token.size();
   if (kind == 'i') {
-    if (std::from_chars(token.data(), last, number).ptr != last) return false;
+    const long value = std::strtol(text.c_str(), &last, 10);
+    number = static_cast<int32_t>(value);
+    if (value != number) return false;
     AppendInt(again, number);
   } else {
-    float value = 0.0f;
-    if (std::from_chars(token.data(), last, value).ptr != last) return false;
-    AppendFloat(again, value);
+    AppendFloat(again, std::strtof(text.c_str(), &last));
   }
-  return again == token;
+  return *last == '\0' && again == token;
 }
 
 }  // namespace

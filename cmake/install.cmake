@@ -1,5 +1,6 @@
 # What `cmake --install` puts where, and the files made for it. Linux: the game with its desktop
-# integration, at the GNUInstallDirs places. Windows: the three files of the player's zip. Included
+# integration, at the GNUInstallDirs places. Windows: the three files of the player's zip. The
+# browser: the page's four files. Included
 # from CMakeLists.txt after the orvanta target; the packages made of it are cmake/package.cmake's.
 
 # No public home yet: .invalid (reserved, RFC 2606) resolves nowhere, so no one else's site is
@@ -21,6 +22,14 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/NOTICE)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/NOTICE)
   file(READ ${CMAKE_SOURCE_DIR}/NOTICE ORVANTA_NOTICE)
   string(APPEND ORVANTA_LICENCE_AND_NOTICE "\n${ORVANTA_NOTICE}")
+endif()
+
+if(EMSCRIPTEN)
+  # The page's zip: orvanta.html, orvanta.js, orvanta.wasm and the licence, served as they are.
+  file(CONFIGURE OUTPUT ${ORVANTA_PACKAGING_DIR}/LICENSE.txt CONTENT "@ORVANTA_LICENCE_AND_NOTICE@" @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/orvanta.html ${CMAKE_BINARY_DIR}/orvanta.js ${CMAKE_BINARY_DIR}/orvanta.wasm
+    ${ORVANTA_PACKAGING_DIR}/LICENSE.txt DESTINATION .)
+  return()
 endif()
 
 if(WIN32)

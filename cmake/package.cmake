@@ -1,5 +1,6 @@
 # The packages CPack makes from the install rules of cmake/install.cmake: on Linux the Debian
-# package orvanta_<version>_<arch>.deb, on Windows the player's zip orvanta-<version>-windows-x64.zip.
+# package orvanta_<version>_<arch>.deb, on Windows the player's zip orvanta-<version>-windows-x64.zip,
+# in the browser build the page's zip orvanta-<version>-web.zip.
 # `cpack` in the build directory makes the one for the platform built; tools/release.sh makes both.
 set(CPACK_PACKAGE_NAME orvanta)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -7,7 +8,13 @@ set(CPACK_PACKAGE_VENDOR "The Orvanta developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small, exact arcade game with a bat, a ball and a wall of bricks")
 set(CPACK_SOURCE_GENERATOR "")  # the source tarball is `git archive`'s: exactly the committed tree
 
-if(WIN32)
+if(EMSCRIPTEN)
+  # The page, its two files and the licence at the zip's top: unpacked as it is into any folder a
+  # static web server serves.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME orvanta-${PROJECT_VERSION}-web)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+elseif(WIN32)
   set(CPACK_GENERATOR ZIP)
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(ORVANTA_WINDOWS_ARCH x64)

@@ -1,5 +1,6 @@
 // The drawing layer: one current DrawState and the operations that draw with it into the back
-// buffer through OpenGL 1.1-level calls (what Windows' stock opengl32 offers without a loader).
+// buffer through OpenGL 1.1-level calls (what Windows' stock opengl32 offers without a loader;
+// draw/internal/gpu.h has them, on OpenGL 1.1 on the desktop and on WebGL 1 in the browser).
 // It owns every GL call and every GL state of the game; game code never calls gl* itself.
 // A Canvas made "dark" keeps the same state and image sizes but issues no GL call at all, so the
 // replay tool can run the game at full speed without a graphics context.
@@ -133,6 +134,7 @@ int32_t OvalSides(float w, float h);
 // The 8-bit alpha a drawing uses for `a`: clamped to [0, 1], times 255, truncated.
 uint8_t AlphaByte(float a);
 
-// Blocks until every drawing call so far has reached the back buffer (glFinish); nothing on a
+// Blocks until every drawing call so far has reached the back buffer (glFinish; in the browser,
+// copies the layer's back buffer onto the canvas, which the page then shows); nothing on a
 // dark canvas. The window layer calls it before sleeping to the next frame.
 void FinishDrawing(Canvas& c);

@@ -2,14 +2,21 @@
 // from the last two. Stores values as passed (clamping is the drawing's business) and makes no
 // GL call, so a dark canvas costs only these few stores.
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "draw/internal/canvas_access.h"
 #include "draw/draw.h"
 #include "draw/internal/transform.h"
 
 namespace {
+
+// The float's bits. memcpy rather than std::bit_cast: the browser build's C++ library lacks it.
+uint32_t Bits(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 void UpdateTransform(Canvas& c) {
   const float s = CanvasAccess::sine(c);
@@ -35,7 +42,7 @@ void SetBlendMode(Canvas& c, int32_t mode) { c.state.blendMode = mode; }
 void SetDrawRotation(Canvas& c, float degrees) {
   c.state.rotation = degrees;
   // Compared bit for bit: -0 and +0 give sines of different sign, and NaN never equals itself.
-  if (std::bit_cast<uint32_t>(degrees) != std::bit_cast<uint32_t>(CanvasAccess::sinCosRotation(c))) {
+  if (Bits(degrees) != Bits(CanvasAccess::sinCosRotation(c))) {
     const double radians = DegreesToRadians(degrees);
     CanvasAccess::sine(c) = static_cast<float>(std::sin(radians));
     CanvasAccess::cosine(c) = static_cast<float>(std::cos(radians));

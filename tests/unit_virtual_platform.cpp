@@ -1,5 +1,5 @@
 // The virtual platform's key events: delivered in frame and query order whatever the order they
-// are given in, those of one frame and query in the order given.
+// are given in, those of one frame and query in the order given; added while the game runs.
 #include <gtest/gtest.h>
 
 #include <vector>

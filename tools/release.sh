@@ -2,10 +2,12 @@
 # Makes a release of the committed sources in dist/ (or DIST_DIR):
 #   orvanta_<version>_amd64.deb           the Debian package (CPack, dependencies by dpkg-shlibdeps)
 #   orvanta-<version>-windows-x64.zip     orvanta.exe (cross-built with MinGW-w64), README.txt, LICENSE.txt
+#   orvanta-<version>-web.zip             orvanta.html, orvanta.js, orvanta.wasm (Emscripten), LICENSE.txt
 #   orvanta-<version>.tar.gz              the source, `git archive` of HEAD
 #   SHA256SUMS                            for `sha256sum -c`
-# Builds in the folders ./test uses, build/ and build-win/ (or $ORVANTA_BUILD_DIR and
-# $ORVANTA_WIN_BUILD), so after ./test the packages hold the very binaries the tests played.
+# Builds in the folders ./test uses, build/, build-win/ and build-web/ (or $ORVANTA_BUILD_DIR,
+# $ORVANTA_WIN_BUILD and $ORVANTA_WEB_BUILD), so after ./test the packages hold the very binaries
+# the tests played.
 # Installs the Debian/Ubuntu packages it needs when any is missing, like ./test.
 #
 # Usage: tools/release.sh [--allow-dirty] [DIST_DIR]     (from anywhere in the repository)
@@ -28,11 +30,13 @@ while (($#)); do
 done
 build=${ORVANTA_BUILD_DIR:-build}
 win_build=${ORVANTA_WIN_BUILD:-$build-win}
+web_build=${ORVANTA_WEB_BUILD:-$build-web}
 
 packages=(
   cmake make g++ libsdl2-dev libgl-dev git                 # the Linux build, the source tarball
   dpkg-dev file                                            # CPack's Debian package: dpkg-shlibdeps, file
   mingw-w64                                                # the Windows build
+  emscripten nodejs                                        # the browser build (node runs its optimiser)
 )
 source tools/packages.sh
 install_missing "${packages[@]}"
@@ -61,6 +65,9 @@ configure() {  # configure BUILD_DIR [CMAKE_ARGS...]
 }
 configure "$build" || { say "the Linux build failed"; exit 3; }
 configure "$win_build" --toolchain cmake/mingw-w64.cmake || { say "the Windows build failed"; exit 3; }
+# Emscripten's own CMake wrapper sets its toolchain; the browser build has no tests to leave out.
+{ emcmake cmake -S . -B "$web_build" -DCMAKE_BUILD_TYPE=Release >&2 && cmake --build "$web_build" -j2 >&2; } ||
+  { say "the browser build failed"; exit 3; }
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [[ -n "$version" ]] || { say "no project version in $build/CMakeCache.txt"; exit 3; }
@@ -76,11 +83,13 @@ package() {  # package BUILD_DIR FILE_NAME
 }
 deb=orvanta_${version}_$(dpkg --print-architecture).deb
 zip=orvanta-$version-windows-x64.zip
+web_zip=orvanta-$version-web.zip
 tarball=orvanta-$version.tar.gz
 package "$build" "$deb" || { say "the Debian package failed"; exit 3; }
 package "$win_build" "$zip" || { say "the Windows zip failed"; exit 3; }
+package "$web_build" "$web_zip" || { say "the browser zip failed"; exit 3; }
 git archive --format=tar.gz --prefix="orvanta-$version/" --output="$dist/$tarball" HEAD ||
   { say "git archive failed"; exit 3; }
 
-(cd "$dist" && sha256sum "$deb" "$zip" "$tarball" >SHA256SUMS)
-say "made $dist: $deb, $zip, $tarball, SHA256SUMS"
+(cd "$dist" && sha256sum "$deb" "$zip" "$web_zip" "$tarball" >SHA256SUMS)
+say "made $dist: $deb, $zip, $web_zip, $tarball, SHA256SUMS"

@@ -2,13 +2,15 @@
 # The release as players get it: tools/release.sh run into a scratch folder on the builds ./test
 # made, then the Debian package (lintian, its fields, its installed tree, the game played from its
 # unpacked files), the Windows zip (its three files, CRLF text, the exe the Wine checks played),
+# the browser's zip (its four files, the page the browser checks played),
 # the source tarball and SHA256SUMS. The unpacked package is the installed tree (CPack installs with
 # DESTDIR into it). Prints PASS/FAIL lines like tests/wine/run.sh.
 #
 #   bash tests/release/run.sh BUILD_ROOT SOURCE_DIR
 #
 # BUILD_ROOT is the Linux build; the Windows one is BUILD_ROOT-win (or $ORVANTA_WIN_BUILD), as for
-# tests/wine/run.sh; ctest runs this as the entry release.checks after wine.build has made it.
+# tests/wine/run.sh, the browser's BUILD_ROOT-web (or $ORVANTA_WEB_BUILD), as for tests/web; ctest
+# runs this as the entry release.checks after wine.build and web.build have made them.
 # Exit status 0 when every check passed, 1 otherwise, 2 for wrong arguments, 77 when SOURCE_DIR
 # is not a git checkout: a release is made from one (its source tarball is `git archive`), and an
 # unpacked source tarball has none, so there the checks are left out, and said to be (ctest shows
@@ -25,6 +27,7 @@ if ! git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null 2>&1; then
   exit 77
 fi
 win_build=${ORVANTA_WIN_BUILD:-$build_root-win}
+web_build=${ORVANTA_WEB_BUILD:-$build_root-web}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -34,7 +37,7 @@ CHECK_SUITE=release
 source "$here/../checks.sh"
 
 dist=$WORK/dist
-if ! (cd "$source_dir" && ORVANTA_BUILD_DIR=$build_root ORVANTA_WIN_BUILD=$win_build \
+if ! (cd "$source_dir" && ORVANTA_BUILD_DIR=$build_root ORVANTA_WIN_BUILD=$win_build ORVANTA_WEB_BUILD=$web_build \
   tools/release.sh --allow-dirty "$dist") >"$WORK/release.log" 2>&1; then
   fail made "tools/release.sh failed: $(tail -n 5 "$WORK/release.log")"
   finish
@@ -42,14 +45,15 @@ fi
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_root/CMakeCache.txt")
 deb=$dist/orvanta_${version}_$(dpkg --print-architecture).deb
 zip=$dist/orvanta-$version-windows-x64.zip
+web_zip=$dist/orvanta-$version-web.zip
 tarball=$dist/orvanta-$version.tar.gz
 made=$(cd "$dist" && ls | sort | tr '\n' ' ')
-want=$(printf '%s\n' "$(basename "$deb")" "$(basename "$zip")" "$(basename "$tarball")" SHA256SUMS | sort | tr '\n' ' ')
+want=$(printf '%s\n' "$(basename "$deb")" "$(basename "$zip")" "$(basename "$web_zip")" "$(basename "$tarball")" SHA256SUMS | sort | tr '\n' ' ')
 if [[ "$made" == "$want" ]]; then pass made; else fail made "dist holds: $made; expected: $want"; fi
 
 # --- SHA256SUMS and the source ------------------------------------------------------------------
 
-if (cd "$dist" && sha256sum --quiet -c SHA256SUMS) >"$WORK/sums.log" 2>&1 && [[ $(wc -l <"$dist/SHA256SUMS") == 3 ]]; then
+if (cd "$dist" && sha256sum --quiet -c SHA256SUMS) >"$WORK/sums.log" 2>&1 && [[ $(wc -l <"$dist/SHA256SUMS") == 4 ]]; then
   pass sha256sums
 else
   fail sha256sums "$(head -c 300 "$WORK/sums.log")"
@@ -92,6 +96,21 @@ if [[ -s "$WORK/zipped.exe" ]] && cmp -s "$WORK/zipped.exe" "$win_build/orvanta.
 else
   fail zip.exe-is-the-tested-one "the zip's orvanta.exe differs from $win_build/orvanta.exe"
 fi
+
+# --- The browser's zip -------------------------------------------------------------------------
+
+# The page and its two files are those the browser checks played, with the licence beside them.
+web_names=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$web_zip" 2>&1)
+if [[ "$web_names" == "LICENSE.txt orvanta.html orvanta.js orvanta.wasm" ]]; then
+  pass web-zip.files
+else
+  fail web-zip.files "$web_names"
+fi
+same=1
+for name in orvanta.html orvanta.js orvanta.wasm; do
+  unzip -p "$web_zip" "$name" >"$WORK/web-$name" 2>/dev/null && cmp -s "$WORK/web-$name" "$web_build/$name" || same=0
+done
+if ((same)); then pass web-zip.page-is-the-tested-one; else fail web-zip.page-is-the-tested-one "the zip's page differs from $web_build's"; fi
 
 # --- The Debian package -------------------------------------------------------------------------
 

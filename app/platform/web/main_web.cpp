@@ -1,0 +1,247 @@
+// The game in the browser: the entry points the page calls, and the page's loop. The browser
+// calls the loop at its display's rate; a frame of the game runs through the game's own PlayFrame
+// once the frame schedule's tick has come (the platform's sleep notes it), at most one a callback,
+// so a 144 Hz display still plays 60 frames a second and a throttled tab plays slower. The last
+// ball's three seconds are the same sleep. After the game the page shows its last frame and a line;
+// Enter plays a fresh game, as a new process would. A key script (or a recording, whose
+// checkpoints are checked) plays the same way, or, to check a long one, at full speed with nothing
+// drawn and a virtual clock, as the replay tool runs it.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/checkpoints.h"
+#include "app/game.h"
+#include "app/key_script.h"
+#include "app/keyboard.h"
+#include "app/platform/platform.h"
+#include "app/platform/web/page.h"
+#include "app/platform/web/web_platform.h"
+#include "app/quoted.h"
+#include "app/recording.h"
+#include "app/scripted_keys.h"
+#include "app/state_line.h"
+#include "app/window.h"
+#include "draw/draw.h"
+
+namespace {
+
+constexpr const char* kOverLine = "Game over \u2014 press Enter to play again";
+constexpr const char* kScriptOverLine = "Game over \u2014 the script has been played";
+// At full speed a callback runs frames for this long, then lets the browser show the page and
+// pass on the console's lines.
+constexpr double kFullSpeedSliceMs = 40.0;
+
+// One game from its start-up to its end: a fresh one is what a new process would start.
+struct Session {
+  Game game;  // bricks starts as an empty list, the tints at their fixed first state
+  Window window;
+  std::unique_ptr<Canvas> canvas;
+};
+
+enum class Phase {
+  kIdle,      // the page has not said what to play
+  kPlaying,   // frames run as the schedule says
+  kLastBall,  // the last ball is lost: the last frame stays three seconds
+  kOver,      // the end line shows; Enter starts a fresh game
+  kStopped,   // nothing more: the script's game is over, or the game could not run
+};
+
+// What a key script brings: its keys, the checkpoints a recording keeps, and where it ends.
+struct Script {
+  std::vector<KeyEvent> events;
+  CheckpointCheck check;
+  std::optional<int32_t> end;  // none: the script plays until its game ends
+};
+
+struct PageLoop {
+  Phase phase = Phase::kIdle;
+  std::unique_ptr<Session> session;
+  std::optional<Script> script;
+  bool trace = false;
+  bool fullSpeed = false;
+  std::string line;   // the state line being written
+  Keyboard afterGame;  // the keys while the end line shows
+};
+
+PageLoop loop;
+
+// The pictures' textures and the canvas go; the context stays with the page's canvas element,
+// which keeps showing the last frame drawn onto it.
+void EndSession() {
+  Session* s = loop.session.get();
+  if (s == nullptr) return;
+  if (s->canvas) {
+    FreeImage(*s->canvas, s->game.brickImage);
+    FreeImage(*s->canvas, s->game.bgImage);
+    s->canvas.reset();
+  }
+  platform::Shutdown();
+  loop.session.reset();
+}
+
+// A runtime error of the layers below: one line in place of the game, and nothing more runs.
+void Fail(const std::string& line) {
+  EndSession();
+  platform::WriteErrorLine(line);
+  loop.phase = Phase::kStopped;
+}
+
+void StartSession() {
+  page::ShowLine("");
+  loop.session = std::make_unique<Session>();
+  Session& s = *loop.session;
+  if (loop.script) s.window.PlayKeys(ScriptedKeys(std::move(loop.script->events)));
+  try {
+    s.canvas = OpenGame(s.game, s.window, loop.fullSpeed ? CanvasKind::kDark : CanvasKind::kLive);
+    loop.phase = Phase::kPlaying;
+  } catch (const std::exception& error) {
+    Fail(error.what());
+  }
+}
+
+void EndGame() {
+  EndSession();
+  if (loop.script) {
+    // The script's game is what was asked for; another would have no keys.
+    page::ShowLine(kScriptOverLine);
+    loop.phase = Phase::kStopped;
+    return;
+  }
+  page::ShowLine(kOverLine);
+  // Keys pressed during the game or the last ball's wait are not a wish for another game.
+  platform::PumpMessages(loop.afterGame);
+  loop.afterGame.ReleaseAll();
+  loop.phase = Phase::kOver;
+}
+
+void TraceFrame(const Session& s, FrameEnd end) {
+  loop.line.clear();
+  AppendStateLine(loop.line, s.game, s.window.frame(), end, WallInLine::kLeftOut);
+  loop.line.pop_back();  // console.log ends the line itself
+  page::Log(loop.line);
+}
+
+// After a scripted frame: false when the game is not to go on, the script's end come or one of a
+// recording's checkpoints not passed (one line on the page and in the console, as any failure).
+bool ScriptGoesOn(const Session& s, FrameEnd end) {
+  std::string mismatch;
+  if (!loop.script->check.AfterFrame(s.game, s.window.frame(), end, mismatch)) {
+    Fail(mismatch);
+    return false;
+  }
+  if (end == FrameEnd::kGoOn && loop.script->end && s.window.frame() >= *loop.script->end) {
+    EndGame();
+    return false;
+  }
+  return true;
+}
+
+// One frame, when the schedule says it is due. False when nothing more is to run in this callback.
+bool RunDueFrame() {
+  if (web::Sleeping()) return false;
+  Session& s = *loop.session;
+  FrameEnd end = FrameEnd::kGoOn;
+  try {
+    end = PlayFrame(s.game, s.window, *s.canvas);
+  } catch (const std::exception& error) {
+    Fail(error.what());
+    return false;
+  }
+  if (loop.trace) TraceFrame(s, end);
+  if (loop.script && !ScriptGoesOn(s, end)) return false;
+  if (end != FrameEnd::kLost) page::FramePresented(s.window.frame());
+  // After the last ball PlayFrame's wait has set the platform's sleep to three seconds on.
+  if (end == FrameEnd::kLost) loop.phase = Phase::kLastBall;
+  if (end == FrameEnd::kEscape) EndGame();
+  return loop.phase == Phase::kPlaying;
+}
+
+// At full speed the virtual clock is never behind, so frames run one after another for a slice
+// of real time; at the game's pace, one a callback at the most.
+void RunFrames() {
+  if (!loop.fullSpeed) {
+    RunDueFrame();
+    return;
+  }
+  const double until = emscripten_performance_now() + kFullSpeedSliceMs;
+  while (RunDueFrame() && emscripten_performance_now() < until) {
+  }
+}
+
+EM_BOOL OnAnimationFrame(double, void*) {
+  switch (loop.phase) {
+    case Phase::kPlaying:
+      RunFrames();
+      break;
+    case Phase::kLastBall:
+      if (!web::Sleeping()) EndGame();
+      break;
+    case Phase::kOver:
+      platform::PumpMessages(loop.afterGame);
+      if (loop.afterGame.TakePresses(kKeyEnter) > 0) StartSession();
+      break;
+    case Phase::kIdle:
+    case Phase::kStopped:
+      break;
+  }
+  return loop.phase == Phase::kStopped ? EM_FALSE : EM_TRUE;
+}
+
+void Play(bool trace) {
+  loop.trace = trace;
+  if (loop.fullSpeed) web::UseVirtualClock();
+  StartSession();
+  if (loop.phase != Phase::kStopped) emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+}
+
+}  // namespace
+
+// The page's entry points, called once the page knows what to play.
+extern "C" {
+
+// A game with the player's keys; `trace` prints each frame's state line to the console.
+EMSCRIPTEN_KEEPALIVE void orvanta_play(int trace) {
+  if (loop.phase == Phase::kIdle) Play(trace != 0);
+}
+
+// The game of a key script (the replay tool's format, a recording too), `name` as the page was
+// given it; `fullSpeed` plays it as the replay tool does, nothing drawn and no waiting. A bad script
+// is one line on the page and in the console, and nothing plays.
+EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* text, int trace, int fullSpeed) {
+  if (loop.phase != Phase::kIdle) return;
+  Script script;
+  RecordingLines recording;
+  ScriptParser parser(script.events, &recording);
+  std::string_view rest(text);
+  bool ok = true;
+  while (ok && !rest.empty()) {
+    const size_t end = rest.find('\n');
+    ok = parser.AddLine(rest.substr(0, end));  // a last line without a line end counts too
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  if (!ok) {
+    loop.phase = Phase::kStopped;
+    platform::WriteErrorLine("cannot play the script " + Quoted(name) + ": " + parser.error());
+    return;
+  }
+  script.end = RecordingEnd(script.events, recording);
+  script.check = CheckpointCheck(std::move(recording.checkpoints));
+  loop.script = std::move(script);
+  loop.fullSpeed = fullSpeed != 0;
+  Play(trace != 0);
+}
+
+}  // extern "C"
+
+int main() {
+  // The clock's origin and the page's key and focus events; the game starts when the page says.
+  platform::Startup();
+  return 0;
+}

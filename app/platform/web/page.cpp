@@ -1,0 +1,23 @@
+// The calls into the page's JavaScript (orvanta.html defines Module.page). Nothing else in the
+// game reaches the page.
+#include "app/platform/web/page.h"
+
+#include <emscripten/emscripten.h>
+
+namespace {
+
+EM_JS(void, JsShowLine, (const char* text), { Module.page.showLine(UTF8ToString(text)); });
+EM_JS(void, JsShowError, (const char* text), { Module.page.showError(UTF8ToString(text)); });
+EM_JS(void, JsLog, (const char* text), { console.log(UTF8ToString(text)); });
+EM_JS(void, JsFramePresented, (int frame), { Module.page.framePresented(frame); });
+
+}  // namespace
+
+namespace page {
+
+void ShowLine(const std::string& text) { JsShowLine(text.c_str()); }
+void ShowError(const std::string& line) { JsShowError(line.c_str()); }
+void Log(const std::string& line) { JsLog(line.c_str()); }
+void FramePresented(int32_t frame) { JsFramePresented(frame); }
+
+}  // namespace page

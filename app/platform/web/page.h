@@ -1,0 +1,20 @@
+// The page around the game: its status line, the console, and the event that tells the page's
+// scripts a frame is on the canvas. Each call reaches the JavaScript of orvanta.html.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace page {
+
+// One line under the canvas, in place of the previous one ("" clears it).
+void ShowLine(const std::string& text);
+// A line the player must see instead of the game: on the page (the canvas hidden) and as an
+// error in the console.
+void ShowError(const std::string& line);
+// One line to the console as it is (the state lines of a trace).
+void Log(const std::string& line);
+// Frame `frame` is on the canvas: the page dispatches "orvanta-frame" on it, with the frame number
+// as the event's detail, while the canvas still holds that frame.
+void FramePresented(int32_t frame);
+
+}  // namespace page

@@ -1,0 +1,181 @@
+// The browser platform (WebAssembly through Emscripten).
+// Does: a WebGL 1 context on the page's 800 x 600 canvas; the document's key events turned into
+// virtual-key codes and held until a keyboard query pumps them, with the browser's repeat flag as
+// the auto-repeat mark and the default action of the game's keys prevented; the page or tab losing
+// focus as a deactivation, regaining it as an activation; the millisecond clock from
+// performance.now(), or a virtual one for checking a recording at full speed; a sleep that only
+// notes its tick (web::Sleeping). Does not: draw, run the frame loop (main_web.cpp), play key
+// scripts (the window layer does), or block ever.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/keyboard.h"
+#include "app/platform/platform.h"
+#include "app/platform/web/page.h"
+#include "app/platform/web/vk_map_web.h"
+#include "app/platform/web/web_platform.h"
+#include "app/scripted_keys.h"  // Deliver
+#include "objects/keys.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#game";
+
+struct WebState {
+  double clockOrigin = 0.0;  // performance.now() at Startup: millisecond 0 of the game's clock
+  bool listening = false;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  bool open = false;
+  std::vector<KeyEvent> pending;  // the browser's, in the order they came; no frame or query
+  bool sleeping = false;
+  uint32_t wakeAt = 0;
+  bool virtualClock = false;
+  uint32_t virtualMs = 0;
+};
+
+WebState browser;
+
+bool IsGameKey(int32_t code) {
+  return code == kKeyEnter || code == kKeyEscape || code == kKeyLeft || code == kKeyRight;
+}
+
+// Returning true prevents the key's default action: the arrows would scroll the page, Enter
+// and Escape could press or close whatever has the focus.
+EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
+  const int32_t code = VirtualKeyFromCode(event->code, static_cast<int32_t>(event->keyCode));
+  EventKind kind = EventKind::kUp;
+  if (eventType == EMSCRIPTEN_EVENT_KEYDOWN) kind = event->repeat ? EventKind::kRepeat : EventKind::kDown;
+  browser.pending.push_back({0, 0, kind, code});
+  return IsGameKey(code);
+}
+
+// Windows releases every key when the program is switched away from and back; the page does the
+// same when it or its tab loses or regains the focus, since the key-ups go elsewhere meanwhile.
+EM_BOOL OnFocus(int eventType, const EmscriptenFocusEvent*, void*) {
+  browser.pending.push_back({0, 0, eventType == EMSCRIPTEN_EVENT_BLUR ? EventKind::kDeactivate : EventKind::kActivate, 0});
+  return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  browser.pending.push_back({0, 0, event->hidden ? EventKind::kDeactivate : EventKind::kActivate, 0});
+  return EM_FALSE;
+}
+
+void Listen() {
+  if (browser.listening) return;
+  const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(window, nullptr, EM_TRUE, OnKey);
+  emscripten_set_keyup_callback(window, nullptr, EM_TRUE, OnKey);
+  emscripten_set_blur_callback(window, nullptr, EM_TRUE, OnFocus);
+  emscripten_set_focus_callback(window, nullptr, EM_TRUE, OnFocus);
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+  browser.listening = true;
+}
+
+// The canvas keeps its one context for the life of the page; a new game takes it over again.
+bool MakeContext(std::string& error) {
+  if (browser.context > 0) return emscripten_webgl_make_context_current(browser.context) == EMSCRIPTEN_RESULT_SUCCESS;
+  EmscriptenWebGLContextAttributes wanted;
+  emscripten_webgl_init_context_attributes(&wanted);
+  wanted.majorVersion = 1;
+  wanted.minorVersion = 0;
+  // No alpha, depth, stencil or multisampling, as the desktop asks of its window.
+  wanted.alpha = EM_FALSE;
+  wanted.depth = EM_FALSE;
+  wanted.stencil = EM_FALSE;
+  wanted.antialias = EM_FALSE;
+  wanted.premultipliedAlpha = EM_FALSE;
+  wanted.preserveDrawingBuffer = EM_FALSE;
+  // A software renderer (SwiftShader, llvmpipe) is a "major performance caveat", and plays well.
+  wanted.failIfMajorPerformanceCaveat = EM_FALSE;
+  browser.context = emscripten_webgl_create_context(kCanvas, &wanted);
+  if (browser.context <= 0) {
+    error = "cannot make the WebGL context: this browser offers no WebGL here";
+    browser.context = 0;
+    return false;
+  }
+  return emscripten_webgl_make_context_current(browser.context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+}  // namespace
+
+namespace web {
+
+bool Sleeping() {
+  if (browser.sleeping && static_cast<int32_t>(browser.wakeAt - platform::Milliseconds()) > 0) return true;
+  browser.sleeping = false;
+  return false;
+}
+
+void UseVirtualClock() {
+  browser.virtualClock = true;
+  browser.virtualMs = 0;
+}
+
+}  // namespace web
+
+namespace platform {
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
+
+void Startup() {
+  browser.clockOrigin = emscripten_performance_now();
+  Listen();
+}
+
+bool OpenWindow(const WindowRequest& wanted, std::string& error) {
+  if (browser.open) {
+    error = "cannot open the window: it is already open";
+    return false;
+  }
+  // The page holds the canvas at wanted.width x wanted.height CSS pixels; this is its drawing
+  // buffer, one pixel for each whatever the display's scale.
+  emscripten_set_canvas_element_size(kCanvas, wanted.width, wanted.height);
+  if (!MakeContext(error)) return false;
+  emscripten_set_window_title(wanted.caption);
+  browser.open = true;
+  browser.sleeping = false;
+  return true;
+}
+
+void PumpMessages(Keyboard& keyboard) {
+  for (const KeyEvent& event : browser.pending) Deliver(event, keyboard);
+  browser.pending.clear();
+}
+
+// The browser shows the canvas when the page's frame callback returns; the drawing layer has put
+// the frame there (FinishDrawing).
+bool SwapBuffers(std::string&) { return true; }
+
+uint32_t Milliseconds() {
+  if (browser.virtualClock) return browser.virtualMs;
+  // 32 bits wrap after 49.7 days; the frame schedule works on differences, which survive that.
+  return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_performance_now() - browser.clockOrigin));
+}
+
+// Nothing may block in a browser: the tick is noted, and the page's loop runs nothing before it.
+// The virtual clock jumps to the tick: time passes only while the game sleeps.
+void SleepUntil(uint32_t tick) {
+  if (browser.virtualClock && static_cast<int32_t>(tick - browser.virtualMs) > 0) browser.virtualMs = tick;
+  browser.wakeAt = tick;
+  browser.sleeping = static_cast<int32_t>(tick - Milliseconds()) > 0;
+}
+
+void Shutdown() {
+  browser.open = false;
+  browser.sleeping = false;
+  browser.pending.clear();
+}
+
+void WriteErrorLine(const std::string& line) { page::ShowError(line); }
+
+// The page reads no file of the player's; Emscripten's C library has only its in-memory one.
+std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+// What the page's loop asks of the web platform beyond the platform seam. The browser gives the
+// game frames through requestAnimationFrame, so the seam's sleep only notes its wake-up tick and
+// the loop runs nothing until then; for checking a long recording the clock can instead be one that
+// only moves when the game sleeps, as the replay tool's does.
+#pragma once
+
+namespace web {
+
+// Whether the tick of the last platform::SleepUntil is still to come.
+bool Sleeping();
+// From now on the clock is virtual: it starts at 0, a sleep moves it to its tick at once, and
+// nothing waits for real time.
+void UseVirtualClock();
+
+}  // namespace web

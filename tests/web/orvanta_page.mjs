@@ -1,0 +1,81 @@
+// The game's page as the browser checks and the pace measurement open it: served with any extra
+// folders (key scripts), its trace lines parsed, frames read off the canvas when the game says
+// they are on it, and the status line.
+import { serve } from "./browser.mjs";
+
+// Runs in the page before its own scripts: notes each "orvanta-frame" (the frame number and when),
+// and keeps the canvas's pixels of the frames asked for in window.orvantaWanted, read while the
+// canvas still holds them.
+const kWatcher = `
+window.orvantaFrames = [];
+window.orvantaGrabs = [];
+window.orvantaWanted = window.orvantaWanted || [];
+window.orvantaKeys = [];
+window.addEventListener("keydown", (e) => orvantaKeys.push([e.code, e.defaultPrevented]));
+document.addEventListener("DOMContentLoaded", () => {
+  const canvas = document.getElementById("game");
+  canvas.addEventListener("orvanta-frame", (e) => {
+    orvantaFrames.push([e.detail, performance.now()]);
+    if (!orvantaWanted.includes(e.detail)) return;
+    const copy = document.createElement("canvas");
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext("2d");
+    context.drawImage(canvas, 0, 0);
+    const rgba = context.getImageData(0, 0, copy.width, copy.height).data;
+    let text = "";
+    for (let i = 0; i < rgba.length; i += 8192) text += String.fromCharCode.apply(null, rgba.subarray(i, i + 8192));
+    orvantaGrabs.push({ frame: e.detail, rgba: btoa(text) });
+  });
+});
+`;
+
+export async function startServer(webBuild, ...folders) {
+  return serve([webBuild, ...folders]);
+}
+
+// A new tab on the page with `query` ("?trace", "?script=a.txt&trace"); `grab` lists the frames
+// whose pixels to keep.
+export async function openGame(browser, server, query = "", grab = []) {
+  const page = await browser.newPage();
+  await page.addInitScript(`window.orvantaWanted = ${JSON.stringify(grab)};` + kWatcher);
+  await page.send("Page.bringToFront");
+  await page.goto(`${server.origin}/orvanta.html${query}`);
+  return page;
+}
+
+// The state lines the page has printed so far, parsed.
+export function traceLines(page) {
+  return page.console.filter((line) => line.type === "log" && line.text.startsWith('{"frame":')).map((line) => line.text);
+}
+
+export function states(page) {
+  return traceLines(page).map((text) => JSON.parse(text));
+}
+
+export const statusLine = (page) => page.evaluate(`document.getElementById("line").textContent`);
+
+// The grabbed frames' RGBA bytes, in the order grabbed: [{frame, rgba: Buffer}].
+export async function grabs(page) {
+  const list = await page.evaluate("orvantaGrabs");
+  return list.map((grab) => ({ frame: grab.frame, rgba: Buffer.from(grab.rgba, "base64") }));
+}
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Key events as a keyboard sends them through Chromium (code, key, Windows' code).
+export const Keys = {
+  right: { key: "ArrowRight", code: "ArrowRight", keyCode: 39 },
+  left: { key: "ArrowLeft", code: "ArrowLeft", keyCode: 37 },
+  enter: { key: "Enter", code: "Enter", keyCode: 13, text: "\r" },
+  numpadEnter: { key: "Enter", code: "NumpadEnter", keyCode: 13, text: "\r" },
+  escape: { key: "Escape", code: "Escape", keyCode: 27 },
+  a: { key: "a", code: "KeyA", keyCode: 65, text: "a" },
+};
+
+// Down and up, a moment apart.
+export async function tap(page, key) {
+  await page.key("keyDown", key);
+  await sleep(50);
+  await page.key("keyUp", key);
+}

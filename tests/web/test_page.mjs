@@ -1,0 +1,54 @@
+// The page itself: it fetches its own three files and nothing from anywhere else, shows frames on
+// an 800 x 600 canvas with no error; without WebGL it says so in one line in place of the game,
+// and the console has the same line.
+//   node test_page.mjs WEB_BUILD ORVANTA_REPLAY SOURCE_DIR
+import assert from "node:assert/strict";
+import { test } from "node:test";
+
+import { launch } from "./browser.mjs";
+import { openGame, startServer, statusLine } from "./orvanta_page.mjs";
+
+const [webBuild] = process.argv.slice(2);
+
+async function withPage(flags, query, check) {
+  const server = await startServer(webBuild);
+  const browser = await launch(flags);
+  try {
+    const page = await openGame(browser, server, query);
+    await check(page, server);
+  } finally {
+    await browser.closeAll();
+    await server.close();
+  }
+}
+
+test("the page fetches its own three files only, and shows frames", async () => {
+  await withPage([], "", async (page, server) => {
+    let shown = 0;
+    for (let i = 0; i < 200 && shown < 30; i++) {
+      shown = await page.evaluate("orvantaFrames.length");
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    assert.ok(shown >= 30, `${shown} frames shown`);
+    const paths = page.urls.map((url) => (url.startsWith(server.origin) ? new URL(url).pathname : url));
+    assert.deepEqual([...new Set(paths)].sort(), ["/orvanta.html", "/orvanta.js", "/orvanta.wasm"]);
+    assert.deepEqual([...new Set(server.requests)].sort(), ["/orvanta.html", "/orvanta.js", "/orvanta.wasm"]);
+    const size = await page.evaluate(`(() => { const c = document.getElementById("game"); const r = c.getBoundingClientRect(); return [c.width, c.height, r.width, r.height]; })()`);
+    assert.deepEqual(size, [800, 600, 800, 600]);
+    assert.deepEqual(page.exceptions, []);
+    assert.deepEqual(page.console.filter((line) => line.type === "error" || line.type === "warning"), []);
+    assert.equal(await statusLine(page), "");
+  });
+});
+
+test("without WebGL the page says so in one line, in place of the game", async () => {
+  await withPage(["--disable-webgl", "--disable-3d-apis"], "", async (page) => {
+    await page.waitFor(() => page.console.some((line) => line.type === "error"), 20000, "the error line");
+    const errors = page.console.filter((line) => line.type === "error").map((line) => line.text);
+    assert.equal(errors.length, 1, errors.join(" | "));
+    assert.match(errors[0], /^cannot make the WebGL context/);
+    assert.equal(await statusLine(page), errors[0]);
+    assert.equal(await page.evaluate(`getComputedStyle(document.getElementById("game")).display`), "none");
+    assert.equal(await page.evaluate("orvantaFrames.length"), 0);
+  });
+});
