@@ -467,7 +467,7 @@ check_fatal() {
 
 # --- The run -----------------------------------------------------------------------------------
 
-run_build() {
+part_build() {
   if ! build_exe; then
     fail build "orvanta.exe was not built"
     return 1
@@ -477,12 +477,12 @@ run_build() {
   check_imports
 }
 
-run_exe() {
+part_exe() {
   check_exe_resources
   check_reproducible
 }
 
-run_play() {
+part_play() {
   build_probe || fail probe "the probe did not build"
   make_reference
 
@@ -537,9 +537,9 @@ have_exe() {
 }
 
 case $part in
-  build) run_build ;;
-  exe) have_exe exe && run_exe ;;
-  play) have_exe play && run_play ;;
-  all) run_build && { run_exe; run_play; } ;;
+  build) part_build ;;
+  exe) have_exe exe && part_exe ;;
+  play) have_exe play && part_play ;;
+  all) part_build && { part_exe; part_play; } ;;
 esac
 finish
