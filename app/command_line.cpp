@@ -1,8 +1,9 @@
-// The game's command line: --version, --help, and a one-line refusal of anything else.
-// Knows no platform; the entry point calls it before the platform starts.
+// The game's command line: the options of play, --version, --help, and a one-line refusal of
+// anything else. Knows no platform; the entry point calls it before the platform starts.
 #include "app/command_line.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -12,45 +13,93 @@ namespace {
 
 constexpr int kBadArgument = 2;
 constexpr int kCannotWrite = 1;
+constexpr int32_t kLargestScale = 4;
 
 const char kUsage[] =
-    "Usage: orvanta [--help | --version]\n"
+    "Usage: orvanta [--record FILE | --replay FILE] [--scale N]\n"
+    "       orvanta --help | --version\n"
     "Orvanta, a small exact arcade game. Run it without arguments to play:\n"
     "Left and Right move the bat, Enter launches the ball, Escape ends the game.\n"
+    "  --record FILE  write the game's keys and checkpoints to FILE as it is played\n"
+    "  --replay FILE  watch a recorded game; Escape ends the watching\n"
+    "  --scale N      show every pixel as N x N (1 to 4); without it, the display's scale\n"
     "Exit status: 0 the game ended; 1 the answer to --help or --version could not\n"
     "be written; 2 a bad argument; 255 the window or its OpenGL surface could not\n"
     "be made, or the display was lost or refused a request while playing.\n";
+
+std::string Refusal(const std::string& why) { return "orvanta: " + why + " (orvanta --help shows the usage)\n"; }
+
+// The number after --scale; false with `why` set when it is not one the game takes.
+bool ReadScale(const std::string& text, int32_t& scale, std::string& why) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
+  if (ec == std::errc() && end == text.data() + text.size() && scale >= 1 && scale <= kLargestScale) return true;
+  why = "--scale takes a whole number from 1 to " + std::to_string(kLargestScale) + ", not " + Quoted(text);
+  return false;
+}
+
+// The options of play, one after another; `why` says what is wrong with the first bad one.
+bool ReadPlayOptions(const std::vector<std::string>& args, PlayOptions& options, std::string& why) {
+  bool seen[3] = {};
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const int which = arg == "--record" ? 0 : arg == "--replay" ? 1 : arg == "--scale" ? 2 : -1;
+    if (which < 0) {
+      const bool answers = arg == "--version" || arg == "--help";
+      why = (answers ? "unexpected argument " : "unknown argument ") + Quoted(arg);
+      return false;
+    }
+    if (seen[which]) {
+      why = arg + " may be given once";
+      return false;
+    }
+    seen[which] = true;
+    if (i + 1 == args.size() || args[i + 1].empty()) {
+      why = arg + (which == 2 ? " needs a number" : " needs a file name");
+      return false;
+    }
+    const std::string& value = args[++i];
+    if (which == 0) options.recordTo = value;
+    if (which == 1) options.replayOf = value;
+    if (which == 2 && !ReadScale(value, options.scale, why)) return false;
+  }
+  if (seen[0] && seen[1]) {
+    why = "--record and --replay cannot go together";
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
 CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& version) {
   CommandLineAnswer answer;
-  if (args.empty()) {
+  const bool answers = !args.empty() && (args[0] == "--version" || args[0] == "--help");
+  std::string why;
+  if (answers && args.size() > 1) {
+    why = "unexpected argument " + Quoted(args[1]);
+  } else if (answers) {
+    answer.out = args[0] == "--version" ? "orvanta " + version + "\n" : kUsage;
+    return answer;
+  } else if (ReadPlayOptions(args, answer.options, why)) {
     answer.play = true;
-  } else if (args.size() == 1 && args[0] == "--version") {
-    answer.out = "orvanta " + version + "\n";
-  } else if (args.size() == 1 && args[0] == "--help") {
-    answer.out = kUsage;
-  } else {
-    const bool known = args[0] == "--version" || args[0] == "--help";
-    const std::string& odd = known ? args[1] : args[0];
-    answer.status = kBadArgument;
-    answer.error = "orvanta: " + std::string(known ? "unexpected" : "unknown") + " argument " + Quoted(odd) +
-                   " (orvanta --help shows the usage)\n";
+    return answer;
   }
+  answer.options = PlayOptions{};
+  answer.status = kBadArgument;
+  answer.error = Refusal(why);
   return answer;
 }
 
-std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, const std::string& version) {
+CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args, const std::string& version) {
   const CommandLineAnswer answer = ReadCommandLine(args, version);
-  if (answer.play) return std::nullopt;
+  if (answer.play) return {std::nullopt, answer.options};
   // A version or usage that never reached its reader (a full disk, a closed descriptor) is no answer, and
   // a script reading it must not take the silence for success.
   if (std::fputs(answer.out.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
     const int why = errno;
     std::fprintf(stderr, "orvanta: cannot write to standard output: %s\n", std::strerror(why));
-    return kCannotWrite;
+    return {kCannotWrite, {}};
   }
   std::fputs(answer.error.c_str(), stderr);
-  return answer.status;
+  return {answer.status, {}};
 }

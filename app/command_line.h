@@ -1,21 +1,35 @@
-// The game's command line. Playing takes no arguments; `--version` and `--help` answer what a
-// packaged program is asked, before anything opens a window, and every other argument is refused.
-// Pure: the answer is made from the arguments alone, and printing it is a separate step.
+// The game's command line. Playing takes a few options (recording the game, watching a recording,
+// the window's scale); `--version` and `--help` answer what a packaged program is asked, before
+// anything opens a window; every other argument is refused. Pure: the answer is made from the
+// arguments alone, and printing it is a separate step.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+// How to play, from the options.
+struct PlayOptions {
+  std::string recordTo;  // --record FILE: write the game's keys and checkpoints there; empty: no
+  std::string replayOf;  // --replay FILE: play that recording back; empty: the player plays
+  int32_t scale = 0;     // --scale N (1 to 4); 0: the display's own scale
+};
+
 struct CommandLineAnswer {
-  bool play = false;  // no arguments: start the game; the fields below are then empty
-  int status = 0;     // the exit status when not playing
-  std::string out;    // for standard output
-  std::string error;  // one line for standard error
+  bool play = false;    // start the game with `options`; the fields below are then empty
+  PlayOptions options;
+  int status = 0;       // the exit status when not playing
+  std::string out;      // for standard output
+  std::string error;    // one line for standard error
 };
 
 // `args` without the program's own name; `version` is the build's "x.y.z".
 CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& version);
 
-// Prints the answer to `args` (as ReadCommandLine) and returns the exit status, or nothing when the
-// game is to start.
-std::optional<int> AnswerCommandLine(const std::vector<std::string>& args, const std::string& version);
+// Prints the answer to `args` (as ReadCommandLine) and returns the exit status, or the options to
+// play with.
+struct CommandLineOutcome {
+  std::optional<int> status;  // set: exit with it; unset: play
+  PlayOptions options;
+};
+CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args, const std::string& version);

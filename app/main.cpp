@@ -16,7 +16,8 @@
 
 namespace {
 
-int Play() {
+int Play(const PlayOptions& options) {
+  (void)options;  // the options of play are wired in by the features that use them
   Game game;  // bricks starts as an empty list, the tints at their fixed first state
   Window window;
   const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kLive);
@@ -29,12 +30,12 @@ int Play() {
 // Studio's linker is told to (app/platform/win32/CMakeLists.txt).
 int main(int argc, char** argv) {
   // --version and --help answer before the platform starts, so they work with no display at all.
-  if (const std::optional<int> status = AnswerCommandLine(platform::Arguments(argc, argv), ORVANTA_VERSION))
-    return *status;
+  const CommandLineOutcome command = AnswerCommandLine(platform::Arguments(argc, argv), ORVANTA_VERSION);
+  if (command.status) return *command.status;
   platform::Startup();
   int status = 0;
   try {
-    status = Play();
+    status = Play(command.options);
   } catch (const std::exception& error) {
     // RuntimeError from the layers below, or the C++ runtime's own (out of memory): unhandled by
     // the game, so its text goes to standard error and the status is -1.

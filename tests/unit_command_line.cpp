@@ -16,7 +16,7 @@ struct Case {
   std::string error;  // exact
 };
 
-const std::string kHelpStart = "Usage: orvanta [--help | --version]\n";
+const std::string kHelpStart = "Usage: orvanta [--record FILE | --replay FILE] [--scale N]\n";
 
 TEST(CommandLine, EachArgumentListHasItsAnswer) {
   const std::vector<Case> cases = {
@@ -39,6 +39,17 @@ TEST(CommandLine, EachArgumentListHasItsAnswer) {
        "orvanta: unknown argument '" + std::string(60, 'x') + "...' (orvanta --help shows the usage)\n"},
       {{std::string(60, 'y')}, false, 2, "",
        "orvanta: unknown argument '" + std::string(60, 'y') + "' (orvanta --help shows the usage)\n"},
+      // The options of play: each at most once, each with its value.
+      {{"--record"}, false, 2, "", "orvanta: --record needs a file name (orvanta --help shows the usage)\n"},
+      {{"--replay", ""}, false, 2, "", "orvanta: --replay needs a file name (orvanta --help shows the usage)\n"},
+      {{"--scale"}, false, 2, "", "orvanta: --scale needs a number (orvanta --help shows the usage)\n"},
+      {{"--scale", "5"}, false, 2, "", "orvanta: --scale takes a whole number from 1 to 4, not '5' (orvanta --help shows the usage)\n"},
+      {{"--scale", "0"}, false, 2, "", "orvanta: --scale takes a whole number from 1 to 4, not '0' (orvanta --help shows the usage)\n"},
+      {{"--scale", "2x"}, false, 2, "", "orvanta: --scale takes a whole number from 1 to 4, not '2x' (orvanta --help shows the usage)\n"},
+      {{"--scale", "1", "--scale", "2"}, false, 2, "", "orvanta: --scale may be given once (orvanta --help shows the usage)\n"},
+      {{"--record", "a", "--replay", "b"}, false, 2, "", "orvanta: --record and --replay cannot go together (orvanta --help shows the usage)\n"},
+      {{"--scale", "2", "--version"}, false, 2, "", "orvanta: unexpected argument '--version' (orvanta --help shows the usage)\n"},
+      {{"--record", "game.txt", "extra"}, false, 2, "", "orvanta: unknown argument 'extra' (orvanta --help shows the usage)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args).substr(0, 200));
@@ -51,6 +62,29 @@ TEST(CommandLine, EachArgumentListHasItsAnswer) {
       EXPECT_EQ(answer.out, c.out);
     }
     EXPECT_EQ(answer.error, c.error);
+  }
+}
+
+// What each good list of options plays with.
+TEST(CommandLine, OptionsOfPlayAreTaken) {
+  struct Play {
+    std::vector<std::string> args;
+    PlayOptions options;
+  };
+  const Play cases[] = {
+      {{}, {}},
+      {{"--record", "game.txt"}, {"game.txt", "", 0}},
+      {{"--replay", "--scale"}, {"", "--scale", 0}},  // a file may have any name
+      {{"--scale", "4", "--record", "r"}, {"r", "", 4}},
+      {{"--replay", "g", "--scale", "1"}, {"", "g", 1}},
+  };
+  for (const Play& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const CommandLineAnswer answer = ReadCommandLine(c.args, "1.0.0");
+    ASSERT_TRUE(answer.play) << answer.error;
+    EXPECT_EQ(answer.options.recordTo, c.options.recordTo);
+    EXPECT_EQ(answer.options.replayOf, c.options.replayOf);
+    EXPECT_EQ(answer.options.scale, c.options.scale);
   }
 }
 

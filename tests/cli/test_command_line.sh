@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # arguments ~ status ~ first line of stdout (exact) ~ stderr (exact, one line)
 cases=(
   "--version~0~orvanta $version~"
-  "--help~0~Usage: orvanta [--help | --version]~"
+  "--help~0~Usage: orvanta [--record FILE | --replay FILE] [--scale N]~"
   "--fullscreen~2~~orvanta: unknown argument '--fullscreen' (orvanta --help shows the usage)"
   "--version extra~2~~orvanta: unexpected argument 'extra' (orvanta --help shows the usage)"
 )
