@@ -17,9 +17,9 @@
 namespace {
 
 int Play(const PlayOptions& options) {
-  (void)options;  // the options of play are wired in by the features that use them
   Game game;  // bricks starts as an empty list, the tints at their fixed first state
   Window window;
+  window.SetScale(options.scale);
   const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kLive);
   return RunGame(game, window, *canvas);
 }

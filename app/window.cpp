@@ -12,7 +12,7 @@ constexpr int32_t kWindowTop = 32;
 }  // namespace
 
 void Window::OpenWindow(int32_t width, int32_t height, int32_t frameRate) {
-  const platform::WindowRequest wanted{caption_.c_str(), width, height, kWindowLeft, kWindowTop};
+  const platform::WindowRequest wanted{caption_.c_str(), width, height, kWindowLeft, kWindowTop, scale_};
   std::string error;
   if (!platform::OpenWindow(wanted, error)) throw RuntimeError(error);
   schedule_.Start(frameRate, platform::Milliseconds());
@@ -30,7 +30,8 @@ void Window::ShowBlack(Canvas& canvas) {
 
 void Window::PresentFrame(Canvas& canvas) {
   // A software renderer rasterises on the same cores the wake-up needs: done now, the frame is
-  // ready before the sleep and the swap at the tick is only a copy.
+  // ready before the sleep and the swap at the tick is only a copy. The same goes for enlarging it.
+  EnlargeFrame(canvas, platform::WindowScale());
   FinishDrawing(canvas);
   // The wake-up is at the tick itself, not "so many ms from now": a relative sleep would land
   // anywhere in the millisecond after the tick, as the clock's reading was late by a fraction.

@@ -14,14 +14,16 @@ class Canvas;
 class Window final : public KeyQueries {
  public:
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
-  // Opens the window at (32, 32) from the work area's top-left and starts the frame schedule and the keyboard model. Throws
+  // The scale the player asked for (--scale), 0 for the display's own; before OpenWindow.
+  void SetScale(int32_t scale) { scale_ = scale; }
+  // Opens the window at (32, 32) times its scale from the work area's top-left and starts the frame schedule and the keyboard model. Throws
   // RuntimeError with a one-line reason when the window or its GL context cannot be made.
   void OpenWindow(int32_t width, int32_t height, int32_t frameRate);
   // Clears and shows both buffers of the freshly opened window, so it is black until the first
   // frame; needs the canvas made for its context.
   void ShowBlack(Canvas& canvas);
-  // Finishes the drawing on `canvas`, sleeps until the next tick of the frame schedule, then shows
-  // the back buffer. Throws RuntimeError when the system has refused to show frames for
+  // Finishes the drawing on `canvas` (enlarged to the window's scale), sleeps until the next tick
+  // of the frame schedule, then shows the back buffer. Throws RuntimeError when the system has refused to show frames for
   // kFailedSwapsToGiveUp frames in a row.
   void PresentFrame(Canvas& canvas);
   // Blocks for `ms` milliseconds without processing messages; negative returns at once.
@@ -38,6 +40,7 @@ class Window final : public KeyQueries {
   void Show();
 
   std::string caption_;
+  int32_t scale_ = 0;
   Keyboard keyboard_;
   FrameSchedule schedule_;
   int32_t failedSwaps_ = 0;  // swaps refused in a row

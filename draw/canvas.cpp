@@ -2,11 +2,15 @@
 // and makes the glyph atlas when it is made and frees the atlas at the end; a dark one touches GL
 // never. Also the frame clear, drawing confined to rectangles of whole pixels through the scissor
 // test (the game draws the background only where the wall leaves it open; the scissor is on only
-// inside DrawWithin, as the fixed state has it), and finishing the frame's drawing.
+// inside DrawWithin, as the fixed state has it), finishing the frame's drawing and enlarging it for
+// a window shown at a whole-number scale.
 #include "draw/internal/canvas_access.h"
 #include "draw/draw.h"
 #include "draw/internal/font.h"
 #include "draw/internal/gpu.h"
+#include "draw/runtime_error.h"
+
+#include <string>
 
 Canvas::Canvas(CanvasKind kind, int32_t width, int32_t height)
     : live_(kind == CanvasKind::kLive), width_(width), height_(height) {
@@ -58,4 +62,10 @@ void DrawWithin(Canvas& c, std::span<const PixelRect> areas, const std::function
 
 void FinishDrawing(Canvas& c) {
   if (c.live()) gpu::Finish();
+}
+
+void EnlargeFrame(Canvas& c, int32_t scale) {
+  if (!c.live() || scale <= 1) return;
+  if (!gpu::EnlargeFrame(c.width(), c.height(), scale))
+    throw RuntimeError("cannot show the frame at " + std::to_string(scale) + " times its size: no room for its texture");
 }

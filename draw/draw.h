@@ -136,3 +136,10 @@ uint8_t AlphaByte(float a);
 // Blocks until every drawing call so far has reached the back buffer (glFinish); nothing on a
 // dark canvas. The window layer calls it before sleeping to the next frame.
 void FinishDrawing(Canvas& c);
+// For a drawable `scale` times the canvas's size, whose bottom-left corner the canvas draws in (GL
+// counts rows from the bottom, so the canvas's viewport, scissor rectangles and grabs are those of
+// a drawable of its own size): spreads the finished frame over the whole drawable, each pixel a
+// scale x scale block of its own colour. The frame as drawn is gone from the back buffer then, so
+// this comes last before it is shown. At scale 1, and on a dark canvas, it does nothing at all.
+// Throws RuntimeError when the driver cannot hold the texture the frame is copied into.
+void EnlargeFrame(Canvas& c, int32_t scale);

@@ -5,9 +5,10 @@
 #include "app/platform/platform.h"
 
 Replay::Replay(std::vector<KeyEvent> events, CanvasKind kind,
-               std::function<void(int32_t frame)> onSwap) {
+               std::function<void(int32_t frame)> onSwap, int32_t scale) {
   virtual_platform::Settings settings;
   settings.offscreenGl = kind == CanvasKind::kLive;
+  settings.scale = scale;
   settings.events = std::move(events);
   settings.onSwap = std::move(onSwap);
   virtual_platform::Reset(std::move(settings));

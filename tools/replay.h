@@ -14,10 +14,11 @@
 
 class Replay {
  public:
-  // kLive: draw on real OpenGL into an offscreen buffer; kDark: nothing is drawn.
-  // Throws RuntimeError when the offscreen context cannot be made.
+  // kLive: draw on real OpenGL into an offscreen buffer; kDark: nothing is drawn. `scale`: the
+  // window's, which makes the offscreen buffer that many times larger and every frame shown
+  // enlarged into it. Throws RuntimeError when the offscreen context cannot be made.
   explicit Replay(std::vector<KeyEvent> events, CanvasKind kind = CanvasKind::kDark,
-                  std::function<void(int32_t frame)> onSwap = {});
+                  std::function<void(int32_t frame)> onSwap = {}, int32_t scale = 1);
   ~Replay();
   Replay(const Replay&) = delete;
   Replay& operator=(const Replay&) = delete;

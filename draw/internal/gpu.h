@@ -37,7 +37,8 @@ uint8_t ChannelByte(int32_t value);
 // dithering or smoothing, byte-exact pixel transfers, opaque black clears. The list is in each
 // implementation.
 void SetUpFixedState(int32_t width, int32_t height);
-// Gives back what SetUpFixedState made for itself (the browser's back buffer and program).
+// Gives back what SetUpFixedState and EnlargeFrame made for themselves (the browser's back buffer
+// and program, the desktop's copy of the frame).
 void ReleaseFixedState();
 
 void Prepare(const DrawMode& mode);
@@ -63,5 +64,9 @@ void ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba);
 void Clear();
 // Everything drawn so far is complete in the back buffer, ready to be shown.
 void Finish();
+// The width x height frame at the bottom-left of a drawable `scale` times as large, shown over the
+// whole of it, each pixel a scale x scale block (nearest sampling, the colours exactly as drawn);
+// the fixed state is as before afterwards. False when the texture it needs cannot be had.
+bool EnlargeFrame(int32_t width, int32_t height, int32_t scale);
 
 }  // namespace gpu

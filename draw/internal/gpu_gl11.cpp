@@ -2,11 +2,25 @@
 // opengl32 offers without a loader, and every pixel the gl tests check. SetUpFixedState lists all
 // of the state; the per-draw part (blending, alpha test, tint, texturing) follows each DrawMode.
 // Nothing here reads or chooses the draw or read buffer: the default is the back buffer of a
-// double-buffered window and the only buffer of a pbuffer, which is what the game wants.
+// double-buffered window and the only buffer of a pbuffer, which is what the game wants. The one
+// thing it keeps for itself is the texture a frame is copied into to be shown enlarged.
 #include "draw/internal/gl_includes.h"
 #include "draw/internal/gpu.h"
 
 namespace gpu {
+
+namespace {
+
+// What the layer keeps in the context besides the images' textures, in one struct at file scope as
+// the browser's backend keeps its own.
+struct Gl11State {
+  GLuint frameCopy = 0;  // the frame, to be shown enlarged; made on first use
+  int32_t copyWidth = 0, copyHeight = 0;
+};
+
+Gl11State gl11;
+
+}  // namespace
 
 // The fixed state, for a width x height drawable:
 // - viewport: the whole drawable; projection: orthographic, left 0, right width, top 0,
@@ -64,8 +78,10 @@ void SetUpFixedState(int32_t width, int32_t height) {
   glAlphaFunc(GL_GEQUAL, 0.5f);
 }
 
-// The window's context holds nothing of the layer's own beyond its textures.
-void ReleaseFixedState() {}
+void ReleaseFixedState() {
+  if (gl11.frameCopy != 0) glDeleteTextures(1, &gl11.frameCopy);
+  gl11 = Gl11State{};
+}
 
 void Prepare(const DrawMode& mode) {
   if (mode.blend)
@@ -131,6 +147,31 @@ void ClearGlErrors() {
   }
 }
 
+int32_t PowerOfTwoFrom(int32_t size) {
+  int32_t side = 1;
+  while (side < size) side *= 2;
+  return side;
+}
+
+// OpenGL 1.1 textures have sides of powers of two: the frame goes into the corner of one, which is
+// made once, with no texels of its own, and sampled nearest, so each texel shows as a whole block.
+bool MakeFrameCopy(int32_t width, int32_t height) {
+  const int32_t tw = PowerOfTwoFrom(width);
+  const int32_t th = PowerOfTwoFrom(height);
+  if (!TextureFits(tw, th)) return false;
+  ClearGlErrors();
+  glGenTextures(1, &gl11.frameCopy);
+  glBindTexture(GL_TEXTURE_2D, gl11.frameCopy);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl11.copyWidth = tw;
+  gl11.copyHeight = th;
+  if (glGetError() == GL_NO_ERROR) return true;
+  ReleaseFixedState();
+  return false;
+}
+
 }  // namespace
 
 bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba, Sampling sampling) {
@@ -174,5 +215,30 @@ void Clear() {
 // A software renderer (Mesa's llvmpipe, Microsoft's generic OpenGL) otherwise rasterises the frame
 // on the very cores the wake-up at the next tick needs, and the swap itself would wait for it.
 void Finish() { glFinish(); }
+
+bool EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
+  if (gl11.frameCopy == 0 && !MakeFrameCopy(width, height)) return false;
+  glBindTexture(GL_TEXTURE_2D, gl11.frameCopy);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+  // The projection maps the frame's width x height onto whatever the viewport is: a quad over the
+  // frame drawn into the whole drawable covers it. The drawable's top row is the frame's, which is
+  // the copy's row height - 1, as GL counts rows from the bottom. A texel's centre lies half a
+  // pixel inside every block, so nearest sampling takes each block's own texel.
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float u = w / static_cast<float>(gl11.copyWidth), v = h / static_cast<float>(gl11.copyHeight);
+  const ScreenPoint corners[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
+  const TexCoord coords[4] = {{0.0f, v}, {u, v}, {u, 0.0f}, {0.0f, 0.0f}};
+  glViewport(0, 0, width * scale, height * scale);
+  DrawMode copy;
+  copy.textured = true;
+  copy.texture = gl11.frameCopy;
+  Prepare(copy);
+  // The texels as they are, not multiplied by the colour: no driver's rounding can touch them.
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  DrawTexturedQuads(corners, coords);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glViewport(0, 0, width, height);
+  return true;
+}
 
 }  // namespace gpu

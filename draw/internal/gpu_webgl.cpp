@@ -63,6 +63,7 @@ struct WebGlState {
   GLuint vertices = 0, quadIndices = 0;
   GLuint backBuffer = 0, backTexture = 0;
   std::vector<float> staging;  // x, y, u, v per vertex
+  bool shownEnlarged = false;  // this frame is on the canvas already, enlarged
 };
 
 WebGlState webgl;
@@ -287,20 +288,41 @@ void Clear() {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-// The back buffer, texel for texel, onto the canvas, which the browser shows when the page's frame
-// callback returns. The back buffer's bottom row is the texture's first, as GL counts rows.
-void Finish() {
+namespace {
+
+// The back buffer onto the bottom-left of the canvas, each texel a scale x scale block (it is
+// sampled nearest), which the browser shows when the page's frame callback returns. The back
+// buffer's bottom row is the texture's first, as GL counts rows; the projection maps the frame
+// onto whatever the viewport is.
+void ShowBackBuffer(int32_t scale) {
   const float w = static_cast<float>(webgl.width);
   const float h = static_cast<float>(webgl.height);
   const ScreenPoint corners[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
   const TexCoord coords[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, webgl.width * scale, webgl.height * scale);
   DrawMode copy;
   copy.textured = true;
   copy.texture = webgl.backTexture;
   Prepare(copy);
   DrawTexturedQuads(corners, coords);
+  glViewport(0, 0, webgl.width, webgl.height);
   glBindFramebuffer(GL_FRAMEBUFFER, webgl.backBuffer);
+}
+
+}  // namespace
+
+void Finish() {
+  if (!webgl.shownEnlarged) ShowBackBuffer(1);
+  webgl.shownEnlarged = false;
+}
+
+// The frame stays in the layer's own back buffer, which the canvas only ever shows copied: the
+// copy is made enlarged now, and Finish leaves it be.
+bool EnlargeFrame(int32_t, int32_t, int32_t scale) {
+  ShowBackBuffer(scale);
+  webgl.shownEnlarged = true;
+  return true;
 }
 
 }  // namespace gpu
