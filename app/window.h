@@ -19,11 +19,12 @@ class Window final : public KeyQueries {
   // Opens the window at (32, 32) times its scale from the work area's top-left and starts the frame schedule and the keyboard model. Throws
   // RuntimeError with a one-line reason when the window or its GL context cannot be made.
   void OpenWindow(int32_t width, int32_t height, int32_t frameRate);
-  // Clears and shows both buffers of the freshly opened window, so it is black until the first
-  // frame; needs the canvas made for its context.
+  // Fits the canvas made for the freshly opened window's context to its drawable (the window's
+  // scale), then clears and shows both buffers, so the window is black until the first frame.
   void ShowBlack(Canvas& canvas);
   // Finishes the drawing on `canvas` (enlarged to the window's scale), sleeps until the next tick
-  // of the frame schedule, then shows the back buffer. Throws RuntimeError when the system has refused to show frames for
+  // of the frame schedule, then shows the back buffer; a new scale of the window's takes effect
+  // from the next frame. Throws RuntimeError when the system has refused to show frames for
   // kFailedSwapsToGiveUp frames in a row.
   void PresentFrame(Canvas& canvas);
   // Blocks for `ms` milliseconds without processing messages; negative returns at once.

@@ -15,8 +15,14 @@
 Canvas::Canvas(CanvasKind kind, int32_t width, int32_t height)
     : live_(kind == CanvasKind::kLive), width_(width), height_(height) {
   if (!live_) return;
-  gpu::SetUpFixedState(width_, height_);
+  gpu::SetUpFixedState(width_, height_, drawableScale_);
   fontTexture_ = CreateFontTexture();
+}
+
+void Canvas::SetDrawableScale(int32_t scale) {
+  if (scale < 1 || scale == drawableScale_) return;
+  drawableScale_ = scale;
+  if (live_) gpu::SetUpFixedState(width_, height_, drawableScale_);
 }
 
 Canvas::~Canvas() {
@@ -54,7 +60,7 @@ void DrawWithin(Canvas& c, std::span<const PixelRect> areas, const std::function
   const ScissorOn scissor;
   for (const PixelRect& area : areas) {
     if (Empty(area)) continue;  // GL would refuse the size and keep the previous rectangle
-    // GL counts rows from the bottom of the drawable.
+    // GL counts rows from the bottom of the frame.
     gpu::Scissor(area.x, c.height() - area.y - area.h, area.w, area.h);
     draw();
   }
@@ -64,7 +70,8 @@ void FinishDrawing(Canvas& c) {
   if (c.live()) gpu::Finish();
 }
 
-void EnlargeFrame(Canvas& c, int32_t scale) {
+void EnlargeFrame(Canvas& c) {
+  const int32_t scale = c.drawableScale();
   if (!c.live() || scale <= 1) return;
   if (!gpu::EnlargeFrame(c.width(), c.height(), scale))
     throw RuntimeError("cannot show the frame at " + std::to_string(scale) + " times its size: no room for its texture");

@@ -14,7 +14,8 @@ namespace {
 // What the layer keeps in the context besides the images' textures, in one struct at file scope as
 // the browser's backend keeps its own.
 struct Gl11State {
-  GLuint frameCopy = 0;  // the frame, to be shown enlarged; made on first use
+  int32_t frameBottom = 0;  // the GL row of the frame's bottom: it sits at the drawable's top-left
+  GLuint frameCopy = 0;     // the frame, to be shown enlarged; made on first use
   int32_t copyWidth = 0, copyHeight = 0;
 };
 
@@ -22,8 +23,8 @@ Gl11State gl11;
 
 }  // namespace
 
-// The fixed state, for a width x height drawable:
-// - viewport: the whole drawable; projection: orthographic, left 0, right width, top 0,
+// The fixed state, for a width x height frame at the top-left of a drawable `scale` times as large:
+// - viewport: the frame; projection: orthographic, left 0, right width, top 0,
 //   bottom height, depth -1..1; modelview and texture matrices: identity;
 // - off: depth test and depth writes, stencil test, scissor test (on only inside DrawWithin),
 //   face culling, lighting, colour material, fog, dithering (which some drivers apply to exact
@@ -35,8 +36,9 @@ Gl11State gl11;
 // - pixel transfer: pack and unpack alignment 1, no row length, skips or byte swapping, no
 //   colour scale, bias or map, so glTexImage2D and glReadPixels move bytes as they are;
 // - clear colour opaque black; blend factors source alpha, one minus source alpha.
-void SetUpFixedState(int32_t width, int32_t height) {
-  glViewport(0, 0, width, height);
+void SetUpFixedState(int32_t width, int32_t height, int32_t scale) {
+  gl11.frameBottom = height * (scale - 1);
+  glViewport(0, gl11.frameBottom, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0.0, static_cast<double>(width), static_cast<double>(height), 0.0, -1.0, 1.0);
@@ -80,7 +82,7 @@ void SetUpFixedState(int32_t width, int32_t height) {
 
 void ReleaseFixedState() {
   if (gl11.frameCopy != 0) glDeleteTextures(1, &gl11.frameCopy);
-  gl11 = Gl11State{};
+  gl11.frameCopy = 0;
 }
 
 void Prepare(const DrawMode& mode) {
@@ -168,7 +170,7 @@ bool MakeFrameCopy(int32_t width, int32_t height) {
   gl11.copyWidth = tw;
   gl11.copyHeight = th;
   if (glGetError() == GL_NO_ERROR) return true;
-  ReleaseFixedState();
+  ReleaseFixedState();  // asked again at the next frame
   return false;
 }
 
@@ -201,10 +203,10 @@ void SetScissorTest(bool on) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void Scissor(int32_t x, int32_t y, int32_t w, int32_t h) { glScissor(x, y, w, h); }
+void Scissor(int32_t x, int32_t y, int32_t w, int32_t h) { glScissor(x, gl11.frameBottom + y, w, h); }
 
 void ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba) {
-  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glReadPixels(x, gl11.frameBottom + y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void Clear() {
@@ -219,11 +221,11 @@ void Finish() { glFinish(); }
 bool EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
   if (gl11.frameCopy == 0 && !MakeFrameCopy(width, height)) return false;
   glBindTexture(GL_TEXTURE_2D, gl11.frameCopy);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, gl11.frameBottom, width, height);
   // The projection maps the frame's width x height onto whatever the viewport is: a quad over the
   // frame drawn into the whole drawable covers it. The drawable's top row is the frame's, which is
-  // the copy's row height - 1, as GL counts rows from the bottom. A texel's centre lies half a
-  // pixel inside every block, so nearest sampling takes each block's own texel.
+  // the copy's row height - 1, as GL counts rows from the bottom. Every pixel's centre lies half a
+  // pixel inside its block, so nearest sampling takes the block's own texel.
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float u = w / static_cast<float>(gl11.copyWidth), v = h / static_cast<float>(gl11.copyHeight);
   const ScreenPoint corners[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
@@ -237,7 +239,7 @@ bool EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   DrawTexturedQuads(corners, coords);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glViewport(0, 0, width, height);
+  glViewport(0, gl11.frameBottom, width, height);
   return true;
 }
 

@@ -167,13 +167,14 @@ void DrawStagedQuads(std::span<const ScreenPoint> corners, std::span<const TexCo
 
 }  // namespace
 
-// The fixed state, for a width x height drawable: the program above with its projection; drawing
-// into the back buffer over its whole size; off: depth and stencil tests, face culling,
+// The fixed state, for a width x height frame (the back buffer is the frame alone whatever the
+// canvas's scale, which only the copy onto the canvas sees): the program above with its
+// projection; drawing into the back buffer over its whole size; off: depth and stencil tests, face culling,
 // dithering, the scissor test (on only inside DrawWithin), blending (set at every draw);
 // all four channels writable; pack and unpack alignment 1 and no flipping or premultiplying on
 // upload, so texture uploads and read-backs move bytes as they are; clear colour opaque black;
 // blend factors source alpha, one minus source alpha. The canvas itself starts black.
-void SetUpFixedState(int32_t width, int32_t height) {
+void SetUpFixedState(int32_t width, int32_t height, int32_t) {
   if (!webgl.made) {
     MakeProgram();
     MakeBuffers();
@@ -290,8 +291,9 @@ void Clear() {
 
 namespace {
 
-// The back buffer onto the bottom-left of the canvas, each texel a scale x scale block (it is
-// sampled nearest), which the browser shows when the page's frame callback returns. The back
+// The back buffer onto the canvas, at its bottom-left at scale 1 and over the whole of one `scale`
+// times as large, each texel a scale x scale block (it is sampled nearest), which the browser shows
+// when the page's frame callback returns. The back
 // buffer's bottom row is the texture's first, as GL counts rows; the projection maps the frame
 // onto whatever the viewport is.
 void ShowBackBuffer(int32_t scale) {
