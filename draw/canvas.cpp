@@ -8,9 +8,6 @@
 #include "draw/draw.h"
 #include "draw/internal/font.h"
 #include "draw/internal/gpu.h"
-#include "draw/runtime_error.h"
-
-#include <string>
 
 Canvas::Canvas(CanvasKind kind, int32_t width, int32_t height)
     : live_(kind == CanvasKind::kLive), width_(width), height_(height) {
@@ -71,8 +68,5 @@ void FinishDrawing(Canvas& c) {
 }
 
 void EnlargeFrame(Canvas& c) {
-  const int32_t scale = c.drawableScale();
-  if (!c.live() || scale <= 1) return;
-  if (!gpu::EnlargeFrame(c.width(), c.height(), scale))
-    throw RuntimeError("cannot show the frame at " + std::to_string(scale) + " times its size: no room for its texture");
+  if (c.live() && c.drawableScale() > 1) gpu::EnlargeFrame(c.width(), c.height(), c.drawableScale());
 }

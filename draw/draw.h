@@ -149,5 +149,5 @@ void FinishDrawing(Canvas& c);
 // Spreads the finished frame over the whole drawable of the canvas's drawable scale, each pixel a
 // block of that many pixels square in its own colour. The frame as drawn is gone from the back
 // buffer then, so this comes last before it is shown. At scale 1, and on a dark canvas, it does
-// nothing at all. Throws RuntimeError when the driver cannot hold the texture the frame is copied into.
+// nothing at all.
 void EnlargeFrame(Canvas& c);

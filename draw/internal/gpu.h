@@ -38,8 +38,7 @@ uint8_t ChannelByte(int32_t value);
 // pixel transfers, opaque black clears. The list is in each implementation. From then on, the rows
 // of Scissor and ReadPixels count from the bottom of the frame.
 void SetUpFixedState(int32_t width, int32_t height, int32_t scale);
-// Gives back what SetUpFixedState and EnlargeFrame made for themselves (the browser's back buffer
-// and program, the desktop's copy of the frame).
+// Gives back what SetUpFixedState made for itself (the browser's back buffer and program).
 void ReleaseFixedState();
 
 void Prepare(const DrawMode& mode);
@@ -66,8 +65,8 @@ void Clear();
 // Everything drawn so far is complete in the back buffer, ready to be shown.
 void Finish();
 // The width x height frame, as SetUpFixedState placed it, shown over the whole drawable `scale`
-// times as large, each pixel a scale x scale block (nearest sampling, the colours exactly as
-// drawn); the fixed state is as before afterwards. False when the texture it needs cannot be had.
-bool EnlargeFrame(int32_t width, int32_t height, int32_t scale);
+// times as large, each pixel a scale x scale block of exactly its colour; the fixed state is as
+// before afterwards.
+void EnlargeFrame(int32_t width, int32_t height, int32_t scale);
 
 }  // namespace gpu

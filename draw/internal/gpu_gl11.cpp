@@ -2,8 +2,7 @@
 // opengl32 offers without a loader, and every pixel the gl tests check. SetUpFixedState lists all
 // of the state; the per-draw part (blending, alpha test, tint, texturing) follows each DrawMode.
 // Nothing here reads or chooses the draw or read buffer: the default is the back buffer of a
-// double-buffered window and the only buffer of a pbuffer, which is what the game wants. The one
-// thing it keeps for itself is the texture a frame is copied into to be shown enlarged.
+// double-buffered window and the only buffer of a pbuffer, which is what the game wants.
 #include "draw/internal/gl_includes.h"
 #include "draw/internal/gpu.h"
 
@@ -11,12 +10,10 @@ namespace gpu {
 
 namespace {
 
-// What the layer keeps in the context besides the images' textures, in one struct at file scope as
-// the browser's backend keeps its own.
+// Where the frame lies in the drawable, in one struct at file scope as the browser's backend keeps
+// its own state.
 struct Gl11State {
   int32_t frameBottom = 0;  // the GL row of the frame's bottom: it sits at the drawable's top-left
-  GLuint frameCopy = 0;     // the frame, to be shown enlarged; made on first use
-  int32_t copyWidth = 0, copyHeight = 0;
 };
 
 Gl11State gl11;
@@ -80,10 +77,8 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t scale) {
   glAlphaFunc(GL_GEQUAL, 0.5f);
 }
 
-void ReleaseFixedState() {
-  if (gl11.frameCopy != 0) glDeleteTextures(1, &gl11.frameCopy);
-  gl11.frameCopy = 0;
-}
+// The window's context holds nothing of the layer's own beyond its textures.
+void ReleaseFixedState() {}
 
 void Prepare(const DrawMode& mode) {
   if (mode.blend)
@@ -149,31 +144,6 @@ void ClearGlErrors() {
   }
 }
 
-int32_t PowerOfTwoFrom(int32_t size) {
-  int32_t side = 1;
-  while (side < size) side *= 2;
-  return side;
-}
-
-// OpenGL 1.1 textures have sides of powers of two: the frame goes into the corner of one, which is
-// made once, with no texels of its own, and sampled nearest, so each texel shows as a whole block.
-bool MakeFrameCopy(int32_t width, int32_t height) {
-  const int32_t tw = PowerOfTwoFrom(width);
-  const int32_t th = PowerOfTwoFrom(height);
-  if (!TextureFits(tw, th)) return false;
-  ClearGlErrors();
-  glGenTextures(1, &gl11.frameCopy);
-  glBindTexture(GL_TEXTURE_2D, gl11.frameCopy);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  gl11.copyWidth = tw;
-  gl11.copyHeight = th;
-  if (glGetError() == GL_NO_ERROR) return true;
-  ReleaseFixedState();  // asked again at the next frame
-  return false;
-}
-
 }  // namespace
 
 bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba, Sampling sampling) {
@@ -218,29 +188,23 @@ void Clear() {
 // on the very cores the wake-up at the next tick needs, and the swap itself would wait for it.
 void Finish() { glFinish(); }
 
-bool EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
-  if (gl11.frameCopy == 0 && !MakeFrameCopy(width, height)) return false;
-  glBindTexture(GL_TEXTURE_2D, gl11.frameCopy);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, gl11.frameBottom, width, height);
-  // The projection maps the frame's width x height onto whatever the viewport is: a quad over the
-  // frame drawn into the whole drawable covers it. The drawable's top row is the frame's, which is
-  // the copy's row height - 1, as GL counts rows from the bottom. Every pixel's centre lies half a
-  // pixel inside its block, so nearest sampling takes the block's own texel.
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
-  const float u = w / static_cast<float>(gl11.copyWidth), v = h / static_cast<float>(gl11.copyHeight);
-  const ScreenPoint corners[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
-  const TexCoord coords[4] = {{0.0f, v}, {u, v}, {u, 0.0f}, {0.0f, 0.0f}};
+// glCopyPixels with a pixel zoom of k makes every pixel of the frame a k x k block by definition,
+// and copies as if it read the whole frame before it drew any of it, so the frame may be spread over
+// the drawable it lies in. Its fragments meet no texture, blending or test (Prepare), and the pixel
+// transfer is the identity (SetUpFixedState). On llvmpipe it costs about two thirds of what copying
+// the frame into a texture and drawing that enlarged costs (bench/bench_enlarge.cpp).
+void EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
   glViewport(0, 0, width * scale, height * scale);
-  DrawMode copy;
-  copy.textured = true;
-  copy.texture = gl11.frameCopy;
-  Prepare(copy);
-  // The texels as they are, not multiplied by the colour: no driver's rounding can touch them.
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-  DrawTexturedQuads(corners, coords);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  Prepare(DrawMode{});
+  // OpenGL 1.1 has no glWindowPos: the frame's top-left corner (0, 0) projects onto the drawable's
+  // top-left exactly, inside the clip volume, and a bitmap of no pixels moves the raster position
+  // down from there, without clipping, onto the drawable's bottom-left.
+  glRasterPos2i(0, 0);
+  glBitmap(0, 0, 0.0f, 0.0f, 0.0f, -static_cast<float>(height * scale), nullptr);
+  glPixelZoom(static_cast<float>(scale), static_cast<float>(scale));
+  glCopyPixels(0, gl11.frameBottom, width, height, GL_COLOR);
+  glPixelZoom(1.0f, 1.0f);
   glViewport(0, gl11.frameBottom, width, height);
-  return true;
 }
 
 }  // namespace gpu

@@ -321,10 +321,9 @@ void Finish() {
 
 // The frame stays in the layer's own back buffer, which the canvas only ever shows copied: the
 // copy is made enlarged now, and Finish leaves it be.
-bool EnlargeFrame(int32_t, int32_t, int32_t scale) {
+void EnlargeFrame(int32_t, int32_t, int32_t scale) {
   ShowBackBuffer(scale);
   webgl.shownEnlarged = true;
-  return true;
 }
 
 }  // namespace gpu
