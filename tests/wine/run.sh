@@ -6,7 +6,8 @@
 #   exe    what the exe carries (exe_checks.sh: version, manifest, icons, the same bytes from a
 #          second build)
 #   play   its window, first frames, the bat under an arrow key, ignored close requests, Escape,
-#          the launcher's show state and the fatal-error path
+#          the launcher's show state, the fatal-error path and the window at a display's scale
+#          (scale_checks.sh)
 # Owns only the Windows build directory and its own servers.
 #
 #   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]
@@ -22,6 +23,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh"
 # shellcheck source-path=SCRIPTDIR
 source "$here/exe_checks.sh"  # the exe's resources, its window icons, a second build's bytes
+# shellcheck source-path=SCRIPTDIR
+source "$here/scale_checks.sh"  # the window at a display's scale
 
 if (($# < 2 || $# > 3)) || [[ ! "${3:-all}" =~ ^(all|build|exe|play)$ ]]; then
   echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]" >&2
@@ -519,6 +522,8 @@ run_play() {
   fi
   stop_started_since "$mark"
   export DISPLAY=$saved_display
+
+  check_scale
 }
 
 # The exe and play parts need the exe: run on their own, they say so instead of building it.
