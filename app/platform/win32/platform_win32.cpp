@@ -56,7 +56,8 @@ struct Win32State {
   bool timerPeriodHeld = false;
   bool active = false;            // this program owns the foreground (WM_ACTIVATEAPP)
   Keyboard* keyboard = nullptr;   // set only while PumpMessages runs
-  // The window as the game asked for it: its frame's size, where it goes, the scale asked for.
+  // The window as the game asked for it: the size of its picture, where the client area goes, the
+  // scale asked for (the caption is not kept).
   platform::WindowRequest request{};
   // The fixed size: the window's scale (window_scale.h) for its monitor's DPI, the client area it
   // gives and the outer size that gives that at the window's current DPI and theme (0 until the
@@ -262,11 +263,11 @@ bool FrameInsetsAt(UINT dpi, FrameInsets& insets) {
   return sized;
 }
 
-// The outer size around a client area of win32.client at `dpi`.
-SIZE FrameSizeAt(UINT dpi) {
+// The outer size around a client area of `client` at `dpi`.
+SIZE FrameAround(SIZE client, UINT dpi) {
   FrameInsets insets;
   if (!FrameInsetsAt(dpi, insets)) return win32.frame;
-  return SIZE{insets.left + win32.client.cx + insets.right, insets.top + win32.client.cy + insets.bottom};
+  return SIZE{insets.left + client.cx + insets.right, insets.top + client.cy + insets.bottom};
 }
 
 // A monitor's DPI: GetDpiForMonitor's effective DPI (shcore.dll, Windows 8.1 and later, found by
@@ -307,16 +308,16 @@ ScreenRect WorkAreaOf(HMONITOR monitor) {
   return ScreenRect{work.left, work.top, work.right, work.bottom};
 }
 
-// The window's scale on a monitor of `dpi` with `work` for its work area, and the client area it
-// gives (win32.client).
-void ScaleFor(UINT dpi, const ScreenRect& work) {
+// The window's scale on a monitor of `dpi` with `work` for its work area.
+int32_t ScaleAt(UINT dpi, const ScreenRect& work) {
   FrameInsets insets;
   FrameInsetsAt(dpi, insets);
   const platform::WindowRequest& r = win32.request;
-  win32.scale = ChooseScale({static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI, r.scale, r.width, r.height,
-                             work.right - work.left, work.bottom - work.top, insets});
-  win32.client = SIZE{r.width * win32.scale, r.height * win32.scale};
+  return ChooseScale({static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI, r.scale, r.width, r.height,
+                      work.right - work.left, work.bottom - work.top, insets});
 }
+
+SIZE ClientAtScale(int32_t scale) { return SIZE{win32.request.width * scale, win32.request.height * scale}; }
 
 // Measures the client area and, if it is not the wanted size (a caption of another height after a
 // change of DPI or theme, a system that sized the frame its own way), makes the frame as much
@@ -360,8 +361,9 @@ void SetSmallIconFor(HWND window, UINT dpi) {
 // into the monitor's work area with its caption on it.
 void FollowDpi(HWND window, UINT dpi, const RECT& suggested) {
   const ScreenRect work = WorkAreaOf(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
-  ScaleFor(dpi, work);
-  win32.frame = FrameSizeAt(dpi);
+  win32.scale = ScaleAt(dpi, work);
+  win32.client = ClientAtScale(win32.scale);
+  win32.frame = FrameAround(win32.client, dpi);
   const ScreenRect placed = KeepCaptionInWorkArea(
       ScreenRect{suggested.left, suggested.top, suggested.left + win32.frame.cx, suggested.top + win32.frame.cy}, work);
   SetWindowPos(window, nullptr, placed.left, placed.top, win32.frame.cx, win32.frame.cy,
@@ -455,12 +457,9 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // size, and the window can land back on the monitor it came from. The answer is the frame
       // around the client area of the scale at the new DPI; which monitor it goes to is not said,
       // so the work area is the current one's, and WM_DPICHANGED fits it to the new one's.
-      const SIZE oldClient = win32.client;
-      const int32_t oldScale = win32.scale;
-      ScaleFor(static_cast<UINT>(wParam), WorkAreaOf(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)));
-      *reinterpret_cast<SIZE*>(lParam) = FrameSizeAt(static_cast<UINT>(wParam));
-      win32.client = oldClient;
-      win32.scale = oldScale;
+      const auto dpi = static_cast<UINT>(wParam);
+      const int32_t scale = ScaleAt(dpi, WorkAreaOf(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)));
+      *reinterpret_cast<SIZE*>(lParam) = FrameAround(ClientAtScale(scale), dpi);
       return TRUE;
     }
     case WM_DPICHANGED:
@@ -557,7 +556,8 @@ bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error)
     error = Failure("cannot size the window");
     return false;
   }
-  ScaleFor(dpi, work);
+  win32.scale = ScaleAt(dpi, work);
+  win32.client = ClientAtScale(win32.scale);
   const ClientCorner corner = CornerAtScale(wanted.left, wanted.top, win32.scale, insets);
   const LONG left = work.left + corner.x, top = work.top + corner.y;
   const ScreenRect placed = KeepFrameInWorkArea(
