@@ -29,6 +29,7 @@ int Refused(const std::string& why) {
 int Play(const PlayOptions& options) {
   Game game;  // bricks starts as an empty list, the tints at their fixed first state
   Window window;
+  window.SetScale(options.scale);
   RecordingWriter writer;
   CheckpointCheck check;
   std::optional<int32_t> recordingEnd;

@@ -23,7 +23,7 @@ Window::Window() {
 }
 
 void Window::OpenWindow(int32_t width, int32_t height, int32_t frameRate) {
-  const platform::WindowRequest wanted{caption_.c_str(), width, height, kWindowLeft, kWindowTop};
+  const platform::WindowRequest wanted{caption_.c_str(), width, height, kWindowLeft, kWindowTop, scale_};
   std::string error;
   if (!platform::OpenWindow(wanted, error)) throw RuntimeError(error);
   schedule_.Start(frameRate, platform::Milliseconds());
@@ -34,6 +34,7 @@ void Window::OpenWindow(int32_t width, int32_t height, int32_t frameRate) {
 }
 
 void Window::ShowBlack(Canvas& canvas) {
+  canvas.SetDrawableScale(platform::WindowScale());
   for (int buffer = 0; buffer < 2; ++buffer) {
     ClearFrame(canvas);
     Show();
@@ -42,12 +43,16 @@ void Window::ShowBlack(Canvas& canvas) {
 
 void Window::PresentFrame(Canvas& canvas) {
   // A software renderer rasterises on the same cores the wake-up needs: done now, the frame is
-  // ready before the sleep and the swap at the tick is only a copy.
+  // ready before the sleep and the swap at the tick is only a copy. The same goes for enlarging it.
+  EnlargeFrame(canvas);
   FinishDrawing(canvas);
   // The wake-up is at the tick itself, not "so many ms from now": a relative sleep would land
   // anywhere in the millisecond after the tick, as the clock's reading was late by a fraction.
   if (schedule_.Advance(platform::Milliseconds()) > 0) platform::SleepUntil(schedule_.nextFrame());
   Show();
+  // A window moved to a monitor of another scale (Windows) has resized its drawable while the frame
+  // was drawn: that frame is shown as drawn, the next one for the new size.
+  canvas.SetDrawableScale(platform::WindowScale());
 }
 
 void Window::Wait(int32_t ms) {

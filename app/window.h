@@ -24,14 +24,17 @@ class Window final : public KeyQueries {
   Window& operator=(const Window&) = delete;
 
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
-  // Opens the window at (32, 32) from the work area's top-left and starts the frame schedule and the keyboard model. Throws
+  // The scale the player asked for (--scale), 0 for the display's own; before OpenWindow.
+  void SetScale(int32_t scale) { scale_ = scale; }
+  // Opens the window at (32, 32) times its scale from the work area's top-left and starts the frame schedule and the keyboard model. Throws
   // RuntimeError with a one-line reason when the window or its GL context cannot be made.
   void OpenWindow(int32_t width, int32_t height, int32_t frameRate);
-  // Clears and shows both buffers of the freshly opened window, so it is black until the first
-  // frame; needs the canvas made for its context.
+  // Fits the canvas made for the freshly opened window's context to its drawable (the window's
+  // scale), then clears and shows both buffers, so the window is black until the first frame.
   void ShowBlack(Canvas& canvas);
-  // Finishes the drawing on `canvas`, sleeps until the next tick of the frame schedule, then shows
-  // the back buffer. Throws RuntimeError when the system has refused to show frames for
+  // Finishes the drawing on `canvas` (enlarged to the window's scale), sleeps until the next tick
+  // of the frame schedule, then shows the back buffer; a new scale of the window's takes effect
+  // from the next frame. Throws RuntimeError when the system has refused to show frames for
   // kFailedSwapsToGiveUp frames in a row.
   void PresentFrame(Canvas& canvas);
   // Blocks for `ms` milliseconds without processing messages; negative returns at once.
@@ -66,6 +69,7 @@ class Window final : public KeyQueries {
   void TakeMessages();
 
   std::string caption_;
+  int32_t scale_ = 0;  // asked for by the player (--scale); 0: the display's own
   Keyboard keyboard_;  // the game's
   Keyboard player_;    // the player's own, while the game's keys come from a script
   std::optional<ScriptedKeys> script_;

@@ -10,8 +10,10 @@
 #
 # BUILD_DIR holds orvanta-swap-timer.so and, when no GAME is named, the game; a GAME may be any
 # build's binary (today's against another commit's). ROUNDS (default 3) runs every binary that
-# many times, in turn, so a change in load hits all. Prints one line per run; exit status 1 when a
-# run gave no measurement, 2 bad usage.
+# many times, in turn, so a change in load hits all. ORVANTA_GAME_ARGS gives every game arguments
+# (--scale 2, say) and ORVANTA_SCREEN the X screen (1024x768x24 unless set; 2048x1536x24 has room
+# for the window at scale 2). Prints one line per run; exit status 1 when a run gave no
+# measurement, 2 bad usage.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -25,6 +27,7 @@ games=("$@")
 warm_up=${ORVANTA_WARM_UP_FRAMES:-120}
 measured=${ORVANTA_MEASURED_FRAMES:-600}
 log=$WT_TMP/swaps
+read -r -a game_args <<<"${ORVANTA_GAME_ARGS:-}"
 
 swaps_noted() { [[ -s "$log" ]] && (($(wc -l <"$log") > warm_up + measured)); }
 
@@ -32,8 +35,8 @@ swaps_noted() { [[ -s "$log" ]] && (($(wc -l <"$log") > warm_up + measured)); }
 measure() {
   WT_GAME=$1
   rm -f "$log"
-  LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=1 \
-    ORVANTA_SWAP_LOG="$log" LD_PRELOAD="$WT_BUILD/orvanta-swap-timer.so" wt_start_game
+  LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=${LP_NUM_THREADS:-1} \
+    ORVANTA_SWAP_LOG="$log" LD_PRELOAD="$WT_BUILD/orvanta-swap-timer.so" wt_start_game "${game_args[@]}"
   wt_wait_until 120 swaps_noted || wt_fail "$WT_GAME: no measurement, $(wc -l <"$log" 2>/dev/null || echo 0) frames"
   kill "$WT_GAME_PID" 2>/dev/null || true
   wt_wait_game_end 10
@@ -47,7 +50,7 @@ measure() {
     }' "$log"
 }
 
-wt_start_x
+wt_start_x -screen 0 "${ORVANTA_SCREEN:-1024x768x24}"
 for ((round = 0; round < ${ROUNDS:-3}; ++round)); do
   for game in "${games[@]}"; do measure "$game"; done
 done

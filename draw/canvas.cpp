@@ -2,7 +2,8 @@
 // and makes the glyph atlas when it is made and frees the atlas at the end; a dark one touches GL
 // never. Also the frame clear, drawing confined to rectangles of whole pixels through the scissor
 // test (the game draws the background only where the wall leaves it open; the scissor is on only
-// inside DrawWithin, as the fixed state has it), and finishing the frame's drawing.
+// inside DrawWithin, as the fixed state has it), finishing the frame's drawing and enlarging it for
+// a window shown at a whole-number scale.
 #include "draw/internal/canvas_access.h"
 #include "draw/draw.h"
 #include "draw/internal/font.h"
@@ -11,8 +12,14 @@
 Canvas::Canvas(CanvasKind kind, int32_t width, int32_t height)
     : live_(kind == CanvasKind::kLive), width_(width), height_(height) {
   if (!live_) return;
-  gpu::SetUpFixedState(width_, height_);
+  gpu::SetUpFixedState(width_, height_, drawableScale_);
   fontTexture_ = CreateFontTexture();
+}
+
+void Canvas::SetDrawableScale(int32_t scale) {
+  if (scale < 1 || scale == drawableScale_) return;
+  drawableScale_ = scale;
+  if (live_) gpu::SetUpFixedState(width_, height_, drawableScale_);
 }
 
 Canvas::~Canvas() {
@@ -50,7 +57,7 @@ void DrawWithin(Canvas& c, std::span<const PixelRect> areas, const std::function
   const ScissorOn scissor;
   for (const PixelRect& area : areas) {
     if (Empty(area)) continue;  // GL would refuse the size and keep the previous rectangle
-    // GL counts rows from the bottom of the drawable.
+    // GL counts rows from the bottom of the frame.
     gpu::Scissor(area.x, c.height() - area.y - area.h, area.w, area.h);
     draw();
   }
@@ -58,4 +65,8 @@ void DrawWithin(Canvas& c, std::span<const PixelRect> areas, const std::function
 
 void FinishDrawing(Canvas& c) {
   if (c.live()) gpu::Finish();
+}
+
+void EnlargeFrame(Canvas& c) {
+  if (c.live() && c.drawableScale() > 1) gpu::EnlargeFrame(c.width(), c.height(), c.drawableScale());
 }

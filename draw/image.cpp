@@ -153,7 +153,7 @@ PixelBuffer GrabBackBuffer(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h
     const int32_t readWidth = right - left;
     const int32_t readHeight = bottom - top;
     std::vector<uint8_t> rows(static_cast<size_t>(readWidth) * readHeight * 4);
-    // GL counts rows from the bottom of the drawable.
+    // GL counts rows from the bottom of the frame.
     gpu::ReadPixels(left, c.height() - bottom, readWidth, readHeight, rows.data());
     for (int32_t row = 0; row < readHeight; ++row) {
       const uint8_t* from = &rows[static_cast<size_t>(readHeight - 1 - row) * readWidth * 4];

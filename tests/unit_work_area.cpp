@@ -1,5 +1,5 @@
 // The window's frame kept inside the work area: moved up and left as far as it overhangs, never
-// past the work area's top-left corner.
+// past the work area's top-left corner; and after a change of DPI, its caption moved onto it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,5 +39,27 @@ TEST_P(WorkArea, KeepsTheFrameReachable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WorkArea, ::testing::ValuesIn(kCases), tables::RowName());
+
+// After a change of DPI the window goes where Windows suggests, which may put its caption above the
+// work area of the monitor it now is on: a 1616 x 1248 frame (k = 2 at 192 DPI).
+const std::vector<Case> kCaptionCases = {
+    {"inside: unchanged", {100, 100, 1716, 1348}, {0, 0, 3840, 2100}, {100, 100, 1716, 1348}},
+    {"caption above a top taskbar: down onto it", {100, 10, 1716, 1258}, {0, 40, 3840, 2160}, {100, 40, 1716, 1288}},
+    {"caption above a second monitor's top: down onto it", {3900, -30, 5516, 1218}, {3840, 0, 7680, 2160},
+     {3900, 0, 5516, 1248}},
+    {"too low: up, as at the start", {100, 1000, 1716, 2248}, {0, 0, 3840, 2100}, {100, 852, 1716, 2100}},
+    {"taller than the work area: the caption on it, the bottom off it", {0, -10, 1616, 1238}, {0, 0, 1920, 1040},
+     {0, 0, 1616, 1248}},
+    {"left of the work area: not moved right", {-50, 100, 1566, 1348}, {0, 0, 3840, 2100}, {-50, 100, 1566, 1348}},
+};
+
+class CaptionInWorkArea : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CaptionInWorkArea, KeepsTheCaptionOnTheWorkArea) {
+  const Case& c = GetParam();
+  EXPECT_EQ(KeepCaptionInWorkArea(c.frame, c.work), c.placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CaptionInWorkArea, ::testing::ValuesIn(kCaptionCases), tables::RowName());
 
 }  // namespace

@@ -6,11 +6,12 @@
 #include "app/platform/platform.h"
 
 Replay::Replay(std::vector<KeyEvent> events, CanvasKind kind, std::function<void(int32_t frame)> onSwap,
-               std::function<void(Keyboard& keyboard)> onPump) {
+               std::function<void(Keyboard& keyboard)> onPump, int32_t scale) {
   // The events move into the cursor: held once, however long the script.
   if (!onPump) window.PlayKeys(ScriptedKeys(std::move(events)));
   virtual_platform::Settings settings;
   settings.offscreenGl = kind == CanvasKind::kLive;
+  settings.scale = scale;
   settings.onSwap = std::move(onSwap);
   settings.onPump = std::move(onPump);
   virtual_platform::Reset(std::move(settings));

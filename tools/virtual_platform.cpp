@@ -52,11 +52,13 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     return false;
   }
   if (virt.settings.offscreenGl) {
-    virt.gl = HeadlessGl::Create(wanted.width, wanted.height, error);
+    virt.gl = HeadlessGl::Create(wanted.width * virt.settings.scale, wanted.height * virt.settings.scale, error);
     if (!virt.gl) return false;
   }
   return true;
 }
+
+int32_t WindowScale() { return virt.settings.scale; }
 
 void PumpMessages(Keyboard& keyboard) {
   if (virt.settings.onPump) virt.settings.onPump(keyboard);

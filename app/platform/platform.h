@@ -16,13 +16,17 @@ namespace platform {
 
 struct WindowRequest {
   const char* caption;  // taken when the window is made
-  int32_t width;        // client area, pixels
+  int32_t width;        // the game's frame, pixels; the client area is this times the scale
   int32_t height;
-  // Where the client area's top-left corner goes: from the top-left corner of the primary
-  // monitor's work area where the system has one that excludes the taskbar (Windows), else of the
-  // screen. A window that would then reach past the work area is moved up and left to fit.
+  // Where the client area's top-left corner goes, times the scale: from the top-left corner of the
+  // primary monitor's work area where the system has one that excludes the taskbar (Windows), else
+  // of the screen; further right and down where the frame's border or caption needs the room. A
+  // window that would then reach past the work area is moved up and left to fit.
   int32_t left;
   int32_t top;
+  // The scale the player asked for (1 and above), or 0 for the display's own (window_scale.h):
+  // either way lowered until the framed window fits the work area.
+  int32_t scale;
 };
 
 // The words of the command line after the program's own name, in UTF-8, from main's arguments or
@@ -37,6 +41,11 @@ void Startup();
 // for it current on this thread with swap interval 0 where the driver allows. On failure returns
 // false and sets `error` to one line naming what failed; nothing is left open then.
 bool OpenWindow(const WindowRequest& wanted, std::string& error);
+
+// The whole number the frame is shown enlarged by, each pixel a block of that many pixels square:
+// the client area (the GL drawable) is the requested width x height times it. 1 before the window
+// opens; on Windows it follows the window to a monitor of another DPI.
+int32_t WindowScale();
 
 // Processes every message waiting in the queue; key and activation messages go to `keyboard`.
 // Where the system keeps a key state of its own (Windows), every key `keyboard` holds that the

@@ -32,11 +32,12 @@ DrawMode TexturedMode(const Canvas& c, uint32_t texture, Texels texels);
 // A channel as drawn: clamped to 0..255.
 uint8_t ChannelByte(int32_t value);
 
-// Sets (and may be called again to re-assert) the whole fixed state for a width x height
-// drawable: a one-to-one orthographic projection with y downwards, no depth, stencil, culling,
-// dithering or smoothing, byte-exact pixel transfers, opaque black clears. The list is in each
-// implementation.
-void SetUpFixedState(int32_t width, int32_t height);
+// Sets (and may be called again to re-assert) the whole fixed state for a width x height frame in
+// the top-left corner of a drawable `scale` times as large: a one-to-one orthographic projection
+// with y downwards onto the frame, no depth, stencil, culling, dithering or smoothing, byte-exact
+// pixel transfers, opaque black clears. The list is in each implementation. From then on, the rows
+// of Scissor and ReadPixels count from the bottom of the frame.
+void SetUpFixedState(int32_t width, int32_t height, int32_t scale);
 // Gives back what SetUpFixedState made for itself (the browser's back buffer and program).
 void ReleaseFixedState();
 
@@ -55,13 +56,17 @@ bool TextureFits(int32_t tw, int32_t th);
 bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba, Sampling sampling);
 void DeleteTexture(uint32_t texture);
 
-// The scissor test, on only while drawing is confined; the rectangle counts rows from the bottom.
+// The scissor test, on only while drawing is confined; the rectangle counts rows from the frame's bottom.
 void SetScissorTest(bool on);
 void Scissor(int32_t x, int32_t y, int32_t w, int32_t h);
-// RGBA bytes of the back buffer, rows from the bottom up as GL counts them.
+// RGBA bytes of the frame in the back buffer, rows from the bottom up as GL counts them.
 void ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba);
 void Clear();
 // Everything drawn so far is complete in the back buffer, ready to be shown.
 void Finish();
+// The width x height frame, as SetUpFixedState placed it, shown over the whole drawable `scale`
+// times as large, each pixel a scale x scale block of exactly its colour; the fixed state is as
+// before afterwards.
+void EnlargeFrame(int32_t width, int32_t height, int32_t scale);
 
 }  // namespace gpu

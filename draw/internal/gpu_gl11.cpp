@@ -8,8 +8,20 @@
 
 namespace gpu {
 
-// The fixed state, for a width x height drawable:
-// - viewport: the whole drawable; projection: orthographic, left 0, right width, top 0,
+namespace {
+
+// Where the frame lies in the drawable, in one struct at file scope as the browser's backend keeps
+// its own state.
+struct Gl11State {
+  int32_t frameBottom = 0;  // the GL row of the frame's bottom: it sits at the drawable's top-left
+};
+
+Gl11State gl11;
+
+}  // namespace
+
+// The fixed state, for a width x height frame at the top-left of a drawable `scale` times as large:
+// - viewport: the frame; projection: orthographic, left 0, right width, top 0,
 //   bottom height, depth -1..1; modelview and texture matrices: identity;
 // - off: depth test and depth writes, stencil test, scissor test (on only inside DrawWithin),
 //   face culling, lighting, colour material, fog, dithering (which some drivers apply to exact
@@ -21,8 +33,9 @@ namespace gpu {
 // - pixel transfer: pack and unpack alignment 1, no row length, skips or byte swapping, no
 //   colour scale, bias or map, so glTexImage2D and glReadPixels move bytes as they are;
 // - clear colour opaque black; blend factors source alpha, one minus source alpha.
-void SetUpFixedState(int32_t width, int32_t height) {
-  glViewport(0, 0, width, height);
+void SetUpFixedState(int32_t width, int32_t height, int32_t scale) {
+  gl11.frameBottom = height * (scale - 1);
+  glViewport(0, gl11.frameBottom, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(0.0, static_cast<double>(width), static_cast<double>(height), 0.0, -1.0, 1.0);
@@ -160,10 +173,10 @@ void SetScissorTest(bool on) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void Scissor(int32_t x, int32_t y, int32_t w, int32_t h) { glScissor(x, y, w, h); }
+void Scissor(int32_t x, int32_t y, int32_t w, int32_t h) { glScissor(x, gl11.frameBottom + y, w, h); }
 
 void ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba) {
-  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glReadPixels(x, gl11.frameBottom + y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void Clear() {
@@ -174,5 +187,24 @@ void Clear() {
 // A software renderer (Mesa's llvmpipe, Microsoft's generic OpenGL) otherwise rasterises the frame
 // on the very cores the wake-up at the next tick needs, and the swap itself would wait for it.
 void Finish() { glFinish(); }
+
+// glCopyPixels with a pixel zoom of k makes every pixel of the frame a k x k block by definition,
+// and copies as if it read the whole frame before it drew any of it, so the frame may be spread over
+// the drawable it lies in. Its fragments meet no texture, blending or test (Prepare), and the pixel
+// transfer is the identity (SetUpFixedState). On llvmpipe it costs about two thirds of what copying
+// the frame into a texture and drawing that enlarged costs (bench/bench_enlarge.cpp).
+void EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
+  glViewport(0, 0, width * scale, height * scale);
+  Prepare(DrawMode{});
+  // OpenGL 1.1 has no glWindowPos: the frame's top-left corner (0, 0) projects onto the drawable's
+  // top-left exactly, inside the clip volume, and a bitmap of no pixels moves the raster position
+  // down from there, without clipping, onto the drawable's bottom-left.
+  glRasterPos2i(0, 0);
+  glBitmap(0, 0, 0.0f, 0.0f, 0.0f, -static_cast<float>(height * scale), nullptr);
+  glPixelZoom(static_cast<float>(scale), static_cast<float>(scale));
+  glCopyPixels(0, gl11.frameBottom, width, height, GL_COLOR);
+  glPixelZoom(1.0f, 1.0f);
+  glViewport(0, gl11.frameBottom, width, height);
+}
 
 }  // namespace gpu

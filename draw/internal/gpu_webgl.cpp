@@ -63,6 +63,7 @@ struct WebGlState {
   GLuint vertices = 0, quadIndices = 0;
   GLuint backBuffer = 0, backTexture = 0;
   std::vector<float> staging;  // x, y, u, v per vertex
+  bool shownEnlarged = false;  // this frame is on the canvas already, enlarged
 };
 
 WebGlState webgl;
@@ -166,13 +167,14 @@ void DrawStagedQuads(std::span<const ScreenPoint> corners, std::span<const TexCo
 
 }  // namespace
 
-// The fixed state, for a width x height drawable: the program above with its projection; drawing
-// into the back buffer over its whole size; off: depth and stencil tests, face culling,
+// The fixed state, for a width x height frame (the back buffer is the frame alone whatever the
+// canvas's scale, which only the copy onto the canvas sees): the program above with its
+// projection; drawing into the back buffer over its whole size; off: depth and stencil tests, face culling,
 // dithering, the scissor test (on only inside DrawWithin), blending (set at every draw);
 // all four channels writable; pack and unpack alignment 1 and no flipping or premultiplying on
 // upload, so texture uploads and read-backs move bytes as they are; clear colour opaque black;
 // blend factors source alpha, one minus source alpha. The canvas itself starts black.
-void SetUpFixedState(int32_t width, int32_t height) {
+void SetUpFixedState(int32_t width, int32_t height, int32_t) {
   if (!webgl.made) {
     MakeProgram();
     MakeBuffers();
@@ -287,20 +289,41 @@ void Clear() {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
-// The back buffer, texel for texel, onto the canvas, which the browser shows when the page's frame
-// callback returns. The back buffer's bottom row is the texture's first, as GL counts rows.
-void Finish() {
+namespace {
+
+// The back buffer onto the canvas, at its bottom-left at scale 1 and over the whole of one `scale`
+// times as large, each texel a scale x scale block (it is sampled nearest), which the browser shows
+// when the page's frame callback returns. The back
+// buffer's bottom row is the texture's first, as GL counts rows; the projection maps the frame
+// onto whatever the viewport is.
+void ShowBackBuffer(int32_t scale) {
   const float w = static_cast<float>(webgl.width);
   const float h = static_cast<float>(webgl.height);
   const ScreenPoint corners[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
   const TexCoord coords[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, webgl.width * scale, webgl.height * scale);
   DrawMode copy;
   copy.textured = true;
   copy.texture = webgl.backTexture;
   Prepare(copy);
   DrawTexturedQuads(corners, coords);
+  glViewport(0, 0, webgl.width, webgl.height);
   glBindFramebuffer(GL_FRAMEBUFFER, webgl.backBuffer);
+}
+
+}  // namespace
+
+void Finish() {
+  if (!webgl.shownEnlarged) ShowBackBuffer(1);
+  webgl.shownEnlarged = false;
+}
+
+// The frame stays in the layer's own back buffer, which the canvas only ever shows copied: the
+// copy is made enlarged now, and Finish leaves it be.
+void EnlargeFrame(int32_t, int32_t, int32_t scale) {
+  ShowBackBuffer(scale);
+  webgl.shownEnlarged = true;
 }
 
 }  // namespace gpu

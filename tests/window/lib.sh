@@ -100,13 +100,28 @@ wt_start_wm() {
     wt_fail "openbox was not ready after 60 s ($(kill -0 "$WT_WM_PID" 2>/dev/null && echo running || echo ended)): $(tail -3 "$WT_TMP/openbox.log")"
 }
 
+# wt_start_desktop [XVFB_OPTIONS...]
 wt_start_desktop() {
-  wt_start_x
+  wt_start_x "$@"
   wt_start_wm
 }
 
-# Starts the game in the background, with the arguments given; its exit status and the moment it
-# ended (ms) land in $WT_TMP/status once it has ended.
+# Ends the window manager and the X server (after the game has ended), so a test can start another
+# desktop of another size.
+wt_stop_desktop() {
+  local pid
+  for pid in "$WT_WM_PID" "$WT_XVFB_PID"; do
+    [[ -n "$pid" ]] || continue
+    kill "$pid" 2>/dev/null || true
+    wt_wait_until 10 eval "! kill -0 $pid 2>/dev/null" || kill -9 "$pid" 2>/dev/null || true
+  done
+  WT_WM_PID=""
+  WT_XVFB_PID=""
+  rm -f "$WT_TMP/wm.ready"
+}
+
+# wt_start_game [ARGUMENTS...]: starts the game in the background with those arguments; its exit
+# status and the moment it ended (ms) land in $WT_TMP/status once it has ended.
 wt_start_game() {
   [[ -x "$WT_GAME" ]] || wt_fail "no game binary at $WT_GAME"
   rm -f "$WT_TMP/status" "$WT_TMP/game.pid"

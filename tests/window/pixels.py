@@ -1,4 +1,5 @@
-"""Pixel checks of the window tests, on 800 x 600 crops of the game's client area (binary PPM).
+"""Pixel checks of the window tests, on 800 x 600 crops of the game's client area (binary PPM), and
+one of a client area of any size against a frame enlarged.
 
 Each check prints what it found and exits 0 when the frame shows what is asked, 1 when not.
 Only the frame's own facts are used: white (255, 255, 255) is drawn only by the bat, the ball and
@@ -17,29 +18,37 @@ WAITING_BALL = (380, 400)
 KEEP = 1 - 178 / 255                                # what the panel leaves of the background
 
 
+def read_ppm(path):
+    """Width, height and the RGB bytes of an 8-bit binary PPM."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, pos = [], 0
+    while len(fields) < 4:                          # magic, width, height, maxval; '#' comments
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    if fields[0] != b"P6" or int(fields[3]) != 255:
+        sys.exit(f"{path}: not an 8-bit binary PPM")
+    width, height = int(fields[1]), int(fields[2])
+    rgb = data[pos:pos + 3 * width * height]
+    if len(rgb) != 3 * width * height:
+        sys.exit(f"{path}: fewer pixels than {width} x {height}")
+    return width, height, rgb
+
+
 class Frame:
     def __init__(self, path):
-        with open(path, "rb") as f:
-            data = f.read()
-        fields, pos = [], 0
-        while len(fields) < 4:                      # magic, width, height, maxval; '#' comments
-            while data[pos:pos + 1].isspace():
-                pos += 1
-            if data[pos:pos + 1] == b"#":
-                pos = data.index(b"\n", pos)
-                continue
-            end = pos
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[pos:end])
-            pos = end
-        pos += 1
-        if fields[0] != b"P6" or int(fields[3]) != 255:
-            sys.exit(f"{path}: not an 8-bit binary PPM")
-        self.width, self.height = int(fields[1]), int(fields[2])
+        self.width, self.height, self.rgb = read_ppm(path)
         if (self.width, self.height) != (WIDTH, HEIGHT):
             sys.exit(f"{path}: {self.width} x {self.height}, expected {WIDTH} x {HEIGHT}")
-        self.rgb = data[pos:pos + 3 * WIDTH * HEIGHT]
 
     def at(self, x, y):
         i = 3 * (y * WIDTH + x)
@@ -198,6 +207,33 @@ def check_black(frame):
     return lit == 0
 
 
+def check_enlarged(shown_path, frame_path, factor):
+    """The shown picture is the frame with every pixel a factor x factor block of its colour, byte
+    for byte (factor 1: the same picture)."""
+    k = int(factor)
+    width, height, frame = read_ppm(frame_path)
+    shown_width, shown_height, shown = read_ppm(shown_path)
+    if (shown_width, shown_height) != (width * k, height * k):
+        print(f"shown {shown_width} x {shown_height}, the frame {width} x {height} times {k} is {width * k} x {height * k}")
+        return False
+    wrong, first = 0, None
+    for y in range(height):
+        row = frame[3 * width * y:3 * width * (y + 1)]
+        wide = b"".join(row[i:i + 3] * k for i in range(0, len(row), 3))
+        for copy in range(k):
+            start = 3 * width * k * (y * k + copy)
+            got = shown[start:start + len(wide)]
+            if got != wide:
+                bad = [x for x in range(width * k) if got[3 * x:3 * x + 3] != wide[3 * x:3 * x + 3]]
+                wrong += len(bad)
+                if first is None:
+                    x = bad[0]
+                    first = (x, y * k + copy, tuple(got[3 * x:3 * x + 3]), tuple(wide[3 * x:3 * x + 3]))
+    print(f"pixels that differ from the frame enlarged {k} times: {wrong} of {width * height * k * k}"
+          + ("" if first is None else f"; the first at {first[:2]}: {first[2]}, expected {first[3]}"))
+    return wrong == 0
+
+
 CHECKS = {
     "has-panel-text": (1, check_has_panel_text),
     "panel": (1, check_panel),
@@ -207,6 +243,7 @@ CHECKS = {
     "bat": (1, check_bat),                 # bat FILE [EXPECTED_CENTRE]
     "lives-changed": (2, check_mask_differs),
     "black": (1, check_black),
+    "enlarged": (0, check_enlarged),       # enlarged SHOWN.ppm FRAME.ppm FACTOR, any sizes
 }
 
 

@@ -2,6 +2,7 @@
 
   pixels.py diff A B WIDTH HEIGHT    -> "<count of differing pixels> <x,y of the first> <its two colours>"
   pixels.py bat FILE WIDTH ROW       -> "<first x> <last x>" of the longest run of pure white in ROW
+  pixels.py enlarge IN OUT WIDTH K   -> writes OUT: IN with every pixel a K x K block
 """
 import sys
 
@@ -47,11 +48,24 @@ def bat(path, width, row):
     print("none" if best[0] is None else f"{best[0]} {best[1]}")
 
 
+def enlarge(in_path, out_path, width, k):
+    data = load(in_path, width)
+    rows = []
+    for start in range(0, len(data), width * 3):
+        row = data[start:start + width * 3]
+        wide = b"".join(row[i:i + 3] * k for i in range(0, len(row), 3))
+        rows.append(wide * k)
+    with open(out_path, "wb") as out:
+        out.write(b"".join(rows))
+
+
 if __name__ == "__main__":
     command, args = sys.argv[1], sys.argv[2:]
     if command == "diff":
         diff(args[0], args[1], int(args[2]), int(args[3]))
     elif command == "bat":
         bat(args[0], int(args[1]), int(args[2]))
+    elif command == "enlarge":
+        enlarge(args[0], args[1], int(args[2]), int(args[3]))
     else:
         sys.exit(f"unknown command {command}")

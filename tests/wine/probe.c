@@ -1,6 +1,7 @@
 /* A second Windows program in the game's Wine prefix that looks at the game's window the way
    Windows sees it, and makes the close requests a player can make. Touches nothing else.
      probe geometry  ->  "client X Y W H" and the frame's style flags, one per line
+     probe frame     ->  "frame LEFT TOP RIGHT BOTTOM": the whole window on the screen, caption included
      probe close     ->  WM_CLOSE, then the window menu's Close (WM_SYSCOMMAND SC_CLOSE)
      probe menu      ->  "menu 1" while the game's thread runs a menu's modal loop, else "menu 0"
    Exit status 0, or 1 when the window is not there or does not answer. The class cursor is not
@@ -24,6 +25,13 @@ static int Geometry(HWND window) {
   printf("maximize %d\n", (style & WS_MAXIMIZEBOX) != 0);
   printf("visible %d\n", (style & WS_VISIBLE) != 0);
   printf("shown %s\n", IsIconic(window) ? "minimized" : IsZoomed(window) ? "maximized" : "normal");
+  return 0;
+}
+
+static int Frame(HWND window) {
+  RECT outer;
+  if (!GetWindowRect(window, &outer)) return 1;
+  printf("frame %ld %ld %ld %ld\n", outer.left, outer.top, outer.right, outer.bottom);
   return 0;
 }
 
@@ -53,6 +61,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && strcmp(argv[1], "geometry") == 0) return Geometry(window);
   if (argc == 2 && strcmp(argv[1], "close") == 0) return Close(window);
   if (argc == 2 && strcmp(argv[1], "menu") == 0) return Menu(window);
-  fprintf(stderr, "usage: probe geometry|close|menu\n");
+  if (argc == 2 && strcmp(argv[1], "frame") == 0) return Frame(window);
+  fprintf(stderr, "usage: probe geometry|frame|close|menu\n");
   return 1;
 }

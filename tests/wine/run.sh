@@ -7,7 +7,7 @@
 #          second build)
 #   play   its window, first frames, the bat under an arrow key, ignored close requests, Escape,
 #          recordings played by the same rules on both systems (record_replay.sh), the launcher's
-#          show state and the fatal-error path
+#          show state, the fatal-error path and the window at a display's scale (scale_checks.sh)
 # Owns only the Windows build directory and its own servers.
 #
 #   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]
@@ -25,6 +25,8 @@ source "$here/lib.sh"
 source "$here/exe_checks.sh"  # the exe's resources, its window icons, a second build's bytes
 # shellcheck source-path=SCRIPTDIR
 source "$here/record_replay.sh"  # recordings made on Linux watched on Windows, and the reverse
+# shellcheck source-path=SCRIPTDIR
+source "$here/scale_checks.sh"  # the window at a display's scale
 
 if (($# < 2 || $# > 3)) || [[ ! "${3:-all}" =~ ^(all|build|exe|play)$ ]]; then
   echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]" >&2
@@ -527,6 +529,8 @@ part_play() {
   fi
   stop_started_since "$mark"
   export DISPLAY=$saved_display
+
+  check_scale
 }
 
 # The exe and play parts need the exe: run on their own, they say so instead of building it.

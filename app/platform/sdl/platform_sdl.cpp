@@ -14,6 +14,7 @@
 
 #include <time.h>  // clock_nanosleep, CLOCK_MONOTONIC, TIMER_ABSTIME
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "app/platform/platform.h"
 #include "app/platform/sdl/vk_map_sdl.h"
 #include "app/platform/sdl/x11_glue.h"
+#include "app/window_scale.h"
 
 // The key table names SDL's scancodes by their numbers; they are USB HID usages, fixed in SDL's
 // ABI. Pin the anchors of its runs here, where SDL's own names are at hand.
@@ -49,6 +51,7 @@ struct SdlState {
   std::string waylandMessage;  // the first line libwayland logged while SDL started
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  int32_t scale = 1;  // the window's, chosen as it opens (window_scale.h)
 };
 
 SdlState sdl;
@@ -159,25 +162,64 @@ void RequestGlAttributes() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
 }
 
-// Puts the client area's top-left corner on (left, top). Under a reparenting X11 window manager
-// the position given at creation is where the FRAME goes (ICCCM's default north-west gravity),
-// so the client area lands lower right by the frame's width. SDL subtracts the frame in
-// SDL_SetWindowPosition, but only once it knows the frame from _NET_FRAME_EXTENTS, which the
-// window manager sets while it maps the window. So: wait a bounded while for the frame to be
-// known, then move. Without a window manager (or on Wayland, where a client cannot place itself)
-// no frame comes, so there is no wait, and the move changes nothing.
-void PlaceClientArea(SDL_Window* window, int left, int top, bool frameExpected) {
+// The frame the window manager has put around the mapped window. Under a reparenting X11 window
+// manager it is known from _NET_FRAME_EXTENTS, which the window manager sets while it maps the
+// window: so wait a bounded while for it. Without a window manager (or on Wayland, where the
+// decorations are the client's own) no frame comes, so there is no wait, and it is all 0.
+FrameInsets AwaitFrame(SDL_Window* window, bool frameExpected) {
   constexpr Uint32 kFrameWaitMs = 500;
   const Uint32 start = SDL_GetTicks();
-  int borderTop = 0, borderLeft = 0, borderBottom = 0, borderRight = 0;
+  FrameInsets frame;
   while (frameExpected) {
     SDL_PumpEvents();  // only reads the X queue into SDL's; no event is taken away from the game
-    const bool known = SDL_GetWindowBordersSize(window, &borderTop, &borderLeft, &borderBottom, &borderRight) == 0 &&
-                       (borderTop | borderLeft | borderBottom | borderRight) != 0;
-    if (known || SDL_GetTicks() - start >= kFrameWaitMs) break;
+    const bool known = SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+                       (frame.top | frame.left | frame.bottom | frame.right) != 0;
+    if (known) return frame;
+    if (SDL_GetTicks() - start >= kFrameWaitMs) break;
     SDL_Delay(5);
   }
-  SDL_SetWindowPosition(window, left, top);
+  return FrameInsets{};
+}
+
+// Puts the client area's top-left corner on `corner`. Under a reparenting X11 window manager the
+// position given at creation is where the FRAME goes (ICCCM's default north-west gravity), so the
+// client area lands lower right by the frame's width. SDL subtracts the frame in
+// SDL_SetWindowPosition once it knows it (AwaitFrame); where no frame came the move changes nothing.
+void PlaceClientArea(SDL_Window* window, ClientCorner corner) { SDL_SetWindowPosition(window, corner.x, corner.y); }
+
+// The drawable's pixels to a unit of the window's size: 1 on X11; on Wayland the output's scale,
+// as a window's size there is in the compositor's logical units and SDL_WINDOW_ALLOW_HIGHDPI gives
+// the drawable that many pixels to a unit (SDL 2 offers no more direct word on it).
+int PixelsPerUnit(SDL_Window* window) {
+  int unitWidth = 0, unitHeight = 0, pixelWidth = 0, pixelHeight = 0;
+  SDL_GetWindowSize(window, &unitWidth, &unitHeight);
+  SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
+  return unitWidth > 0 ? std::max(1, pixelWidth / unitWidth) : 1;
+}
+
+// The work area of the window's display in pixels (on X11 _NET_WORKAREA, which SDL reads), or the
+// display's bounds; 0 x 0 where SDL knows neither, and then nothing above scale 1 fits.
+SDL_Rect WorkArea(SDL_Window* window, int pixelsPerUnit) {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  SDL_Rect work{};
+  if (SDL_GetDisplayUsableBounds(display, &work) != 0 && SDL_GetDisplayBounds(display, &work) != 0) return SDL_Rect{};
+  return SDL_Rect{work.x * pixelsPerUnit, work.y * pixelsPerUnit, work.w * pixelsPerUnit, work.h * pixelsPerUnit};
+}
+
+// Chooses the window's scale for `frame` (window_scale.h) and sizes the client area for it. The
+// display's scale is Xft.dpi on X11 and the output's on Wayland. On Wayland the size is set in
+// units: a scale the units cannot express exactly (3 to an output of 2) gives way to the output's.
+int32_t ScaleWindow(SDL_Window* window, const platform::WindowRequest& wanted, const FrameInsets& frame) {
+  const int unit = PixelsPerUnit(window);
+  const SDL_Rect work = WorkArea(window, unit);
+  const double displayScale = x11::DesktopScale().value_or(static_cast<double>(unit));
+  int32_t k = ChooseScale({displayScale, wanted.scale, wanted.width, wanted.height, work.w, work.h, frame});
+  if (wanted.width * k % unit != 0 || wanted.height * k % unit != 0) k = unit;
+  int unitWidth = 0, unitHeight = 0;
+  SDL_GetWindowSize(window, &unitWidth, &unitHeight);
+  if (unitWidth != wanted.width * k / unit || unitHeight != wanted.height * k / unit)
+    SDL_SetWindowSize(window, wanted.width * k / unit, wanted.height * k / unit);
+  return k;
 }
 
 // The icon the desktop shows for the window (taskbar, window list, Alt+Tab), from pixels compiled
@@ -260,12 +302,15 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     if (StepFailed(!started, "cannot open the window, no display answers", error)) return false;
   }
   RequestGlAttributes();
-  // Hidden first, so the frame hints are in place before the window manager sees the window,
-  // and the window does not flash up if the GL context cannot be made.
+  // Hidden first, so the frame hints and the size are in place before the window manager sees the
+  // window, and the window does not flash up if the GL context cannot be made.
   sdl.window = SDL_CreateWindow(wanted.caption, wanted.left, wanted.top, wanted.width, wanted.height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (sdl.window) x11::Attach(sdl.window);
   if (StepFailed(!sdl.window, "cannot open the window", error)) return false;
+  // The frame is not known before the window manager maps the window: fitted without it now,
+  // and again once it is known.
+  sdl.scale = ScaleWindow(sdl.window, wanted, FrameInsets{});
   SetWindowIcon(sdl.window);
   sdl.context = SDL_GL_CreateContext(sdl.window);
   if (StepFailed(!sdl.context, "cannot make the OpenGL context", error)) return false;
@@ -278,11 +323,16 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_ShowWindow(sdl.window);
-  PlaceClientArea(sdl.window, wanted.left, wanted.top, x11::ExpectsFrame());
+  const FrameInsets frame = AwaitFrame(sdl.window, x11::ExpectsFrame());
+  // A frame only ever lowers the scale: the window only ever shrinks here, if it changes at all.
+  sdl.scale = ScaleWindow(sdl.window, wanted, frame);
+  PlaceClientArea(sdl.window, CornerAtScale(wanted.left, wanted.top, sdl.scale, frame));
   if (StepFailed(false, "cannot show the window", error)) return false;
   x11::TreatErrors(x11::Errors::kEndTheGame);
   return true;
 }
+
+int32_t WindowScale() { return sdl.scale; }
 
 void PumpMessages(Keyboard& keyboard) {
   SDL_Event event;
@@ -351,6 +401,7 @@ void Shutdown() {
     sdl.window = nullptr;
   }
   x11::Detach();
+  sdl.scale = 1;
   if (sdl.videoStarted) {
     SDL_Quit();
     sdl.videoStarted = false;

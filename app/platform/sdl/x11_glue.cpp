@@ -10,6 +10,7 @@
 
 #include "app/keyboard.h"
 #include "app/platform/platform.h"
+#include "app/platform/sdl/x_resources.h"
 
 namespace {
 
@@ -144,6 +145,24 @@ bool WindowManagerRuns(const Xlib& x, Display* display, ::Window root) {
   return found;
 }
 
+// The text of the server's resource database, the root window's RESOURCE_MANAGER, which xrdb and
+// the desktops' settings daemons write (Xlib reads it only once, when the connection opens).
+std::string ResourceText(const Xlib& x, Display* display) {
+  constexpr long kLongest = 1L << 20;  // in 32-bit units: 4 MiB, far beyond any desktop's resources
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* value = nullptr;
+  std::string text;
+  if (x.GetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, kLongest, False, XA_STRING,
+                          &type, &format, &count, &left, &value) == Success &&
+      type == XA_STRING && format == 8 && value != nullptr) {
+    text.assign(reinterpret_cast<const char*>(value), count);
+  }
+  if (value) x.Free(value);
+  return text;
+}
+
 // The name of an X request, as Xlib's own error message gives it ("GLX request X_GLXCreateContext"),
 // or its numbers where the server does not tell. Asks the server, so never from an error handler.
 std::string RequestName(const Xlib& x, Display* display, int major, int minor) {
@@ -254,6 +273,12 @@ void Detach() { x.attached = false; }
 
 bool ExpectsFrame() { return x.attached && WindowManagerRuns(x.xlib, x.display, DefaultRootWindow(x.display)); }
 
+std::optional<double> DesktopScale() {
+  if (!x.attached) return std::nullopt;
+  constexpr double kBaseDpi = 96.0;  // what X desktops scale from, as Windows does
+  return XftDpi(ResourceText(x.xlib, x.display)).value_or(kBaseDpi) / kBaseDpi;
+}
+
 void AfterSwap() {
   if (!x.attached || !x.blackBackground) return;
   x.xlib.SetWindowBackgroundPixmap(x.display, x.window, None);
@@ -279,6 +304,7 @@ std::string TakeError() { return {}; }
 void Attach(SDL_Window*) {}
 void Detach() {}
 bool ExpectsFrame() { return false; }
+std::optional<double> DesktopScale() { return std::nullopt; }
 void AfterSwap() {}
 bool FollowsActivation() { return false; }
 void See(const SDL_SysWMmsg&, Keyboard&) {}

@@ -1,6 +1,6 @@
 // X11 beyond what SDL does, for the SDL platform: the frame hints, the activation taken from the
-// raw X events, a window black from the moment it is mapped, and X error handlers that make every
-// X failure one line of the game's own. libX11 is reached through the copy SDL loads itself, so
+// raw X events, a window black from the moment it is mapped, the desktop's scale (Xft.dpi), and X
+// error handlers that make every X failure one line of the game's own. libX11 is reached through the copy SDL loads itself, so
 // the game does not link it.
 // Does nothing where SDL was built without X11, or where the window is not on an X server (on
 // Wayland, say): then every query answers as if no X server were there.
@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <optional>
 #include <string>
 
 class Keyboard;
@@ -34,6 +35,9 @@ void Attach(SDL_Window* window);
 void Detach();
 // Whether a frame will be put around the window: only when a window manager runs on X.
 bool ExpectsFrame();
+// The desktop's scale on X: Xft.dpi / 96 from the server's resource database, 1 where it is not
+// set. Nothing where the window is not on an X server.
+std::optional<double> DesktopScale();
 // After the first swap the window is SDL's again: with no background, an uncovered part keeps
 // the last frame's pixels until the next frame rather than flashing black.
 void AfterSwap();

@@ -2,8 +2,9 @@
 // messages, gdi32 and opengl32 for the WGL context, imm32 to keep input methods out of the window,
 // winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest.
 // Owns the window, its device and GL contexts, the timer and the display's execution state; knows
-// no rule of play. Sections: the command line, clock and sleep; keys; the window procedure; the window; OpenGL;
-// then the seam's functions, files named on the command line among them.
+// no rule of play. Sections: the command line, clock and sleep; keys; the fixed size and the scale;
+// the window procedure; the window; OpenGL; then the seam's functions, files named on the command
+// line among them.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -23,6 +24,7 @@
 #include "app/pacing.h"
 #include "app/platform/platform.h"
 #include "app/platform/win32/work_area.h"
+#include "app/window_scale.h"
 
 // Newer than some SDKs and MinGW headers; the values are fixed in Windows' ABI.
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -33,6 +35,9 @@
 #endif
 #ifndef WM_GETDPISCALEDSIZE
 #define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+#ifndef USER_DEFAULT_SCREEN_DPI
+#define USER_DEFAULT_SCREEN_DPI 96
 #endif
 
 namespace {
@@ -53,8 +58,13 @@ struct Win32State {
   bool timerPeriodHeld = false;
   bool active = false;            // this program owns the foreground (WM_ACTIVATEAPP)
   Keyboard* keyboard = nullptr;   // set only while PumpMessages runs
-  // The fixed size: the client area wanted and the outer size that gives it at the window's
-  // current DPI and theme (0 until the window is made).
+  // The window as the game asked for it: the size of its picture, where the client area goes, the
+  // scale asked for (the caption is not kept).
+  platform::WindowRequest request{};
+  // The fixed size: the window's scale (window_scale.h) for its monitor's DPI, the client area it
+  // gives and the outer size that gives that at the window's current DPI and theme (0 until the
+  // window is made).
+  int32_t scale = 1;
   SIZE client{};
   SIZE frame{};
   bool correctingFrame = false;   // a correction of the frame's size is on its way through
@@ -64,6 +74,7 @@ struct Win32State {
   HANDLE sleepTimer = nullptr;    // high-resolution waitable timer; null: Sleep on the 1 ms period
   HICON icon = nullptr;           // the window class's icons, loaded at the system's two sizes
   HICON smallIcon = nullptr;
+  HICON dpiSmallIcon = nullptr;   // the small icon at the DPI of a monitor the window moved to
 };
 Win32State win32;
 
@@ -238,21 +249,77 @@ void RecordKey(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// --- The fixed size ------------------------------------------------------------------------------
+// --- The fixed size and the scale -----------------------------------------------------------------
 
-// The outer size around a client area of win32.client at `dpi`. AdjustWindowRectExForDpi (Windows
-// 10 1607) knows the caption and borders at any DPI; where it is missing, AdjustWindowRectEx's
-// answer for the system DPI serves, and KeepClientSize corrects what is left by measuring.
-SIZE FrameSizeAt(UINT dpi) {
+// The frame around a client area at `dpi`: caption and borders. AdjustWindowRectExForDpi (Windows
+// 10 1607) knows them at any DPI; where it is missing, AdjustWindowRectEx's answer for the system
+// DPI serves, and KeepClientSize corrects what is left by measuring. False when neither answers.
+bool FrameInsetsAt(UINT dpi, FrameInsets& insets) {
   using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
   static const auto adjustForDpi = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void (*)()>(
       GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
-  RECT frame{0, 0, win32.client.cx, win32.client.cy};
+  RECT frame{0, 0, 0, 0};
   const bool sized = adjustForDpi != nullptr && dpi != 0 ? adjustForDpi(&frame, kStyle, FALSE, kExStyle, dpi)
                                                          : AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  if (!sized) return win32.frame;
-  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+  if (sized) insets = FrameInsets{-frame.left, -frame.top, frame.right, frame.bottom};
+  return sized;
 }
+
+// The outer size around a client area of `client` at `dpi`.
+SIZE FrameAround(SIZE client, UINT dpi) {
+  FrameInsets insets;
+  if (!FrameInsetsAt(dpi, insets)) return win32.frame;
+  return SIZE{insets.left + client.cx + insets.right, insets.top + client.cy + insets.bottom};
+}
+
+// A monitor's DPI: GetDpiForMonitor's effective DPI (shcore.dll, Windows 8.1 and later, found by
+// name, so the exe imports only what every Windows has), else the system's (GetDpiForSystem,
+// Windows 10 1607), else the screen's LOGPIXELSX, the DPI of Windows 7 and 8.
+UINT MonitorDpi(HMONITOR monitor) {
+  using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  using DpiForSystem = UINT(WINAPI*)();
+  static const HMODULE shcore = LoadLibraryW(L"shcore.dll");  // kept for the run, like user32
+  static const auto dpiForMonitor = reinterpret_cast<DpiForMonitor>(reinterpret_cast<void (*)()>(
+      shcore != nullptr ? GetProcAddress(shcore, "GetDpiForMonitor") : nullptr));
+  static const auto dpiForSystem = reinterpret_cast<DpiForSystem>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForSystem")));
+  constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the scale the player chose for the monitor
+  UINT dpiX = 0, dpiY = 0;
+  if (dpiForMonitor != nullptr && monitor != nullptr && dpiForMonitor(monitor, kEffectiveDpi, &dpiX, &dpiY) == S_OK &&
+      dpiX != 0)
+    return dpiX;
+  if (dpiForSystem != nullptr) return dpiForSystem();
+  const HDC screen = GetDC(nullptr);
+  const int logPixels = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  return logPixels > 0 ? static_cast<UINT>(logPixels) : USER_DEFAULT_SCREEN_DPI;
+}
+
+// A monitor's work area: the screen less the taskbar and docked toolbars, wherever the player keeps
+// them. Placed from the screen's corner, a window would lie under a taskbar at the top or on the
+// left, which stays on top of it.
+ScreenRect WorkAreaOf(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  RECT work;
+  if (monitor != nullptr && GetMonitorInfoW(monitor, &info)) {
+    work = info.rcWork;
+  } else if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+    work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  return ScreenRect{work.left, work.top, work.right, work.bottom};
+}
+
+// The window's scale on a monitor of `dpi` with `work` for its work area.
+int32_t ScaleAt(UINT dpi, const ScreenRect& work) {
+  FrameInsets insets;
+  FrameInsetsAt(dpi, insets);
+  const platform::WindowRequest& r = win32.request;
+  return ChooseScale({static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI, r.scale, r.width, r.height,
+                      work.right - work.left, work.bottom - work.top, insets});
+}
+
+SIZE ClientAtScale(int32_t scale) { return SIZE{win32.request.width * scale, win32.request.height * scale}; }
 
 // Measures the client area and, if it is not the wanted size (a caption of another height after a
 // change of DPI or theme, a system that sized the frame its own way), makes the frame as much
@@ -273,6 +340,37 @@ void KeepClientSize() {
   SetWindowPos(win32.window, nullptr, 0, 0, win32.frame.cx, win32.frame.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
   win32.correctingFrame = false;
+}
+
+// The small icon (caption, window menu) drawn for `dpi`: at 150 % Windows asks for 24 pixels where
+// the class's icon was loaded for the system's DPI. GetSystemMetricsForDpi is Windows 10 1607's; before
+// it, a monitor's own DPI never reaches a window's icon anyway. A failure keeps the icon there is.
+void SetSmallIconFor(HWND window, UINT dpi) {
+  using MetricsForDpi = int(WINAPI*)(int, UINT);
+  static const auto metricsForDpi = reinterpret_cast<MetricsForDpi>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+  if (metricsForDpi == nullptr) return;
+  constexpr WORD kIconId = 1;
+  const auto icon = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                                  metricsForDpi(SM_CXSMICON, dpi), metricsForDpi(SM_CYSMICON, dpi), 0));
+  if (icon == nullptr) return;
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  if (win32.dpiSmallIcon != nullptr) DestroyIcon(win32.dpiSmallIcon);
+  win32.dpiSmallIcon = icon;
+}
+
+// The window on a monitor of `dpi`: that monitor's scale, its frame at `suggested`'s top-left, moved
+// into the monitor's work area with its caption on it.
+void FollowDpi(HWND window, UINT dpi, const RECT& suggested) {
+  const ScreenRect work = WorkAreaOf(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
+  win32.scale = ScaleAt(dpi, work);
+  win32.client = ClientAtScale(win32.scale);
+  win32.frame = FrameAround(win32.client, dpi);
+  const ScreenRect placed = KeepCaptionInWorkArea(
+      ScreenRect{suggested.left, suggested.top, suggested.left + win32.frame.cx, suggested.top + win32.frame.cy}, work);
+  SetWindowPos(window, nullptr, placed.left, placed.top, win32.frame.cx, win32.frame.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+  SetSmallIconFor(window, dpi);
 }
 
 // --- The window procedure ------------------------------------------------------------------------
@@ -359,24 +457,25 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_WINDOWPOSCHANGED:
       if (win32.frame.cx > 0) KeepClientSize();
       break;
-    case WM_GETDPISCALEDSIZE:
+    case WM_GETDPISCALEDSIZE: {
       // Asked before a change of DPI (Windows 10 1703 and later). Unanswered, Windows would scale
       // the whole window, client area included, and place that larger or smaller window so the
       // pointer stays on its caption; the top-left it then suggests is wrong for the game's fixed
       // size, and the window can land back on the monitor it came from. The answer is the frame
-      // around the same client area at the new DPI.
-      *reinterpret_cast<SIZE*>(lParam) = FrameSizeAt(static_cast<UINT>(wParam));
+      // around the client area of the scale at the new DPI; which monitor it goes to is not said,
+      // so the work area is the current one's, and WM_DPICHANGED fits it to the new one's.
+      const auto dpi = static_cast<UINT>(wParam);
+      const int32_t scale = ScaleAt(dpi, WorkAreaOf(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)));
+      *reinterpret_cast<SIZE*>(lParam) = FrameAround(ClientAtScale(scale), dpi);
       return TRUE;
-    case WM_DPICHANGED: {
-      // Dragged to a monitor of another scale: the game stays width x height physical pixels, in
-      // the rectangle Windows suggests from the size answered above (on Windows before 1703, which
-      // does not ask, the suggested top-left with the frame for the new DPI).
-      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      win32.frame = FrameSizeAt(HIWORD(wParam));
-      SetWindowPos(window, nullptr, suggested->left, suggested->top, win32.frame.cx, win32.frame.cy,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-      return 0;
     }
+    case WM_DPICHANGED:
+      // Dragged to a monitor of another scale: the window takes that monitor's scale, in the
+      // rectangle Windows suggests from the size answered above (on Windows before 1703, which does
+      // not ask, the suggested top-left with the frame for the new DPI), kept in its work area with
+      // the caption on it; the small icon in the caption is redrawn for the new DPI.
+      FollowDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     default:
       break;
   }
@@ -416,45 +515,62 @@ bool RegisterWindowClass(std::string& error) {
   return true;
 }
 
-// The primary monitor's work area: the screen less the taskbar and docked toolbars, wherever the
-// player keeps them. Placed from the screen's corner, a window would lie under a taskbar at the
-// top or on the left, which stays on top of it.
-ScreenRect PrimaryWorkArea() {
-  RECT work;
-  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
-    work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  }
-  return ScreenRect{work.left, work.top, work.right, work.bottom};
+// The primary monitor, whose top-left corner is always the screen's origin.
+HMONITOR PrimaryMonitor() { return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY); }
+
+// The frame around the window as it is, measured.
+bool MeasuredInsets(POINT& clientCorner, FrameInsets& insets) {
+  RECT outer, client;
+  clientCorner = POINT{0, 0};
+  if (!ClientToScreen(win32.window, &clientCorner) || !GetWindowRect(win32.window, &outer) ||
+      !GetClientRect(win32.window, &client))
+    return false;
+  insets = FrameInsets{clientCorner.x - outer.left, clientCorner.y - outer.top,
+                       outer.right - clientCorner.x - client.right, outer.bottom - clientCorner.y - client.bottom};
+  return true;
 }
 
-// Moves the window so that its client area's top-left corner is on `corner`, measured on the
-// window as it is, then back into the work area as when it was placed.
-void KeepClientCorner(POINT corner, const ScreenRect& work) {
-  POINT origin{0, 0};
-  RECT outer;
-  if (!ClientToScreen(win32.window, &origin) || !GetWindowRect(win32.window, &outer)) return;
-  const LONG dx = corner.x - origin.x;
-  const LONG dy = corner.y - origin.y;
+// Moves the window so that its client area's top-left corner is where the request puts it from
+// the work area's top-left, for the frame as measured (further in where the caption needs the
+// room), then back into the work area as when it was placed.
+void KeepClientCorner(const ScreenRect& work) {
+  POINT origin;
+  FrameInsets insets;
+  if (!MeasuredInsets(origin, insets)) return;
+  const ClientCorner corner = CornerAtScale(win32.request.left, win32.request.top, win32.scale, insets);
+  const LONG dx = work.left + corner.x - origin.x;
+  const LONG dy = work.top + corner.y - origin.y;
   if (dx == 0 && dy == 0) return;
-  const ScreenRect moved =
-      KeepFrameInWorkArea(ScreenRect{outer.left + dx, outer.top + dy, outer.right + dx, outer.bottom + dy}, work);
+  const ScreenRect moved = KeepFrameInWorkArea(
+      ScreenRect{origin.x - insets.left + dx, origin.y - insets.top + dy, origin.x + win32.client.cx + insets.right + dx,
+                 origin.y + win32.client.cy + insets.bottom + dy},
+      work);
   SetWindowPos(win32.window, nullptr, moved.left, moved.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error) {
-  // The frame is sized around the client area, so the client area is exactly width x height and
-  // its top-left corner lands on (left, top) from the work area's top-left corner; a frame that
-  // would reach past the work area is moved up and left into it.
-  win32.client = SIZE{wanted.width, wanted.height};
-  const ScreenRect work = PrimaryWorkArea();
-  RECT frame{work.left + wanted.left, work.top + wanted.top, work.left + wanted.left + wanted.width,
-             work.top + wanted.top + wanted.height};
-  if (!AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle)) {
+  // The client area is the scale's multiple of width x height, sized exactly by the frame around
+  // it; its top-left corner lands on (left, top) times the scale from the work area's top-left,
+  // further in where the caption needs the room; a frame that would reach past the work area is
+  // moved up and left into it.
+  win32.request = wanted;
+  const HMONITOR monitor = PrimaryMonitor();
+  const ScreenRect work = WorkAreaOf(monitor);
+  const UINT dpi = MonitorDpi(monitor);
+  FrameInsets insets;
+  if (!FrameInsetsAt(dpi, insets)) {
     error = Failure("cannot size the window");
     return false;
   }
-  const ScreenRect placed = KeepFrameInWorkArea(ScreenRect{frame.left, frame.top, frame.right, frame.bottom}, work);
+  win32.scale = ScaleAt(dpi, work);
+  win32.client = ClientAtScale(win32.scale);
+  const ClientCorner corner = CornerAtScale(wanted.left, wanted.top, win32.scale, insets);
+  const LONG left = work.left + corner.x, top = work.top + corner.y;
+  const ScreenRect placed = KeepFrameInWorkArea(
+      ScreenRect{left - insets.left, top - insets.top, left + win32.client.cx + insets.right,
+                 top + win32.client.cy + insets.bottom},
+      work);
   const std::wstring caption = Widen(wanted.caption);
   win32.window = CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, placed.left, placed.top,
                                  placed.right - placed.left, placed.bottom - placed.top, nullptr, nullptr,
@@ -464,11 +580,12 @@ bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error)
     return false;
   }
   win32.frame = SIZE{placed.right - placed.left, placed.bottom - placed.top};
-  // The system's DPI, which AdjustWindowRectEx used, may not be the primary monitor's now (the
-  // scale was changed since sign-in, or the laptop was docked), and the window's caption and
-  // borders are its monitor's: measure, and correct the size and then the place.
+  // Where AdjustWindowRectExForDpi is missing, the frame was sized for the system's DPI, which may
+  // not be the primary monitor's now (the scale was changed since sign-in, or the laptop was
+  // docked), and the window's caption and borders are its monitor's: measure, and correct the
+  // size and then the place.
   KeepClientSize();
-  KeepClientCorner(POINT{work.left + wanted.left, work.top + wanted.top}, work);
+  KeepClientCorner(work);
   // An East-Asian input method would take the arrows and Enter for its composition window once a
   // composition starts. With no input context the window gets plain key messages only; the game
   // reads keys, never text. (SDL does the same while text input is off.)
@@ -647,12 +764,13 @@ void CloseGameWindow() {
     win32.window = nullptr;
   }
   win32.frame = SIZE{};
+  win32.scale = 1;
   if (win32.classRegistered) {
     UnregisterClassW(kClassName, win32.instance);
     win32.classRegistered = false;
   }
   // After the class: it refers to them until it is gone. Also when registering failed.
-  for (HICON* icon : {&win32.icon, &win32.smallIcon}) {
+  for (HICON* icon : {&win32.icon, &win32.smallIcon, &win32.dpiSmallIcon}) {
     if (*icon != nullptr) DestroyIcon(*icon);
     *icon = nullptr;
   }
@@ -710,6 +828,8 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   CloseGameWindow();
   return false;
 }
+
+int32_t WindowScale() { return win32.scale; }
 
 void PumpMessages(Keyboard& keyboard) {
   win32.keyboard = &keyboard;

@@ -18,3 +18,11 @@ ScreenRect KeepFrameInWorkArea(ScreenRect frame, const ScreenRect& work) {
   const int32_t up = MoveBack(frame.top, frame.bottom, work.top, work.bottom);
   return {frame.left - left, frame.top - up, frame.right - left, frame.bottom - up};
 }
+
+ScreenRect KeepCaptionInWorkArea(ScreenRect frame, const ScreenRect& work) {
+  ScreenRect kept = KeepFrameInWorkArea(frame, work);
+  const int32_t down = std::max(0, work.top - kept.top);
+  kept.top += down;
+  kept.bottom += down;
+  return kept;
+}

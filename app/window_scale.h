@@ -1,0 +1,41 @@
+// The window's whole-number scale k and where its client area goes at that scale. Pure arithmetic on
+// sizes the platforms measure (the display's scale, the work area, the frame's borders); no OS call.
+// The game's frame stays width x height; the platforms show it k times as large, each pixel a k x k block.
+#pragma once
+#include <cstdint>
+
+// How far the window's frame reaches beyond the client area on each side: borders, and the caption
+// at the top. All 0 where no frame is known (no window manager, or not yet mapped).
+struct FrameInsets {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const FrameInsets&) const = default;
+};
+
+// The largest display scale taken as it is: a setting beyond it (Xft.dpi mistyped as 9600, say)
+// is treated as this before the window is fitted, so no size overflows.
+constexpr int32_t kLargestDisplayScale = 8;
+
+struct ScaleQuestion {
+  double displayScale = 1.0;  // the display's own: DPI / 96, an output's scale, a device pixel ratio
+  int32_t wanted = 0;         // from the player (--scale): 1 and above; 0 for the display's own
+  int32_t width = 0;          // the game's frame, pixels
+  int32_t height = 0;
+  int32_t workWidth = 0;      // the work area (the screen less taskbars and panels), pixels
+  int32_t workHeight = 0;
+  FrameInsets frame;
+};
+
+// k: `wanted`, or else the display's scale rounded to the nearest whole number (1.5 gives 2); then
+// lowered until the whole window, a client area of width*k x height*k with its frame, fits the work
+// area; never below 1.
+int32_t ChooseScale(const ScaleQuestion& question);
+
+struct ClientCorner {
+  int32_t x = 0, y = 0;
+  bool operator==(const ClientCorner&) const = default;
+};
+
+// Where the client area's top-left corner goes, from the work area's top-left: (left, top) times k,
+// or further right or down where the frame's left border or its caption would not fit before it.
+// So the frame's top-left corner is never left of or above the work area's.
+ClientCorner CornerAtScale(int32_t left, int32_t top, int32_t scale, const FrameInsets& frame);

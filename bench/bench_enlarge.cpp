@@ -1,0 +1,40 @@
+// What showing the game at a whole-number scale costs a software OpenGL: the first screen (the ball
+// waiting, the background turning) played on real OpenGL (headless EGL) with the window's scale
+// 1, 2 and 3, each frame finished before the next. At scale k the frame is drawn as at 1 and then
+// spread over a drawable k x k times as large, whose clear also grows; the difference from scale 1
+// is what the scale costs. Reports the CPU time of the whole process and the wall time per frame.
+// Run it as docs/performance.md says, on one llvmpipe thread:
+//   LP_NUM_THREADS=1 EGL_PLATFORM=surfaceless build/orvanta-bench --benchmark_filter=Scale
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include "tools/replay.h"
+
+namespace {
+
+double Seconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_ShownAtScale(benchmark::State& state) {
+  const auto scale = static_cast<int32_t>(state.range(0));
+  Replay replay({}, CanvasKind::kLive, [](int32_t) { glFinish(); }, {}, scale);
+  for (int32_t warmUp = 0; warmUp < 60; ++warmUp) replay.Step();
+  double cpu = 0.0, wall = 0.0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = Seconds(CLOCK_MONOTONIC);
+    replay.Step();
+    cpu += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    wall += Seconds(CLOCK_MONOTONIC) - wall0;
+    frames += 1;
+  }
+  state.counters["cpu_ms"] = frames > 0 ? cpu * 1e3 / static_cast<double>(frames) : 0.0;
+  state.counters["wall_ms"] = frames > 0 ? wall * 1e3 / static_cast<double>(frames) : 0.0;
+}
+BENCHMARK(BM_ShownAtScale)->Arg(1)->Arg(2)->Arg(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The window's whole-number scale: the display's scale rounded, or the player's, lowered until the
+// framed window fits the work area; and where the client area's corner goes at that scale.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/window_scale.h"
+#include "tests/table.h"
+
+namespace {
+
+// Windows 10's frame around a fixed window at 96 DPI (7-pixel borders, a 31-pixel caption with
+// the top border) and at 192 DPI; openbox's stock theme.
+constexpr FrameInsets kFrame96{7, 31, 7, 7};
+constexpr FrameInsets kFrame192{8, 40, 8, 8};
+constexpr FrameInsets kOpenbox{1, 21, 1, 5};
+constexpr FrameInsets kNoFrame{};
+
+struct ScaleCase {
+  std::string name;
+  double displayScale;
+  int32_t wanted;
+  int32_t workWidth, workHeight;
+  FrameInsets frame;
+  int32_t k;
+};
+void PrintTo(const ScaleCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+
+const std::vector<ScaleCase> kScales = {
+    {"100 % on a 1366 x 768 laptop", 1.0, 0, 1366, 728, kFrame96, 1},
+    {"125 % rounds down to 1", 1.25, 0, 1920, 1040, kFrame96, 1},
+    {"150 % rounds up to 2 on a 4K screen", 1.5, 0, 3840, 2100, kFrame192, 2},
+    {"149.9 % rounds down to 1", 1.499, 0, 3840, 2100, kFrame192, 1},
+    {"175 % rounds to 2", 1.75, 0, 3840, 2100, kFrame192, 2},
+    {"200 % on a 2048 x 1536 X screen", 2.0, 0, 2048, 1536, kOpenbox, 2},
+    {"250 % rounds to 3 on a 3840 x 2400 laptop", 2.5, 0, 3840, 2340, kFrame192, 3},
+    {"150 % on a 1920 x 1080 laptop: 2 does not fit, 1", 1.5, 0, 1920, 1040, kFrame192, 1},
+    {"Xft.dpi 144 on 1024 x 768: 2 does not fit, 1", 1.5, 0, 1024, 768, kOpenbox, 1},
+    {"300 % where only 2 fits", 3.0, 0, 2560, 1400, kFrame192, 2},
+    {"exactly fits with the frame", 2.0, 0, 1600 + 16, 1200 + 48, kFrame192, 2},
+    {"one row short for the frame", 2.0, 0, 1600 + 16, 1200 + 47, kFrame192, 1},
+    {"one column short for the frame", 2.0, 0, 1600 + 15, 1200 + 48, kFrame192, 1},
+    {"no frame known: the client area alone fits", 2.0, 0, 1600, 1200, kNoFrame, 2},
+    {"the caption tips it", 2.0, 0, 1600, 1200, kOpenbox, 1},
+    {"never below 1, even where 1 does not fit", 1.0, 0, 640, 480, kFrame96, 1},
+    {"a scale below 1 is 1", 0.5, 0, 3840, 2100, kFrame96, 1},
+    {"zero, a missing setting, is 1", 0.0, 0, 3840, 2100, kFrame96, 1},
+    {"not a number is 1", std::nan(""), 0, 3840, 2100, kFrame96, 1},
+    {"an absurd scale is 8 at most, then fitted", 100.0, 0, 20000, 20000, kFrame96, 8},
+    {"infinity is 8 at most, then fitted", std::numeric_limits<double>::infinity(), 0, 3840, 2100, kFrame96, 3},
+    {"--scale 1 on a 200 % display", 2.0, 1, 3840, 2100, kFrame192, 1},
+    {"--scale 3 on a 100 % display", 1.0, 3, 3840, 2100, kFrame96, 3},
+    {"--scale 4 lowered to what fits", 1.0, 4, 2560, 1400, kFrame96, 2},
+    {"--scale 2 where nothing above 1 fits", 2.0, 2, 1366, 728, kFrame96, 1},
+};
+
+class WindowScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(WindowScale, IsTheRoundedScaleLoweredToFit) {
+  const ScaleCase& c = GetParam();
+  const ScaleQuestion question{c.displayScale, c.wanted, 800, 600, c.workWidth, c.workHeight, c.frame};
+  EXPECT_EQ(ChooseScale(question), c.k);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowScale, ::testing::ValuesIn(kScales), tables::RowName());
+
+struct CornerCase {
+  std::string name;
+  int32_t scale;
+  FrameInsets frame;
+  ClientCorner corner;
+};
+void PrintTo(const CornerCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+
+const std::vector<CornerCase> kCorners = {
+    {"k = 1 at 96 DPI: today's (32, 32)", 1, kFrame96, {32, 32}},
+    {"k = 2: (64, 64)", 2, kFrame192, {64, 64}},
+    {"k = 3: (96, 96)", 3, kFrame192, {96, 96}},
+    {"k = 1 at 192 DPI: down until the caption fits", 1, kFrame192, {32, 40}},
+    {"a caption of exactly 32: unchanged", 1, {7, 32, 7, 7}, {32, 32}},
+    {"a wide left border moves it right too", 1, {40, 50, 40, 40}, {40, 50}},
+    {"no frame: at the offset", 2, kNoFrame, {64, 64}},
+};
+
+class ClientCornerAtScale : public ::testing::TestWithParam<CornerCase> {};
+
+TEST_P(ClientCornerAtScale, LeavesTheFrameOnTheWorkArea) {
+  const CornerCase& c = GetParam();
+  EXPECT_EQ(CornerAtScale(32, 32, c.scale, c.frame), c.corner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClientCornerAtScale, ::testing::ValuesIn(kCorners), tables::RowName());
+
+}  // namespace

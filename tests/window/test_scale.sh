@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The window at the desktop's whole-number scale: with Xft.dpi 192 on a 2048 x 1536 screen the
+# client area is 1600 x 1200 at (64, 64) and shows the first frame enlarged twice, each pixel a
+# 2 x 2 block, byte for byte as the replay tool draws that frame; with --scale 1, or no Xft.dpi, it
+# is today's 800 x 600 at (32, 32) with the frame itself; with Xft.dpi 144 on 1024 x 768, where
+# twice the size cannot fit, it stays 800 x 600. A preloaded shim holds the second frame's swap,
+# so the first frame stays on the screen while it is looked at.
+# Usage: test_scale.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+wt_need xrdb xprop import convert
+shim="$WT_BUILD/orvanta-slow-first-swap.so"
+replay="$WT_BUILD/orvanta-replay"
+[[ -f "$shim" ]] || wt_fail "no swap-holding shim at $shim"
+[[ -x "$replay" ]] || wt_fail "no replay tool at $replay"
+hold_log="$WT_TMP/swap-hold"
+hold_state() { cat "$hold_log" 2>/dev/null || true; }
+
+# The first frame with no key pressed, as the replay tool draws it offscreen.
+EGL_PLATFORM=surfaceless "$replay" --frames 1 --png "1:$WT_TMP/reference.png" </dev/null >/dev/null 2>"$WT_TMP/replay.err" ||
+  wt_fail "the replay tool drew no first frame: $(head -c 300 "$WT_TMP/replay.err")"
+convert "$WT_TMP/reference.png" -alpha off "$WT_TMP/reference.ppm" || wt_fail "convert could not read the replay's frame"
+
+# play NAME EXPECTED_GEOMETRY [GAME ARGUMENTS...]: starts the game with its second swap held,
+# checks where its client area is and how large ("X,Y WxH"), and that the first frame shows at the
+# scale that size means, then ends the hold and the game.
+play() {
+  local name=$1 expected=$2 got k
+  shift 2
+  rm -f "$hold_log"
+  LD_PRELOAD="$shim" ORVANTA_SWAP_HOLD_LOG="$hold_log" ORVANTA_SWAP_HOLD_AT=4 ORVANTA_SWAP_HOLD_SECONDS=60 \
+    wt_start_game "$@"
+  wt_wait_window
+  # Two swaps show the window black, the third the first frame; the fourth is held.
+  wt_wait_until 60 eval '[[ "$(hold_state)" == holding ]]' ||
+    wt_fail "$name: the game's fourth swap never came (hold state '$(hold_state)')"
+  got="$(wt_window_field 'Absolute upper-left X'),$(wt_window_field 'Absolute upper-left Y') $(wt_window_field Width)x$(wt_window_field Height)"
+  wt_log "$name: client area $got"
+  [[ "$got" == "$expected" ]] || wt_fail "$name: client area at $got, expected $expected"
+  local x=${got%%,*} y=${got#*,} width=${got#* }
+  y=${y%% *}
+  k=$((${width%x*} / 800))
+  local hints
+  hints=$(xprop -id "$WT_WINDOW" WM_NORMAL_HINTS)
+  grep -q "program specified minimum size: ${width/x/ by }" <<<"$hints" &&
+    grep -q "program specified maximum size: ${width/x/ by }" <<<"$hints" ||
+    wt_fail "$name: the window manager is not told to keep it at $width: $hints"
+  import -window root "$WT_TMP/$name.png" 2>/dev/null || wt_fail "import could not take a screenshot"
+  [[ "$(hold_state)" == holding ]] || wt_fail "$name: the second frame's swap went through before the screenshot"
+  convert "$WT_TMP/$name.png" -crop "$width+$x+$y" +repage "$WT_TMP/$name.ppm" || wt_fail "convert could not crop"
+  wt_keep "$name"
+  wt_pixels enlarged "$name" reference "$k" ||
+    wt_fail "$name: the window does not show the first frame enlarged $k times"
+  echo released >"$hold_log"
+  wt_focus_game
+  wt_key Escape
+  wt_wait_game_end 30
+  [[ "$(wt_game_status)" == 0 ]] || wt_fail "$name: exit status $(wt_game_status) after Escape"
+}
+
+wt_start_desktop -screen 0 2048x1536x24
+xrdb -load - <<<'Xft.dpi: 192' || wt_fail "xrdb could not load Xft.dpi"
+play xft-dpi-192 "64,64 1600x1200"
+play scale-1 "32,32 800x600" --scale 1
+xrdb -remove || wt_fail "xrdb could not remove the resources"
+play no-xft-dpi "32,32 800x600"
+wt_stop_desktop
+
+wt_start_desktop
+xrdb -load - <<<'Xft.dpi: 144' || wt_fail "xrdb could not load Xft.dpi"
+play xft-dpi-144-too-small "32,32 800x600"
+wt_log "PASS"

@@ -1,0 +1,96 @@
+# shellcheck shell=bash
+# The exe at the display's scale under Wine, on a 2048 x 1536 virtual screen: with the prefix's
+# LogPixels at 192 (Windows' 200 %) the client area is 1600 x 1200 at (64, 64) and shows the wall
+# enlarged twice, pixel for pixel the Linux build's; --scale 1 there gives 800 x 600 with the whole
+# frame, caption included, on the work area; at 96 the window is 800 x 600 at (32, 32) as ever.
+# Sourced by run.sh, whose play part calls check_scale. The DPI is set in a copy of the play part's
+# prefix, so the other checks' prefix stays at 96 whatever happens here.
+
+readonly SCALE_SCREEN=2048x1536x24
+readonly SCALE_DPI_KEY='HKCU\Control Panel\Desktop'
+
+# The copy of the prefix in $WINEPREFIX, made once; WINEPREFIX then names the copy.
+use_dpi_prefix() {
+  local copy=$WINEPREFIX-dpi
+  stop_wine
+  [[ -f "$copy/system.reg" ]] || cp -a "$WINEPREFIX" "$copy" || return 1
+  export WINEPREFIX=$copy
+}
+
+# Windows' DPI for the whole (virtual) screen, as the Display settings would set it; read when Wine
+# starts, so Wine is stopped after it.
+set_log_pixels() {
+  timeout 60 wine reg add "$SCALE_DPI_KEY" /v LogPixels /t REG_DWORD /d "$1" /f >"$WORK/reg.log" 2>&1
+  local status=$?
+  stop_wine
+  return $status
+}
+
+# scale_window NAME EXPECTED_CLIENT [GAME ARGUMENTS...]: the game's window as Windows reports it
+# ("client X Y W H"), its frame on the work area (here the whole screen: Wine's work area is the
+# virtual screen), and the wall's rows enlarged as the client area's width says, against the Linux
+# build's first frame; then Escape.
+scale_window() {
+  local name=$1 expected=$2 client frame k width
+  shift 2
+  wine "$exe" "$@" >"$WORK/scale.out" 2>"$WORK/scale.err" &
+  game_pid=$!
+  window_id=$(find_game_window "$WINE_TIMEOUT") || {
+    fail "scale.$name" "no window captioned Orvanta within ${WINE_TIMEOUT}s; stderr: $(head -c 300 "$WORK/scale.err")"
+    return 1
+  }
+  client=$(timeout 30 wine "$probe" geometry 2>&1 | tr -d '\r' | head -n1)
+  frame=$(timeout 30 wine "$probe" frame 2>&1 | tr -d '\r')
+  read -r _ frame_left frame_top _ <<<"$frame"
+  if [[ "$client" != "$expected" ]]; then
+    fail "scale.$name.window" "Windows reports $client, expected $expected"
+  elif [[ ! "$frame" =~ ^frame\  ]] || ((frame_left < 0 || frame_top < 0)); then
+    fail "scale.$name.window" "the frame is not on the work area: $frame (the client area: $client)"
+  else
+    pass "scale.$name.window"
+  fi
+  echo "  $client; $frame"
+  read -r _ _ _ width _ <<<"$client"
+  k=$((width / 800))
+  read -r client_x client_y _ _ <<<"$(window_geometry "$window_id")"
+  python3 "$here/pixels.py" enlarge "$WORK/reference.rgb" "$WORK/reference-$k.rgb" 800 "$k"
+  local i result="no screenshot"
+  for ((i = 0; i < 40; i++)); do
+    if grab_rgb "$WORK/scaled-wall.rgb" "$client_x" "$client_y" "$width" $((WALL_ROWS * k)); then
+      result=$(python3 "$here/pixels.py" diff "$WORK/scaled-wall.rgb" "$WORK/reference-$k.rgb" "$width" $((WALL_ROWS * k)))
+      [[ "$result" == 0 ]] && break
+    fi
+    sleep 0.5
+  done
+  if [[ "$result" == 0 ]]; then
+    pass "scale.$name.wall-matches-linux"
+  else
+    fail "scale.$name.wall-matches-linux" "differing pixels (Windows vs Linux enlarged $k times): $result"
+  fi
+  focus_game
+  xdotool key Escape
+  if ! wait_game_end 15 || [[ "$game_exit" != 0 ]]; then
+    fail "scale.$name.escape" "the game did not end with status 0 after Escape (status: ${game_exit:-still running})"
+  fi
+  stop_wine
+}
+
+check_scale() {
+  [[ -f "$WORK/reference.rgb" ]] || {
+    fail scale "no Linux frame to compare with"
+    return 1
+  }
+  local mark=${#_pids[@]} saved_display=$DISPLAY saved_prefix=$WINEPREFIX
+  if ! start_xvfb -screen 0 "$SCALE_SCREEN" +extension GLX || ! start_openbox || ! use_dpi_prefix; then
+    fail scale.stage "no large display or no copy of the Wine prefix"
+  elif ! set_log_pixels 192; then
+    fail scale.stage "wine reg could not set LogPixels: $(tail -n2 "$WORK/reg.log")"
+  else
+    scale_window dpi-192 "client 64 64 1600 1200"
+    scale_window dpi-192-scale-1 "client 32 40 800 600" --scale 1
+    set_log_pixels 96 && scale_window dpi-96 "client 32 32 800 600"
+  fi
+  stop_wine
+  stop_started_since "$mark"
+  export DISPLAY=$saved_display WINEPREFIX=$saved_prefix
+}
