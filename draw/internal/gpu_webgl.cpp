@@ -1,7 +1,8 @@
 // The drawing layer's graphics operations on WebGL 1, the browser's: one small shader program
 // standing in for OpenGL 1.1's fixed functions (the same orthographic projection, colour times
-// texel, the alpha test), quads as two triangles and polygons as a fan, and a back buffer of the
-// layer's own. Does not: make the context (the web platform does) or show anything but at Finish.
+// texel, the alpha test), quads as two triangles and polygons as a fan, the draws of a frame kept
+// until it is shown. Does not: make the context (the web platform does), or touch the canvas but
+// when a frame is shown or read back.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -51,9 +52,23 @@ void main() {
 // Quads go out as indexed triangles (0, 1, 2) and (0, 2, 3); 16-bit indices reach this many.
 constexpr size_t kQuadsPerBatch = 16384;
 
-// WebGL shows the canvas's own buffer whenever the page's frame callback returns, drawn or not.
-// The game draws a frame it may then decide not to show (the last ball), so it draws into a back
-// buffer of its own, a framebuffer with one texture, and Finish copies that onto the canvas.
+// One draw as the layer asked for it: its mode, the scissor in force, its vertices in the frame's
+// list (x, y, u, v each), or a clear.
+struct Draw {
+  enum class Shape { kQuads, kFan, kClear };
+  Shape shape = Shape::kQuads;
+  DrawMode mode;
+  bool scissorOn = false;
+  GLint scissor[4] = {};
+  size_t first = 0, count = 0;  // vertices
+};
+
+// WebGL shows the canvas's buffer whenever the page's callback returns with something drawn into
+// it. The game draws a frame and may then decide not to show it (the last ball), so the layer's
+// draws are kept, in order, and carried out onto the canvas only when the frame is shown (Finish)
+// or read back; a frame never shown is dropped with the next clear, or when its pictures go. A
+// back buffer of the layer's own would do the same at the cost of copying every frame, which
+// SwiftShader, drawing on the CPU, cannot afford at 60 frames a second.
 struct WebGlState {
   bool made = false;
   int32_t width = 0, height = 0;
@@ -61,9 +76,11 @@ struct WebGlState {
   GLint position = -1, texCoord = -1;
   GLint toClip = -1, colour = -1, textured = -1, alphaTest = -1;
   GLuint vertices = 0, quadIndices = 0;
-  GLuint backBuffer = 0, backTexture = 0;
-  std::vector<float> staging;  // x, y, u, v per vertex
-  bool shownEnlarged = false;  // this frame is on the canvas already, enlarged
+  DrawMode mode;               // the last prepared
+  bool scissorOn = false;      // as set, for the draws to come
+  GLint scissor[4] = {};
+  std::vector<Draw> pending;   // kept since the frame's clear
+  std::vector<float> frameVertices;
 };
 
 WebGlState webgl;
@@ -107,12 +124,8 @@ void MakeProgram() {
 void MakeBuffers() {
   glGenBuffers(1, &webgl.vertices);
   glBindBuffer(GL_ARRAY_BUFFER, webgl.vertices);
-  const GLsizei stride = 4 * sizeof(float);
   glEnableVertexAttribArray(static_cast<GLuint>(webgl.position));
-  glVertexAttribPointer(static_cast<GLuint>(webgl.position), 2, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(static_cast<GLuint>(webgl.texCoord));
-  glVertexAttribPointer(static_cast<GLuint>(webgl.texCoord), 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(2 * sizeof(float)));
   std::vector<uint16_t> indices;
   indices.reserve(kQuadsPerBatch * 6);
   for (size_t q = 0; q < kQuadsPerBatch; ++q) {
@@ -126,63 +139,110 @@ void MakeBuffers() {
                indices.data(), GL_STATIC_DRAW);
 }
 
-// The back buffer: RGBA bytes, one texel per pixel, sampled only texel for texel.
-void MakeBackBuffer(int32_t width, int32_t height) {
-  glGenTextures(1, &webgl.backTexture);
-  glBindTexture(GL_TEXTURE_2D, webgl.backTexture);
-  for (GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) glTexParameteri(GL_TEXTURE_2D, filter, GL_NEAREST);
-  // Not a power of two: WebGL 1 samples such a texture only clamped.
-  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glGenFramebuffers(1, &webgl.backBuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, webgl.backBuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, webgl.backTexture, 0);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    throw RuntimeError("cannot make the WebGL back buffer");
-}
-
-// Sends the staged vertices (x, y, u, v each) to the vertex buffer.
-void UploadStaged() {
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(webgl.staging.size() * sizeof(float)),
-               webgl.staging.data(), GL_STREAM_DRAW);
-}
-
-void Stage(std::span<const ScreenPoint> corners, std::span<const TexCoord> coords) {
-  std::vector<float>& out = webgl.staging;
-  out.clear();
+// Keeps a draw of `shape` with its vertices, in the mode last prepared and the scissor as set.
+void Keep(Draw::Shape shape, std::span<const ScreenPoint> corners, std::span<const TexCoord> coords) {
+  Draw draw;
+  draw.shape = shape;
+  draw.mode = webgl.mode;
+  draw.scissorOn = webgl.scissorOn;
+  std::copy(std::begin(webgl.scissor), std::end(webgl.scissor), draw.scissor);
+  std::vector<float>& out = webgl.frameVertices;
+  draw.first = out.size() / 4;
+  draw.count = corners.size();
   for (size_t i = 0; i < corners.size(); ++i) {
     const TexCoord uv = coords.empty() ? TexCoord{0.0f, 0.0f} : coords[i];
     out.insert(out.end(), {corners[i].x, corners[i].y, uv.u, uv.v});
   }
+  webgl.pending.push_back(draw);
 }
 
-void DrawStagedQuads(std::span<const ScreenPoint> corners, std::span<const TexCoord> coords) {
-  for (size_t first = 0; first < corners.size(); first += kQuadsPerBatch * 4) {
-    const size_t count = std::min(corners.size() - first, kQuadsPerBatch * 4);
-    Stage(corners.subspan(first, count), coords.empty() ? coords : coords.subspan(first, count));
-    UploadStaged();
+void ApplyMode(const DrawMode& mode) {
+  if (mode.blend)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  glUniform1i(webgl.alphaTest, mode.alphaTest ? 1 : 0);
+  glUniform1i(webgl.textured, mode.textured ? 1 : 0);
+  if (mode.textured) glBindTexture(GL_TEXTURE_2D, mode.texture);
+  // As glColor4ub turns bytes into colours: byte / 255.
+  glUniform4f(webgl.colour, mode.red / 255.0f, mode.green / 255.0f, mode.blue / 255.0f, mode.alpha / 255.0f);
+}
+
+void ApplyScissor(const Draw& draw) {
+  if (!draw.scissorOn) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(draw.scissor[0], draw.scissor[1], draw.scissor[2], draw.scissor[3]);
+}
+
+// The vertex attributes read from vertex `first` of the frame's list on.
+void PointAt(size_t first) {
+  constexpr GLsizei kStride = 4 * sizeof(float);
+  const size_t at = first * kStride;
+  glVertexAttribPointer(static_cast<GLuint>(webgl.position), 2, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(at));
+  glVertexAttribPointer(static_cast<GLuint>(webgl.texCoord), 2, GL_FLOAT, GL_FALSE, kStride,
+                        reinterpret_cast<const void*>(at + 2 * sizeof(float)));
+}
+
+void DrawKept(const Draw& draw) {
+  if (draw.shape == Draw::Shape::kClear) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  ApplyMode(draw.mode);
+  if (draw.shape == Draw::Shape::kFan) {
+    PointAt(draw.first);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(draw.count));
+    return;
+  }
+  for (size_t done = 0; done < draw.count; done += kQuadsPerBatch * 4) {
+    const size_t count = std::min(draw.count - done, kQuadsPerBatch * 4);
+    PointAt(draw.first + done);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
   }
 }
 
+// Carries out the kept draws, in order, onto the canvas's buffer.
+void DrawPending() {
+  if (webgl.pending.empty()) return;
+  const std::vector<float>& vertices = webgl.frameVertices;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+               GL_STREAM_DRAW);
+  for (const Draw& draw : webgl.pending) {
+    ApplyScissor(draw);
+    DrawKept(draw);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  webgl.pending.clear();
+  webgl.frameVertices.clear();
+}
+
+void DropPending() {
+  webgl.pending.clear();
+  webgl.frameVertices.clear();
+}
+
 }  // namespace
 
-// The fixed state, for a width x height frame (the back buffer is the frame alone whatever the
-// canvas's scale, which only the copy onto the canvas sees): the program above with its
-// projection; drawing into the back buffer over its whole size; off: depth and stencil tests, face culling,
-// dithering, the scissor test (on only inside DrawWithin), blending (set at every draw);
-// all four channels writable; pack and unpack alignment 1 and no flipping or premultiplying on
-// upload, so texture uploads and read-backs move bytes as they are; clear colour opaque black;
-// blend factors source alpha, one minus source alpha. The canvas itself starts black.
+// The fixed state, for a width x height frame (the canvas's buffer is the frame alone: the page
+// enlarges the canvas on a high-DPI display): the program above with its projection; drawing over
+// the whole buffer; off: depth and stencil tests, face culling, dithering, the scissor test (on
+// only inside DrawWithin), blending (set at every draw); all four channels writable; pack and
+// unpack alignment 1 and no flipping or premultiplying on upload, so texture uploads and read-backs
+// move bytes as they are; clear colour opaque black; blend factors source alpha, one minus source
+// alpha. The canvas itself starts black.
 void SetUpFixedState(int32_t width, int32_t height, int32_t) {
   if (!webgl.made) {
     MakeProgram();
     MakeBuffers();
-    MakeBackBuffer(width, height);
     webgl.width = width;
     webgl.height = height;
     webgl.made = true;
   }
+  DropPending();
   glUseProgram(webgl.program);
   glUniform2f(webgl.toClip, 2.0f / static_cast<float>(width), 2.0f / -static_cast<float>(height));
   glViewport(0, 0, width, height);
@@ -198,45 +258,27 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t) {
   glActiveTexture(GL_TEXTURE0);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glClear(GL_COLOR_BUFFER_BIT);
-  glBindFramebuffer(GL_FRAMEBUFFER, webgl.backBuffer);
 }
 
 void ReleaseFixedState() {
   if (!webgl.made) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteFramebuffers(1, &webgl.backBuffer);
-  glDeleteTextures(1, &webgl.backTexture);
   glDeleteBuffers(1, &webgl.vertices);
   glDeleteBuffers(1, &webgl.quadIndices);
   glDeleteProgram(webgl.program);
   webgl = WebGlState{};
 }
 
-void Prepare(const DrawMode& mode) {
-  if (mode.blend)
-    glEnable(GL_BLEND);
-  else
-    glDisable(GL_BLEND);
-  glUniform1i(webgl.alphaTest, mode.alphaTest ? 1 : 0);
-  glUniform1i(webgl.textured, mode.textured ? 1 : 0);
-  if (mode.textured) glBindTexture(GL_TEXTURE_2D, mode.texture);
-  // As glColor4ub turns bytes into colours: byte / 255.
-  glUniform4f(webgl.colour, mode.red / 255.0f, mode.green / 255.0f, mode.blue / 255.0f, mode.alpha / 255.0f);
-}
+void Prepare(const DrawMode& mode) { webgl.mode = mode; }
 
-void DrawQuads(std::span<const ScreenPoint> corners) { DrawStagedQuads(corners, {}); }
+void DrawQuads(std::span<const ScreenPoint> corners) { Keep(Draw::Shape::kQuads, corners, {}); }
 
 void DrawTexturedQuads(std::span<const ScreenPoint> corners, std::span<const TexCoord> coords) {
-  DrawStagedQuads(corners, coords);
+  Keep(Draw::Shape::kQuads, corners, coords);
 }
 
 void DrawPolygon(std::span<const ScreenPoint> corners) {
-  if (corners.size() < 3) return;
-  Stage(corners, {});
-  UploadStaged();
-  glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(corners.size()));
+  if (corners.size() >= 3) Keep(Draw::Shape::kFan, corners, {});
 }
 
 uint32_t CreateTexture() {
@@ -266,64 +308,35 @@ bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba
   return glGetError() == GL_NO_ERROR;
 }
 
+// A picture goes only when its frames will never be shown (the game over, a failed start-up): the
+// draws kept go too, so none of them can reach the canvas with its texture gone.
 void DeleteTexture(uint32_t texture) {
+  DropPending();
   const GLuint name = texture;
   glDeleteTextures(1, &name);
 }
 
-void SetScissorTest(bool on) {
-  if (on)
-    glEnable(GL_SCISSOR_TEST);
-  else
-    glDisable(GL_SCISSOR_TEST);
+void SetScissorTest(bool on) { webgl.scissorOn = on; }
+
+void Scissor(int32_t x, int32_t y, int32_t w, int32_t h) {
+  webgl.scissor[0] = x, webgl.scissor[1] = y, webgl.scissor[2] = w, webgl.scissor[3] = h;
 }
 
-void Scissor(int32_t x, int32_t y, int32_t w, int32_t h) { glScissor(x, y, w, h); }
-
 void ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba) {
+  DrawPending();
   glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+// A clear of the whole buffer makes every draw kept before it pointless.
 void Clear() {
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  if (!webgl.scissorOn) DropPending();
+  Keep(Draw::Shape::kClear, {}, {});
 }
 
-namespace {
+void Finish() { DrawPending(); }
 
-// The back buffer onto the canvas, at its bottom-left at scale 1 and over the whole of one `scale`
-// times as large, each texel a scale x scale block (it is sampled nearest), which the browser shows
-// when the page's frame callback returns. The back
-// buffer's bottom row is the texture's first, as GL counts rows; the projection maps the frame
-// onto whatever the viewport is.
-void ShowBackBuffer(int32_t scale) {
-  const float w = static_cast<float>(webgl.width);
-  const float h = static_cast<float>(webgl.height);
-  const ScreenPoint corners[4] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
-  const TexCoord coords[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, webgl.width * scale, webgl.height * scale);
-  DrawMode copy;
-  copy.textured = true;
-  copy.texture = webgl.backTexture;
-  Prepare(copy);
-  DrawTexturedQuads(corners, coords);
-  glViewport(0, 0, webgl.width, webgl.height);
-  glBindFramebuffer(GL_FRAMEBUFFER, webgl.backBuffer);
-}
-
-}  // namespace
-
-void Finish() {
-  if (!webgl.shownEnlarged) ShowBackBuffer(1);
-  webgl.shownEnlarged = false;
-}
-
-// The frame stays in the layer's own back buffer, which the canvas only ever shows copied: the
-// copy is made enlarged now, and Finish leaves it be.
-void EnlargeFrame(int32_t, int32_t, int32_t scale) {
-  ShowBackBuffer(scale);
-  webgl.shownEnlarged = true;
-}
+// The browser's canvas is never larger than the frame: the page shows it enlarged (image-rendering:
+// pixelated) on a high-DPI display, which costs nothing here.
+void EnlargeFrame(int32_t, int32_t, int32_t) {}
 
 }  // namespace gpu

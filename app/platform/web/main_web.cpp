@@ -100,6 +100,10 @@ void StartSession() {
   if (loop.script) s.window.PlayKeys(ScriptedKeys(std::move(loop.script->events)));
   try {
     s.canvas = OpenGame(s.game, s.window, loop.fullSpeed ? CanvasKind::kDark : CanvasKind::kLive);
+    // The pictures were drawn on the canvas's own buffer as a scratch surface and read back, so it
+    // holds them now: black again until the first frame, as a desktop window is.
+    ClearFrame(*s.canvas);
+    FinishDrawing(*s.canvas);
     loop.phase = Phase::kPlaying;
   } catch (const std::exception& error) {
     Fail(error.what());

@@ -16,5 +16,10 @@ void Log(const std::string& line);
 // Frame `frame` is on the canvas: the page dispatches "orvanta-frame" on it, with the frame number
 // as the event's detail, while the canvas still holds that frame.
 void FramePresented(int32_t frame);
+// The canvas shown cssWidth x cssHeight CSS pixels large, each of its pixels a sharp block.
+void ShowCanvas(double cssWidth, double cssHeight);
+// The browser window's inside, in CSS pixels.
+double ViewportWidth();
+double ViewportHeight();
 
 }  // namespace page

@@ -18,6 +18,7 @@
 #include "app/platform/web/page.h"
 #include "app/platform/web/vk_map_web.h"
 #include "app/platform/web/web_platform.h"
+#include "app/window_scale.h"
 #include "app/scripted_keys.h"  // Deliver
 #include "objects/keys.h"
 
@@ -101,6 +102,18 @@ bool MakeContext(std::string& error) {
   return emscripten_webgl_make_context_current(browser.context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
+// The display's scale is the device pixel ratio: the canvas is shown k device pixels a pixel of its
+// own, k as a desktop window's (window_scale.h), fitted to the browser window with the page's margin
+// above and its two lines below. So at 125 % the canvas is 640 CSS pixels wide, 800 device pixels,
+// each a pixel of the frame, and at 150 % it is two device pixels a pixel, not one and a half.
+void ShowCanvasAtScale(const platform::WindowRequest& wanted) {
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const auto device = [ratio](double css) { return static_cast<int32_t>(css * ratio); };
+  const int32_t k = ChooseScale({ratio, wanted.scale, wanted.width, wanted.height, device(page::ViewportWidth()),
+                                 device(page::ViewportHeight()), FrameInsets{0, device(16), 0, device(80)}});
+  page::ShowCanvas(wanted.width * k / ratio, wanted.height * k / ratio);
+}
+
 }  // namespace
 
 namespace web {
@@ -134,15 +147,18 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     error = "cannot open the window: it is already open";
     return false;
   }
-  // The page holds the canvas at wanted.width x wanted.height CSS pixels; this is its drawing
-  // buffer, one pixel for each whatever the display's scale.
+  // The canvas's drawing buffer is the frame, one pixel for each; the page shows it enlarged.
   emscripten_set_canvas_element_size(kCanvas, wanted.width, wanted.height);
+  ShowCanvasAtScale(wanted);
   if (!MakeContext(error)) return false;
   emscripten_set_window_title(wanted.caption);
   browser.open = true;
   browser.sleeping = false;
   return true;
 }
+
+// The drawing buffer is never enlarged: the page enlarges the canvas (ShowCanvasAtScale).
+int32_t WindowScale() { return 1; }
 
 void PumpMessages(Keyboard& keyboard) {
   for (const KeyEvent& event : browser.pending) Deliver(event, keyboard);
