@@ -1,18 +1,16 @@
 // The game's command line: the options of play, --version, --help, and a one-line refusal of
-// anything else. Knows no platform; the entry point calls it before the platform starts.
+// anything else. The entry point calls it before any window opens; the answer is written through
+// the platform seam (on Windows, a window program's output needs the system's help to be seen).
 #include "app/command_line.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 
+#include "app/platform/platform.h"
 #include "app/quoted.h"
 
 namespace {
 
 constexpr int kBadArgument = 2;
-constexpr int kCannotWrite = 1;
 constexpr int32_t kLargestScale = 4;
 
 const char kUsage[] =
@@ -31,7 +29,7 @@ const char kUsage[] =
     "255 the window or its OpenGL surface could not be made, or the display was\n"
     "lost or refused a request while playing.\n";
 
-std::string Refusal(const std::string& why) { return "orvanta: " + why + " (orvanta --help shows the usage)\n"; }
+std::string Refusal(const std::string& why) { return why + " (orvanta --help shows the usage)"; }
 
 // The number after --scale; false with `why` set when it is not one the game takes.
 bool ReadScale(const std::string& text, int32_t& scale, std::string& why) {
@@ -97,13 +95,13 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const st
 CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args, const std::string& version) {
   const CommandLineAnswer answer = ReadCommandLine(args, version);
   if (answer.play) return {std::nullopt, answer.options};
-  // A version or usage that never reached its reader (a full disk, a closed descriptor) is no answer, and
+  // A version or usage that never reached its reader (a full disk, a closed pipe) is no answer, and
   // a script reading it must not take the silence for success.
-  if (std::fputs(answer.out.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-    const int why = errno;
-    std::fprintf(stderr, "orvanta: cannot write to standard output: %s\n", std::strerror(why));
-    return {kCannotWrite, {}};
+  std::string why;
+  if (!answer.out.empty() && !platform::WriteOutput(answer.out, why)) {
+    platform::WriteErrorLine("cannot write to standard output: " + why);
+    return {kCannotWriteAnswer, {}};
   }
-  std::fputs(answer.error.c_str(), stderr);
+  if (!answer.error.empty()) platform::WriteErrorLine(answer.error);
   return {answer.status, {}};
 }

@@ -1,7 +1,8 @@
 // The game's command line. Playing takes a few options (recording the game, watching a recording,
 // the window's scale); `--version` and `--help` answer what a packaged program is asked, before
-// anything opens a window; every other argument is refused. Pure: the answer is made from the
-// arguments alone, and printing it is a separate step.
+// anything opens a window; every other argument is refused. The answer is made from the arguments
+// alone (ReadCommandLine, pure); printing it goes through the platform seam, which knows where a
+// user reads it.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -20,8 +21,11 @@ struct CommandLineAnswer {
   PlayOptions options;
   int status = 0;       // the exit status when not playing
   std::string out;      // for standard output
-  std::string error;    // one line for standard error
+  std::string error;    // one line for standard error, without the program's name and line end
 };
+
+// The exit status when the answer to --version or --help could not be written.
+constexpr int kCannotWriteAnswer = 1;
 
 // `args` without the program's own name; `version` is the build's "x.y.z".
 CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& version);

@@ -114,6 +114,7 @@ std::unique_ptr<Canvas> OpenGame(Game& game, Window& window, CanvasKind kind) {
 }
 
 void WaitAfterLastBall(Window& window) {
+  window.GameOver(kGameEnded);
   // The last presented frame, with "Lives: 0", stays up for three seconds; no message is
   // processed meanwhile, so the window does not answer.
   window.Wait(kLastBallWaitMs);
@@ -128,5 +129,5 @@ FrameEnd PlayFrame(Game& game, Window& window, Canvas& canvas) {
 int RunGame(Game& game, Window& window, Canvas& canvas) {
   while (PlayFrame(game, window, canvas) == FrameEnd::kGoOn) {
   }
-  return 0;  // Escape and the last ball both end the game with status 0
+  return kGameEnded;  // Escape and the last ball alike
 }

@@ -31,6 +31,8 @@ enum class FrameEnd { kGoOn, kEscape, kLost };
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 constexpr const char* kCaption = "Orvanta";
+// The exit status of a game its rules have ended: Escape, or the last ball and its wait.
+constexpr int kGameEnded = 0;
 
 // The start-up sequence from the caption on: opens the window (throwing RuntimeError when it or
 // its GL context cannot be made), shows it black, makes the pictures, the background, bat and ball
@@ -40,12 +42,13 @@ std::unique_ptr<Canvas> OpenGame(Game& game, Window& window, CanvasKind kind);
 // One pass of the frame loop, the window told that it begins. kLost: the last ball is gone; that
 // frame was not presented, and the wait before the game ends is still to come.
 FrameEnd RunFrame(Game& game, Window& window, Canvas& canvas);
-// The wait after the last ball: the last presented frame stays up and no message is processed.
+// The wait after the last ball: the game has ended (kGameEnded), the last presented frame stays up
+// and no message is processed.
 void WaitAfterLastBall(Window& window);
 // RunFrame followed, after the last ball, by the wait before the game ends.
 FrameEnd PlayFrame(Game& game, Window& window, Canvas& canvas);
 
-// Frames until the game ends, then the last ball's wait. Returns the exit status (0).
+// Frames until the game ends, then the last ball's wait. Returns the exit status, kGameEnded.
 int RunGame(Game& game, Window& window, Canvas& canvas);
 
 void DrawStatusPanel(const Game& game, Canvas& canvas);

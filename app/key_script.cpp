@@ -184,8 +184,8 @@ bool ParseLine(std::string_view text, Line& line, std::string& why) {
 bool ScriptParser::AddLine(std::string_view text) {
   lineNumber_ += 1;
   Line line;
-  std::string why;
-  bool good = ParseLine(text, line, why);
+  std::string why = "longer than " + std::to_string(kLongestScriptLine) + " bytes";
+  bool good = text.size() <= kLongestScriptLine && ParseLine(text, line, why);
   if (good && line.kind == LineKind::kHeader) good = AddHeader(line.header, why);
   if (good && line.kind == LineKind::kCheckpoint) good = AddCheckpoint(line.checkpoint, why);
   if (!good) {

@@ -5,6 +5,7 @@
 // line after frame F and the digest of its wall. Parsing and printing only; nothing runs until the
 // whole script is read.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -43,6 +44,11 @@ struct RecordingLines {
   std::vector<Checkpoint> checkpoints;    // in frame order, at most one a frame
 };
 
+// The longest line a script may hold, its line end left out: over ten times the longest the
+// programs write (a checkpoint, under 300 bytes), and room for any comment a person writes. A reader
+// need never hold more of a line than this to refuse it.
+constexpr size_t kLongestScriptLine = 4096;
+
 // Takes a script one line at a time, so a script of any length is read in one pass and its text is
 // never held whole: only the events are kept, each once, in script order, and a recording's header
 // and checkpoints in `recording` when one is given (read as strictly either way).
@@ -51,7 +57,8 @@ class ScriptParser {
   explicit ScriptParser(std::vector<KeyEvent>& events, RecordingLines* recording = nullptr)
       : events_(events), recording_(recording) {}
   // One line without its line end. On the first malformed line returns false with error() naming
-  // its line number and what is wrong; later lines are not to be given.
+  // its line number and what is wrong; later lines are not to be given. A line longer than
+  // kLongestScriptLine is malformed: its first kLongestScriptLine + 1 bytes are enough to say so.
   bool AddLine(std::string_view line);
   const std::string& error() const { return error_; }
 

@@ -4,7 +4,8 @@
 // The only failure met while playing is a runtime error of the layers below (no window, no GL
 // context, no texture): its text on standard error and exit status -1. A recording that cannot be
 // made or read is refused before the window opens (status 2); one whose checkpoints the game does
-// not pass ends the watching (status 5).
+// not pass ends the watching (status 5). Every line goes through platform::WriteErrorLine, which
+// names the program.
 #include <exception>
 #include <memory>
 #include <optional>
@@ -22,7 +23,7 @@ namespace {
 constexpr int kBadRecording = 2;  // as a bad argument: nothing was played
 
 int Refused(const std::string& why) {
-  platform::WriteErrorLine("orvanta: " + why);
+  platform::WriteErrorLine(why);
   return kBadRecording;
 }
 
@@ -50,7 +51,7 @@ int Play(const PlayOptions& options) {
   if (!options.recordTo.empty()) return PlayRecorded(game, window, *canvas, writer);
   if (options.replayOf.empty()) return RunGame(game, window, *canvas);
   const int status = WatchRecording(game, window, *canvas, check, recordingEnd, error);
-  if (status != 0) platform::WriteErrorLine("orvanta: " + error);
+  if (status != 0) platform::WriteErrorLine(error);
   return status;
 }
 
@@ -59,19 +60,22 @@ int Play(const PlayOptions& options) {
 // A Windows GUI program starts here too: MinGW's runtime calls main when there is one, and Visual
 // Studio's linker is told to (app/platform/win32/CMakeLists.txt).
 int main(int argc, char** argv) {
-  // --version and --help answer before the platform starts, so they work with no display at all.
-  const CommandLineOutcome command = AnswerCommandLine(platform::Arguments(argc, argv), ORVANTA_VERSION);
-  if (command.status) return *command.status;
   platform::Startup();
-  int status = 0;
-  try {
-    status = Play(command.options);
-  } catch (const std::exception& error) {
-    // RuntimeError from the layers below, or the C++ runtime's own (out of memory): unhandled by
-    // the game, so its text goes to standard error and the status is -1.
-    platform::WriteErrorLine(error.what());
-    status = -1;
+  // --version and --help answer before any window opens, so they work with no display at all.
+  const CommandLineOutcome command = AnswerCommandLine(platform::Arguments(argc, argv), ORVANTA_VERSION);
+  int status = command.status.value_or(0);
+  if (!command.status) {
+    try {
+      status = Play(command.options);
+    } catch (const std::exception& error) {
+      // RuntimeError from the layers below, or the C++ runtime's own (out of memory): unhandled by
+      // the game, so its text goes to standard error and the status is -1.
+      platform::WriteErrorLine(error.what());
+      status = -1;
+    }
   }
+  // Whatever happens to the display while the window closes, the game has told its ending.
+  platform::GameOver(status);
   platform::Shutdown();
   return status;
 }

@@ -21,6 +21,14 @@ constexpr uint32_t kFlushEveryMs = 1000;
 // The system's reason for the last failure, after ": "; nothing when it gave none.
 std::string Reason(int error) { return error != 0 ? std::string(": ") + std::strerror(error) : std::string(); }
 
+// Appends `text` to `line`, keeping no more than one byte past the longest line a script may hold:
+// the parser refuses a line that long, so the rest of it (a gigabyte without a line end, say) need
+// not be held.
+void AppendCapped(std::string& line, std::string_view text) {
+  const size_t room = kLongestScriptLine + 1 - std::min(line.size(), kLongestScriptLine + 1);
+  line.append(text.substr(0, room));
+}
+
 }  // namespace
 
 std::optional<int32_t> RecordingEnd(const std::vector<KeyEvent>& events, const RecordingLines& recording) {
@@ -37,11 +45,16 @@ int FeedLines(std::FILE* file, ScriptParser& parser) {
     const size_t got = std::fread(chunk, 1, sizeof chunk, file);
     std::string_view rest(chunk, got);
     for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
-      line.append(rest.substr(0, end));
+      AppendCapped(line, rest.substr(0, end));
       if (!parser.AddLine(line)) return 0;
       line.clear();
     }
-    line.append(rest);
+    AppendCapped(line, rest);
+    // A line past the longest is refused by its number now, without reading the rest of it.
+    if (line.size() > kLongestScriptLine) {
+      parser.AddLine(line);
+      return 0;
+    }
     if (got < sizeof chunk) break;
   }
   if (std::ferror(file)) return errno != 0 ? errno : EIO;

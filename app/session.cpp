@@ -12,7 +12,7 @@ int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& wr
     // Before the last ball's wait, so a game killed during it has its end on file.
     writer.AfterFrame(game, window.frame(), end, platform::Milliseconds());
     const std::string failure = writer.TakeFailure();
-    if (!failure.empty()) platform::WriteErrorLine("orvanta: " + failure + "; the game goes on unrecorded");
+    if (!failure.empty()) platform::WriteErrorLine(failure + "; the game goes on unrecorded");
   }
   if (end == FrameEnd::kLost) WaitAfterLastBall(window);
   return 0;

@@ -59,6 +59,8 @@ void Window::Wait(int32_t ms) {
   if (ms > 0) platform::SleepUntil(platform::Milliseconds() + static_cast<uint32_t>(ms));
 }
 
+void Window::GameOver(int status) { platform::GameOver(status); }
+
 void Window::Show() {
   std::string error;
   if (platform::SwapBuffers(error)) {

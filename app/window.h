@@ -39,6 +39,9 @@ class Window final : public KeyQueries {
   void PresentFrame(Canvas& canvas);
   // Blocks for `ms` milliseconds without processing messages; negative returns at once.
   void Wait(int32_t ms);
+  // The game has ended with exit status `status`, whatever comes after (the last ball's wait, the
+  // window closing): a display that goes away from now on takes nothing from it (platform::GameOver).
+  void GameOver(int status);
 
   // Two seconds of frames. One refused swap can be a hiccup (a display mode switch); a lost
   // device or session refuses every one, and the game would run on behind a frozen picture.

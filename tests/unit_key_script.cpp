@@ -65,11 +65,39 @@ TEST(ReplayScript, NamesTheFirstBadLine) {
 
 // However long the bad token, the error line shows 60 bytes of it and says it goes on.
 TEST(ReplayScript, ErrorLinesShowTheStartOfALongToken) {
-  std::istringstream in("1 down 13\n2 " + std::string(10000, 'x') + "\r\n");
+  std::istringstream in("1 down 13\n2 " + std::string(4000, 'x') + "\r\n");
   std::vector<KeyEvent> events;
   std::string error;
   ASSERT_FALSE(ParseScript(in, events, error));
   EXPECT_EQ(error, "line 2: unknown event '" + std::string(60, 'x') + "...' (down, up, repeat, activate, deactivate)");
+}
+
+// A line may be kLongestScriptLine bytes long, its line end left out, whatever fills it; one byte
+// more and it is refused by its number, whatever it holds.
+TEST(ReplayScript, RefusesALineLongerThanAnyScriptHolds) {
+  const size_t longest = kLongestScriptLine;
+  const std::string event = "2 down 13 #";
+  struct Case {
+    std::string line;
+    bool good;
+  };
+  const Case cases[] = {
+      {event + std::string(longest - event.size(), 'c'), true},
+      {"2 down 13" + std::string(longest - 9, ' '), true},
+      {event + std::string(longest - event.size() - 1, 'c') + "\r", true},  // a CRLF line end's CR counts
+      {event + std::string(longest - event.size() + 1, 'c'), false},
+      {"2 down 13" + std::string(longest - 8, ' '), false},
+      {"#" + std::string(longest, 'c'), false},
+      {std::string(1 << 20, 'x'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.size());
+    std::istringstream in("1 up 13\n" + c.line + "\n3 up 13\n");
+    std::vector<KeyEvent> events;
+    std::string error;
+    EXPECT_EQ(ParseScript(in, events, error), c.good) << error;
+    EXPECT_EQ(error, c.good ? "" : "line 2: longer than 4096 bytes");
+  }
 }
 
 std::vector<KeyEvent> Parse(std::istream& in) {

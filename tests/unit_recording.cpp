@@ -310,6 +310,33 @@ TEST(Recording, ReadingNamesTheFileAndTheBadLine) {
   EXPECT_NE(error.find(": Is a directory"), std::string::npos) << error;
 }
 
+// A line past the longest a script holds is refused by its number as soon as it is that long: the
+// reader goes no further into the file, so a line of any length costs no more memory than 4 kB.
+TEST(Recording, ALineTooLongIsRefusedWithoutReadingItAll) {
+  TempDir dir;
+  const std::string path = dir.File("long.txt");
+  constexpr long kLineBytes = 32L << 20;
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << "recording 1 orvanta 1.0.0 linux\n1 down 13\n";
+    const std::string block(1 << 20, 'x');
+    for (long written = 0; written < kLineBytes; written += static_cast<long>(block.size())) file << block;
+    file << "\n2 up 13\n";
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  std::vector<KeyEvent> events;
+  RecordingLines recording;
+  ScriptParser parser(events, &recording);
+  EXPECT_EQ(FeedLines(file, parser), 0);
+  EXPECT_EQ(parser.error(), "line 3: longer than 4096 bytes");
+  EXPECT_LT(std::ftell(file), 1L << 20) << "read on into the line";
+  std::fclose(file);
+  std::string error;
+  EXPECT_FALSE(ReadRecording(path, events, recording, error));
+  EXPECT_EQ(error, Quoted(path) + ": line 3: longer than 4096 bytes");
+}
+
 // The reader of a checkpoint's state agrees with the writer on every line a long game writes.
 TEST(Recording, EveryStateLineTheGameWritesReadsBack) {
   std::vector<KeyEvent> events;

@@ -14,7 +14,9 @@
 // the offscreen OpenGL context, a picture or a PNG file could not be made, or the frame lines or
 // the recording could not be written; 4 --frames stopped the run before the script's last event or
 // checkpoint; 5 the game's state after a frame differs from the recording's checkpoint (the line
-// names the frame and both states; the run stops there). When both 1 and 4 apply, the status is 1.
+// names the frame and both states; the run stops there). When both 1 and 4 apply, the status is 1,
+// and its line the only one. The help that cannot be written is status 3 as well.
+// Every error line goes through platform::WriteErrorLine, which puts the tool's name first.
 //
 // For the tests only: ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two plays by one changed rule.
 #include <fcntl.h>
@@ -24,9 +26,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -35,6 +37,7 @@
 
 #include "app/checkpoints.h"
 #include "app/key_script.h"
+#include "app/platform/platform.h"
 #include "app/quoted.h"
 #include "app/recording.h"
 #include "app/state_line.h"
@@ -206,9 +209,10 @@ class Output {
     if (text_.size() > (1 << 16)) Flush();
   }
   void Flush() {
-    const bool written = std::fwrite(text_.data(), 1, text_.size(), stdout) == text_.size();
+    std::string why;
+    const bool written = text_.empty() || platform::WriteOutput(text_, why);
     text_.clear();
-    if (!written || std::fflush(stdout) != 0) throw Failure(3, "cannot write the frames to standard output");
+    if (!written) throw Failure(3, "cannot write the frames to standard output: " + why);
   }
 
  private:
@@ -257,7 +261,7 @@ int Run(const Options& options) {
       writer.AfterFrame(replay.game, replay.frame(), end, virtual_platform::Clock());
       if (const std::string failure = writer.TakeFailure(); !failure.empty()) throw Failure(3, failure);
     }
-  } catch (const Failure&) {
+  } catch (...) {
     out.Flush();  // the frames that did run are still reported
     throw;
   }
@@ -265,33 +269,39 @@ int Run(const Options& options) {
   if (!mismatch.empty()) throw Failure(kCheckpointMismatch, mismatch);
   writer.Finish(replay.game, replay.frame(), end);
   if (const std::string failure = writer.TakeFailure(); !failure.empty()) throw Failure(3, failure);
-  for (const auto& [frame, path] : pending)
-    std::cerr << "orvanta-replay: frame " << frame << " was never presented; " << Quoted(path) << " not written\n";
+  // A frame asked for and never presented wins over --frames stopping early: its line alone.
+  if (!pending.empty()) {
+    const auto& [frame, path] = *pending.begin();
+    throw Failure(1, "frame " + std::to_string(frame) + " was never presented; " + Quoted(path) + " not written" +
+                         (pending.size() > 1 ? " (nor " + std::to_string(pending.size() - 1) + " later ones)" : ""));
+  }
   // Events that never ran would make the printed frames look like the script's whole answer.
-  const bool eventsLeft = end == FrameEnd::kGoOn && lastNamed > replay.frame();
-  if (eventsLeft)
-    std::cerr << "orvanta-replay: --frames stopped the run at frame " << replay.frame()
-              << ", before the script's events or checkpoints up to frame " << lastNamed << '\n';
-  return !pending.empty() ? 1 : eventsLeft ? 4 : 0;
+  if (end == FrameEnd::kGoOn && lastNamed > replay.frame())
+    throw Failure(4, "--frames stopped the run at frame " + std::to_string(replay.frame()) +
+                         ", before the script's events or checkpoints up to frame " + std::to_string(lastNamed));
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that went away mid-run would otherwise end the tool by SIGPIPE, status 141 and no
+  // line: ignored, the write fails and is told with its status, 3.
+  std::signal(SIGPIPE, SIG_IGN);
   try {
     const Options options = ParseArguments(argc, argv);
     if (options.help) {
-      std::printf("%s\n%s", kUsage, kHelp);
-      return std::fflush(stdout) == 0 ? 0 : 3;
+      std::string why;
+      if (!platform::WriteOutput(std::string(kUsage) + "\n" + kHelp, why))
+        throw Failure(3, "cannot write the help to standard output: " + why);
+      return 0;
     }
     return Run(options);
   } catch (const Failure& failure) {
-    std::fflush(stdout);
-    std::cerr << "orvanta-replay: " << failure.message << '\n';
+    platform::WriteErrorLine(failure.message);
     return failure.status;
   } catch (const std::exception& error) {  // RuntimeError from the drawing layer, or out of memory
-    std::fflush(stdout);
-    std::cerr << "orvanta-replay: " << error.what() << '\n';
+    platform::WriteErrorLine(error.what());
     return 3;
   }
 }

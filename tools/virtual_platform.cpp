@@ -2,6 +2,9 @@
 // struct at file scope, as the real platforms have, reset for every game.
 #include "tools/virtual_platform.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "app/platform/platform.h"
@@ -84,7 +87,17 @@ void SleepUntil(uint32_t tick) {
 
 void Shutdown() { virt.gl.reset(); }
 
-void WriteErrorLine(const std::string& line) { std::cerr << line << '\n'; }
+// The replay tool's platform: its lines carry the tool's name.
+void WriteErrorLine(const std::string& line) { std::cerr << "orvanta-replay: " << line << '\n'; }
+
+bool WriteOutput(const std::string& text, std::string& why) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return true;
+  why = std::strerror(errno != 0 ? errno : EIO);
+  return false;
+}
+
+void GameOver(int) {}
 
 std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
 

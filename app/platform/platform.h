@@ -34,7 +34,9 @@ struct WindowRequest {
 std::vector<std::string> Arguments(int argc, char** argv);
 
 // Process-wide services the game holds for the whole run (the clock's origin, a 1 ms timer
-// resolution where the OS needs asking). Called once, first of all.
+// resolution where the OS needs asking), and on Unix a write to a closed pipe made a failed write
+// rather than the signal that would end the process without a word. Called once, first of all,
+// before the command line is answered; opens no window and needs no display.
 void Startup();
 
 // Makes the window described by `wanted`, shows it, and makes a double-buffered RGBA OpenGL context
@@ -68,9 +70,25 @@ void SleepUntil(uint32_t tick);
 // when no window is open and more than once.
 void Shutdown();
 
-// Writes one line to the standard error stream where a user can see it (a Windows GUI program
-// first attaches to its parent's console).
+// The name every error line of the game starts with. WriteErrorLine puts it there, and only it, so
+// no line goes without it and none has it twice.
+inline constexpr char kErrorLineName[] = "orvanta: ";
+
+// Writes `line` as one line on the standard error stream where a user can see it, the program's
+// name first: the game's "orvanta: " (kErrorLineName), the replay tool's virtual platform
+// "orvanta-replay: "; the browser shows it on the page as it is. A Windows GUI program writes to a
+// stream it was given, else to the console of the program that started it, else in a message box.
 void WriteErrorLine(const std::string& line);
+
+// Writes `text` (whole lines: the answer to --version or --help) on the standard output stream where
+// a user can see it, as WriteErrorLine does its line. False with `why` set to the system's reason
+// when it could not be written (a full disk, a closed pipe).
+bool WriteOutput(const std::string& text, std::string& why);
+
+// The game has ended and the process is to end with `status`; what remains is the last ball's wait
+// and Shutdown. The display going away from here on is no failure of the game's: where the platform
+// can tell (X11), it ends the process at once with `status` and no line, during that wait as well.
+void GameOver(int status);
 
 // Opens the file that `name` names, UTF-8 as Arguments gives it, as std::fopen does with `mode`
 // ("rb", "wb"): on Windows by its UTF-16 name, so every name a command line can hold opens. Null,

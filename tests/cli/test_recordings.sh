@@ -133,7 +133,7 @@ expect "orvanta --replay of a bad file" 2
 # A good file is read, and only then is the window missed.
 play --replay "$long"
 expect "orvanta --replay with no display" 255
-grep -q '^cannot open the window' "$work/err" || fail "orvanta --replay with no display: $(cat "$work/err")"
+grep -q '^orvanta: cannot open the window' "$work/err" || fail "orvanta --replay with no display: $(cat "$work/err")"
 
 echo "recordings cli: $failures failed"
 ((failures == 0))

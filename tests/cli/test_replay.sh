@@ -59,9 +59,18 @@ expect() {
 "$replay" --frames 2 </proc/self/mem >"$work/out" 2>"$work/err"; status=$?; expect "/proc/self/mem on stdin" 2 0
 grep -q '^orvanta-replay: cannot read the script from standard input: ' "$work/err" || fail "unreadable stdin: $(cat "$work/err")"
 "$replay" --frames 2 "" </dev/null >"$work/out" 2>"$work/err"; status=$?; expect "an empty script name" 2 0
-# A token of 10 kB is shown by its start, not whole.
-printf '1 %10000s down 13\n' x | tr ' ' y >"$work/long"
-"$replay" "$work/long" </dev/null >"$work/out" 2>"$work/err"; status=$?; expect "a 10 kB token" 2 0
+# A token of 4 kB is shown by its start, not whole.
+printf '1 %4000s down 13\n' x | tr ' ' y >"$work/long"
+"$replay" "$work/long" </dev/null >"$work/out" 2>"$work/err"; status=$?; expect "a 4 kB token" 2 0
+grep -q "^orvanta-replay: '.*': line 1: '1yyy" "$work/err" || fail "a 4 kB token: $(head -c 200 "$work/err")"
+# A line longer than any script holds is refused by its number, however long it goes on (here 64 MB
+# without a line end, on standard input and as a file).
+{ printf '1 down 13\n# a comment\n'; head -c $((64 << 20)) /dev/zero | tr '\0' c; } >"$work/huge"
+"$replay" <"$work/huge" >"$work/out" 2>"$work/err"; status=$?; expect "a 64 MB line on stdin" 2 0
+[ "$(cat "$work/err")" = "orvanta-replay: line 3: longer than 4096 bytes" ] || fail "a 64 MB line: $(head -c 200 "$work/err")"
+"$replay" "$work/huge" >"$work/out" 2>"$work/err"; status=$?; expect "a 64 MB line" 2 0
+[ "$(cat "$work/err")" = "orvanta-replay: '$work/huge': line 3: longer than 4096 bytes" ] || fail "a 64 MB line: $(head -c 200 "$work/err")"
+rm -f "$work/huge"
 # --frames stopping the run before the script's last event is said, with a status of its own.
 printf '2 down 37\n5 down 13\n' | "$replay" --frames 3 >"$work/out" 2>"$work/err"; status=$?
 expect "events after --frames" 4 3
@@ -91,6 +100,13 @@ png="no/such/folder"$'\n'"$(printf '%100s' '' | tr ' ' z).png"
 expect "an unwritable PNG" 3 2
 [ "$(cat "$work/err")" = "orvanta-replay: cannot write frame 3 to 'no/such/folder\x0a$(printf '%45s' '' | tr ' ' z)...': No such file or directory" ] \
   || fail "unwritable PNG message: $(head -c 300 "$work/err")"
+
+# A frame never presented and events past --frames: status 1 wins over 4, and only its line is said.
+printf '2 down 37\n9 down 13\n' >"$work/later"
+EGL_PLATFORM=surfaceless "$replay" --frames 3 --png 5:"$work/f5.png" "$work/later" >"$work/out" 2>"$work/err"; status=$?
+expect "a frame never presented, events past --frames" 1 3
+[ "$(cat "$work/err")" = "orvanta-replay: frame 5 was never presented; '$work/f5.png' not written" ] ||
+  fail "a frame never presented, events past --frames: $(head -c 300 "$work/err")"
 
 # A PNG of a presented frame, and a frame that is never presented: status 1.
 EGL_PLATFORM=surfaceless "$replay" --frames 3 --png 2:"$work/f2.png" --png 9:"$work/f9.png" </dev/null >/dev/null 2>"$work/err"; status=$?

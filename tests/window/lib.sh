@@ -281,3 +281,62 @@ wt_leave_game_holding() {
   wt_focus "$WT_OTHER" "the other program"
   sleep 0.3
 }
+
+# Parks the bat at the left edge (Left held for 2 s), where every launched ball misses it: the ball
+# falls at x = 380.
+wt_park_bat_left() {
+  wt_focus_game
+  sleep 0.3
+  xdotool keydown Left
+  sleep 2
+  xdotool keyup Left
+  wt_shot parked
+  wt_pixels bat parked 55 || wt_fail "the bat did not reach the left edge"
+}
+
+# wt_lose_ball N: with the bat parked, launches the waiting ball (the Nth) and waits until it is
+# lost: the lives line changes and a fresh ball waits at (380, 400). Leaves the frame after the
+# loss as the screenshot "after". A ball falls from y = 400 past y = 600 in 29 frames, about half
+# a second.
+wt_lose_ball() {
+  wt_shot before
+  wt_pixels ball-waiting before >/dev/null || wt_fail "ball $1 is not waiting at (380, 400)"
+  wt_key Return
+  wt_wait_until 30 eval 'wt_shot after && wt_pixels lives-changed before after >/dev/null' ||
+    wt_fail "ball $1 was launched but the lives line did not change"
+  wt_pixels ball-waiting after || wt_fail "no fresh ball waiting at (380, 400) after ball $1 was lost"
+  wt_log "ball $1 lost; a fresh ball waits"
+}
+
+# Whether the game shows no new frame: a 100 x 100 piece of the background (where the turning
+# checkerboard changes every frame the game presents) read from the window three times, 150 ms
+# apart, the same each time. Read with XGetImage, in milliseconds, where a screenshot takes longer.
+wt_frame_held() {
+  python3 - "$WT_WINDOW" <<'PY'
+import ctypes, sys, time
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
+
+xlib = ctypes.CDLL("libX11.so.6")
+xlib.XOpenDisplay.restype = ctypes.c_void_p
+xlib.XGetImage.restype = ctypes.POINTER(XImage)
+xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                           ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+display = xlib.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+grabs = []
+for i in range(3):
+    image = xlib.XGetImage(display, int(sys.argv[1]), 500, 300, 100, 100, 0xFFFFFFFF, 2)  # ZPixmap
+    if not image:
+        sys.exit(1)
+    grabs.append(ctypes.string_at(image.contents.data, image.contents.bytes_per_line * 100))
+    xlib.XDestroyImage(image)
+    time.sleep(0.15)
+sys.exit(0 if grabs[0] == grabs[1] == grabs[2] else 1)
+PY
+}

@@ -7,25 +7,11 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 wt_open_game
-wt_focus_game
-sleep 0.3
-
 # Park the bat at x = 0: the ball falls at x = 380 and misses it.
-xdotool keydown Left
-sleep 2
-xdotool keyup Left
-wt_shot parked
-wt_pixels bat parked 55 || wt_fail "the bat did not reach the left edge"
+wt_park_bat_left
 
-# A ball falls from y = 400 past y = 600 in 29 frames, about half a second.
 for ball in 1 2 3; do
-  wt_shot before
-  wt_pixels ball-waiting before >/dev/null || wt_fail "ball $ball is not waiting at (380, 400)"
-  wt_key Return
-  wt_wait_until 30 eval 'wt_shot after && wt_pixels lives-changed before after >/dev/null' ||
-    wt_fail "ball $ball was launched but the lives line did not change"
-  wt_pixels ball-waiting after || wt_fail "no fresh ball waiting at (380, 400) after ball $ball was lost"
-  wt_log "ball $ball lost; a fresh ball waits"
+  wt_lose_ball "$ball"
   mv "$WT_TMP/after.png" "$WT_TMP/lost-$ball.png"
   wt_keep "lost-$ball"
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Without a usable display the game writes one line to stderr and ends with status 255 (-1) within
-# 5 s: no display named, a display nobody serves, a Wayland display nobody serves, an X server
-# without OpenGL (GLX), and one that refuses the indirect GLX asked for.
+# Without a usable display the game writes one line to stderr, its name first, and ends with status
+# 255 (-1) within 5 s: no display named, a display nobody serves, a Wayland display nobody serves,
+# Wayland forced with no compositor at all, an X server without OpenGL (GLX), and one that refuses
+# the indirect GLX asked for.
 # Usage: test_no_display.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -20,7 +21,7 @@ expect_one_line_and_255() {  # $1: the case; the rest: env arguments
   ((took < 5000)) || wt_fail "$what: took $took ms"
   ((status == 255)) || wt_fail "$what: exit status $status, expected 255"
   ((lines == 1)) || wt_fail "$what: $lines lines on stderr, expected one"
-  grep -q '^cannot [a-z]' "$WT_TMP/err" || wt_fail "$what: the line does not say what failed"
+  grep -q '^orvanta: cannot [a-z]' "$WT_TMP/err" || wt_fail "$what: the line does not name the game and what failed"
   [[ ! -s "$WT_TMP/out" ]] || wt_fail "$what: the game wrote to stdout"
 }
 
@@ -41,6 +42,10 @@ mkdir -p "$WT_TMP/runtime"
 chmod 700 "$WT_TMP/runtime"
 expect_one_line_and_255 "a stale WAYLAND_DISPLAY, no XDG_RUNTIME_DIR" -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-stale
 expect_one_line_and_255 "a stale WAYLAND_DISPLAY, no socket" -u DISPLAY "XDG_RUNTIME_DIR=$WT_TMP/runtime" WAYLAND_DISPLAY=wayland-stale
+# SDL_VIDEODRIVER=wayland tries Wayland with no WAYLAND_DISPLAY, and libwayland complains all the same.
+expect_one_line_and_255 "Wayland forced, no WAYLAND_DISPLAY, no XDG_RUNTIME_DIR" -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER=wayland
+expect_one_line_and_255 "Wayland forced, no WAYLAND_DISPLAY, no socket" -u DISPLAY -u WAYLAND_DISPLAY "XDG_RUNTIME_DIR=$WT_TMP/runtime" SDL_VIDEODRIVER=wayland
+expect_one_line_and_255 "Wayland first, then X11, neither there" -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER=Wayland,x11
 
 # An X server without the GLX extension: a window, but no OpenGL for it.
 fdfile="$WT_TMP/displayfd"

@@ -1,10 +1,12 @@
 // The SDL2 platform (Linux and other Unix desktops), in the manner of a Dear ImGui backend.
 // Does: the command line's words and the files they name; one fixed-size window with a legacy double-buffered RGBA OpenGL
 // context, its client area placed exactly; the event pump that feeds key and activation events to
-// the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep; error
-// lines on stderr, libwayland's own folded into the game's. On X11 also the frame hints, the
-// activation taken from the raw X events, a window black from the moment it is mapped, and X error
-// handlers that make every X failure one line of the game's own (x11_glue.cpp).
+// the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep; the
+// answer on stdout and error lines on stderr, each named, libwayland's own folded into the game's,
+// a closed pipe a failed write rather than a signal. On X11 also the frame hints, the activation
+// taken from the raw X events, a window black from the moment it is mapped, and X error handlers
+// that make every X failure one line of the game's own, or none once the game has ended
+// (x11_glue.cpp).
 // Does not: draw, pace frames, keep key state, handle text input, gamepads, mice, audio or
 // resizing, or know any rule of play.
 #define SDL_MAIN_HANDLED  // the game has its own main (app/main.cpp); SDL must not rename it
@@ -15,9 +17,12 @@
 #include <time.h>  // clock_nanosleep, CLOCK_MONOTONIC, TIMER_ABSTIME
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/platform/sdl/icon_pixels.gen.h"
@@ -56,6 +61,9 @@ struct SdlState {
 
 SdlState sdl;
 
+// The window's class, as packaging/linux/org.orvanta.orvanta.desktop's StartupWMClass names it.
+constexpr char kWindowClass[] = "orvanta";
+
 // The game's clock is CLOCK_MONOTONIC, which no change of the wall clock moves, read to the
 // nanosecond: the milliseconds it reports and the deadlines SleepUntil sleeps to are the same
 // instants, origin + N ms.
@@ -70,24 +78,52 @@ uint64_t MonotonicNs() {
 
 uint64_t ElapsedMs() { return (MonotonicNs() - sdl.clockOrigin) / kNsPerMs; }
 
+// The video drivers SDL tries unless SDL_VIDEODRIVER in the environment names others. Only a desktop
+// will do: left to itself, SDL would fall back to its offscreen driver when no display answers and
+// run the game in a window nobody can see. X11 comes first, as in SDL's own order (under XWayland
+// the window can still be placed); Wayland only in a Wayland session, because libwayland prints a
+// complaint of its own when it finds none.
+const char* DefaultVideoDrivers() {
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  return wayland && *wayland ? "x11,wayland" : "x11";
+}
+
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
+// Whether SDL_Init may try the Wayland driver: the list in effect names it, the environment's
+// SDL_VIDEODRIVER (SDL_VIDEODRIVER=wayland without a compositor, say) or the default.
+bool WaylandMayBeTried() {
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  std::string drivers = chosen && *chosen ? chosen : DefaultVideoDrivers();
+  for (char& c : drivers) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return drivers.find("wayland") != std::string::npos;
+}
+
 // libwayland writes a line of its own to stderr when it finds no compositor ("error:
 // XDG_RUNTIME_DIR is invalid or not set in the environment."), before SDL reports the failure
 // that the game turns into its own line. Its log goes through a handler a program may set: while
-// SDL starts the game keeps the first line for its own, afterwards it writes them as libwayland
-// would. libwayland is reached through the copy SDL uses, as libX11 is.
+// SDL starts the game keeps the first line for its own, afterwards each is a line of the game's
+// naming libwayland. libwayland is reached through the copy SDL uses, as libX11 is.
 using WaylandLog = void (*)(const char* format, va_list args);
 
-void KeepWaylandLine(const char* format, va_list args) {
-  std::string& kept = sdl.waylandMessage;
-  if (!kept.empty()) return;
-  char line[256];
-  std::vsnprintf(line, sizeof line, format, args);
-  kept = line;
-  while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r')) kept.pop_back();
+// libwayland's message as one line: its line end taken off, any other made a blank.
+std::string WaylandLine(const char* format, va_list args) {
+  char text[256];
+  std::vsnprintf(text, sizeof text, format, args);
+  std::string line = text;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return line;
 }
 
-void WriteWaylandLine(const char* format, va_list args) { std::vfprintf(stderr, format, args); }
+void KeepWaylandLine(const char* format, va_list args) {
+  if (sdl.waylandMessage.empty()) sdl.waylandMessage = WaylandLine(format, args);
+}
+
+void WriteWaylandLine(const char* format, va_list args) {
+  platform::WriteErrorLine("libwayland: " + WaylandLine(format, args));
+}
 
 void SetWaylandLog(WaylandLog handler) {
   // Kept loaded: the handler lives in the library's own state.
@@ -99,10 +135,9 @@ void SetWaylandLog(WaylandLog handler) {
 
 enum class WaylandLines { kKept, kWritten };
 
-// Around SDL_Init: the Wayland driver is tried only when WAYLAND_DISPLAY names a compositor.
+// Around SDL_Init, whenever the Wayland driver may be tried.
 void RouteWaylandLog(WaylandLines lines) {
-  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-  if (wayland && *wayland) SetWaylandLog(lines == WaylandLines::kKept ? KeepWaylandLine : WriteWaylandLine);
+  if (WaylandMayBeTried()) SetWaylandLog(lines == WaylandLines::kKept ? KeepWaylandLine : WriteWaylandLine);
 }
 #else
 enum class WaylandLines { kKept, kWritten };
@@ -132,13 +167,14 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // A window that is not full screen has no business switching the desktop's compositor off.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // Only a desktop will do. Left to itself, SDL would fall back to its offscreen driver when no
-  // display answers and run the game in a window nobody can see. X11 comes first, as in SDL's own
-  // order (under XWayland the window can still be placed); Wayland only in a Wayland session,
-  // because libwayland prints a complaint of its own when it finds none. An SDL_VIDEODRIVER set
-  // in the environment still wins over this default.
-  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, wayland && *wayland ? "x11,wayland" : "x11", SDL_HINT_DEFAULT);
+  // An SDL_VIDEODRIVER set in the environment still wins over this default.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, DefaultVideoDrivers(), SDL_HINT_DEFAULT);
+  // A dock groups a window with its menu entry by the window's class (X11's WM_CLASS, Wayland's
+  // app_id), which the desktop entry's StartupWMClass names. SDL takes it from these, else from the
+  // executable's file name; set here, it is the game's whatever the file is called. A value the
+  // user set is kept.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
 }
 
 // A legacy context: the drawing layer uses fixed-function OpenGL 1.1, which a core profile lacks.
@@ -275,6 +311,9 @@ std::vector<std::string> Arguments(int argc, char** argv) {
 }
 
 void Startup() {
+  // A reader that went away (`orvanta --version | true`, a closed log pipe) would otherwise end the
+  // process by SIGPIPE, status 141 and not a word: ignored, the write fails and is told as such.
+  std::signal(SIGPIPE, SIG_IGN);
   SDL_SetMainReady();
   // Nothing to ask of Linux for the timer resolution: clock_nanosleep runs on the kernel's
   // high-resolution timers, which wake within tens of microseconds, so there is no coarse system
@@ -383,6 +422,8 @@ void SleepUntil(uint32_t tick) {
   timespec at{};
   at.tv_sec = static_cast<time_t>(deadline / kNsPerSecond);
   at.tv_nsec = static_cast<long>(deadline % kNsPerSecond);
+  // Once the game is over (the last ball's wait), the X server going away ends it meanwhile.
+  if (x11::SleepWatchingDisplay(at)) return;
   // A signal handler interrupting the sleep leaves the deadline as it was: sleep on to it.
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
   }
@@ -409,9 +450,18 @@ void Shutdown() {
 }
 
 void WriteErrorLine(const std::string& line) {
-  std::fputs((line + "\n").c_str(), stderr);
+  std::fputs((kErrorLineName + line + "\n").c_str(), stderr);
   std::fflush(stderr);
 }
+
+bool WriteOutput(const std::string& text, std::string& why) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return true;
+  why = std::strerror(errno != 0 ? errno : EIO);
+  return false;
+}
+
+void GameOver(int status) { x11::GameOver(status); }
 
 // The name's bytes are the file's name here.
 std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }

@@ -4,9 +4,12 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <bitset>
+#include <cerrno>
+#include <optional>
 
 #include "app/keyboard.h"
 #include "app/platform/platform.h"
@@ -189,6 +192,7 @@ int OnDisplayLost(Display* display);
 struct X11State {
   Xlib xlib;
   bool keepErrors = true;
+  std::optional<int> endStatus;  // set once the game has ended: the status the process ends with
   struct {
     bool seen = false;
     Display* display = nullptr;
@@ -221,13 +225,28 @@ int OnXError(Display* display, XErrorEvent* event) {
   return 0;  // kept: the step that caused it fails with it
 }
 
+// Once the game has ended, the display going away takes nothing from it: the process ends at once
+// with the game's status, and nothing more is said. Nothing that might talk to the display again
+// (exit handlers included) may run.
+[[noreturn]] void EndAsTheGameEnded() { _exit(*x.endStatus); }
+
 // Xlib calls this when the connection breaks (the X server ended, say), and ends the process
-// itself if it returns. So it ends the game here, with the line written straight to the stream:
-// nothing that might talk to the display again (exit handlers included) may run.
+// itself if it returns. So it ends the game here, with its line, as the rules would not have.
 int OnDisplayLost(Display*) {
-  static const char kLine[] = "the display was lost\n";
-  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  if (x.endStatus) EndAsTheGameEnded();
+  platform::WriteErrorLine("the display was lost");
   _exit(255);  // as after any runtime error of the layers below the game
+}
+
+timespec Until(const timespec& deadline) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  timespec left{deadline.tv_sec - now.tv_sec, deadline.tv_nsec - now.tv_nsec};
+  if (left.tv_nsec < 0) {
+    left.tv_sec -= 1;
+    left.tv_nsec += 1000000000L;
+  }
+  return left.tv_sec < 0 ? timespec{} : left;
 }
 
 }  // namespace
@@ -241,8 +260,30 @@ void InstallErrorHandlers() {
 }
 
 void TreatErrors(Errors errors) {
-  x.keepErrors = errors == Errors::kKept;
+  x.keepErrors = errors == Errors::kKept || x.endStatus.has_value();
   x.error.seen = false;
+}
+
+void GameOver(int status) {
+  x.endStatus = status;
+  x.keepErrors = true;  // a request refused now ends nothing: nobody takes the error
+}
+
+bool SleepWatchingDisplay(const timespec& deadline) {
+  if (!x.attached || !x.endStatus) return false;
+  // POLLRDHUP alone: the events waiting to be read do not wake the sleep, the server closing the
+  // connection does (POLLHUP and POLLERR always do).
+  pollfd connection{ConnectionNumber(x.display), POLLRDHUP, 0};
+  for (timespec left = Until(deadline); left.tv_sec > 0 || left.tv_nsec > 0; left = Until(deadline)) {
+    connection.revents = 0;
+    if (ppoll(&connection, 1, &left, nullptr) < 0) {
+      if (errno == EINTR) continue;
+      return false;  // cannot watch: the plain sleep serves
+    }
+    if (connection.revents & (POLLRDHUP | POLLHUP | POLLERR)) EndAsTheGameEnded();
+    if (connection.revents != 0) return false;
+  }
+  return true;
 }
 
 std::string TakeError() {
@@ -300,6 +341,8 @@ bool RepeatPending() { return x.attached && x.activation.RepeatPending(); }
 namespace x11 {
 void InstallErrorHandlers() {}
 void TreatErrors(Errors) {}
+void GameOver(int) {}
+bool SleepWatchingDisplay(const timespec&) { return false; }
 std::string TakeError() { return {}; }
 void Attach(SDL_Window*) {}
 void Detach() {}

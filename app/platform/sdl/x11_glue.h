@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <time.h>
+
 #include <optional>
 #include <string>
 
@@ -29,6 +31,14 @@ void TreatErrors(Errors errors);
 // The first X error kept since the last call, once the server has answered every request so far
 // (errors arrive after the request that caused them); empty when there was none.
 std::string TakeError();
+
+// The game has ended and the process is to end with `status` (platform::GameOver): from now on X
+// errors end nothing, and a lost connection ends the process at once with that status, quietly.
+void GameOver(int status);
+// Sleeps until `deadline` on CLOCK_MONOTONIC watching the connection, when the game is over and the
+// window is on an X server: the server going away meanwhile ends the process at once (GameOver).
+// False when it did not sleep to the deadline, and the caller's own sleep is to serve.
+bool SleepWatchingDisplay(const timespec& deadline);
 
 // Takes effect only when the window lives on an X server.
 void Attach(SDL_Window* window);

@@ -191,6 +191,15 @@ void Shutdown() {
 
 void WriteErrorLine(const std::string& line) { page::ShowError(line); }
 
+// The page has no standard output: the console is where a developer looks.
+bool WriteOutput(const std::string& text, std::string&) {
+  page::Log(text);
+  return true;
+}
+
+// A browser's page does not lose its canvas under the game.
+void GameOver(int) {}
+
 // The page reads no file of the player's; Emscripten's C library has only its in-memory one.
 std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
 

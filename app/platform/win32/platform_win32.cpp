@@ -3,8 +3,9 @@
 // winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest.
 // Owns the window, its device and GL contexts, the timer and the display's execution state; knows
 // no rule of play. Sections: the command line, clock and sleep; keys; the fixed size and the scale;
-// the window procedure; the window; OpenGL; then the seam's functions, files named on the command
-// line among them.
+// the window procedure; the window; OpenGL; text for whoever started the program (a stream, the
+// parent's console or a message box); then the seam's functions, files named on the command line
+// among them.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -96,11 +97,8 @@ std::wstring Widen(const char* utf8) {
   return wide;
 }
 
-// "what: why", with why in Windows' own words for the last error (in the user's language), so a
-// player's report names the cause. Some calls fail without setting an error; then only "what".
-std::string Failure(const char* what) {
-  const DWORD code = GetLastError();
-  if (code == 0) return what;
+// Windows' own words for an error code (in the user's language), as one line.
+std::string SystemReason(DWORD code) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
@@ -116,7 +114,15 @@ std::string Failure(const char* what) {
     reason.pop_back();
   }
   if (reason.empty()) reason = "Windows error " + std::to_string(code);
-  return std::string(what) + ": " + reason;
+  return reason;
+}
+
+// "what: why", with why in Windows' own words for the last error, so a player's report names the
+// cause. Some calls fail without setting an error; then only "what".
+std::string Failure(const char* what) {
+  const DWORD code = GetLastError();
+  if (code == 0) return what;
+  return std::string(what) + ": " + SystemReason(code);
 }
 
 // --- Clock and sleep ------------------------------------------------------------------------------
@@ -776,6 +782,13 @@ void CloseGameWindow() {
   }
 }
 
+// --- Text for whoever started the program ------------------------------------------------------
+// A window program has no console of its own. Its answers (--version, --help) and its error lines go
+// to the stream it was handed where whoever started it redirected one (a pipe, a file, or Wine run
+// from a shell); else to the console of the program that started it (cmd.exe, PowerShell), borrowed;
+// else (double-clicked, or a shortcut with an argument) into a message box, since nothing else
+// would show them.
+
 bool WriteTo(HANDLE handle, const std::string& text) {
   DWORD written = 0;
   DWORD mode = 0;
@@ -784,7 +797,56 @@ bool WriteTo(HANDLE handle, const std::string& text) {
     const std::wstring wide = Widen(text.c_str());
     return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
   }
-  return WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
+  return WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0 &&
+         written == text.size();
+}
+
+// The stream `which` (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE) as handed over, or null when there is none.
+HANDLE HandedStream(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) == FILE_TYPE_UNKNOWN) return nullptr;
+  return handle;
+}
+
+// Writes to the console of the program that started this one; false when there is none (started
+// from Explorer). cmd.exe does not wait for window programs, so the text may follow its next prompt.
+bool WriteToParentConsole(const std::string& text) {
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+  const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+  if (console != INVALID_HANDLE_VALUE) {
+    WriteTo(console, text);
+    CloseHandle(console);
+  }
+  FreeConsole();
+  return true;
+}
+
+// Lines ended "\n" as Windows text ends them, "\r\n".
+std::string WindowsLines(const std::string& text) {
+  std::string lines;
+  for (const char c : text) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  return lines;
+}
+
+// Tells `text` (whole lines) where whoever started the program sees it, the stream `which` first, a
+// message box with `icon` last. False with `failure` set when the stream handed over refused it.
+bool Tell(DWORD which, const std::string& text, UINT icon, DWORD& failure) {
+  const std::string lines = WindowsLines(text);
+  if (const HANDLE handed = HandedStream(which)) {
+    SetLastError(0);
+    if (WriteTo(handed, lines)) return true;
+    failure = GetLastError() != 0 ? GetLastError() : ERROR_WRITE_FAULT;
+    return false;
+  }
+  if (WriteToParentConsole(lines)) return true;
+  std::string shown = text;
+  while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+  MessageBoxW(nullptr, Widen(shown.c_str()).c_str(), L"Orvanta", MB_OK | MB_SETFOREGROUND | icon);
+  return true;
 }
 
 }  // namespace
@@ -887,24 +949,18 @@ std::FILE* OpenFile(const std::string& name, const char* mode) {
 }
 
 void WriteErrorLine(const std::string& line) {
-  const std::string text = line + "\r\n";
-  // Started with its standard error redirected (a pipe, a file, or Wine run from a shell), the
-  // program has a handle to write to although it is a GUI program.
-  const HANDLE inherited = GetStdHandle(STD_ERROR_HANDLE);
-  if (inherited != nullptr && inherited != INVALID_HANDLE_VALUE && GetFileType(inherited) != FILE_TYPE_UNKNOWN &&
-      WriteTo(inherited, text)) {
-    return;
-  }
-  // Started from a console, a GUI program is given none: it borrows its parent's console. cmd.exe
-  // does not wait for GUI programs, so the line may appear after its next prompt.
-  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;  // started from Explorer: nobody to tell
-  const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     OPEN_EXISTING, 0, nullptr);
-  if (console != INVALID_HANDLE_VALUE) {
-    WriteTo(console, text);
-    CloseHandle(console);
-  }
-  FreeConsole();
+  DWORD failure = 0;  // a stream that refuses the line leaves nobody else to tell
+  Tell(STD_ERROR_HANDLE, kErrorLineName + line + "\n", MB_ICONERROR, failure);
 }
+
+bool WriteOutput(const std::string& text, std::string& why) {
+  DWORD failure = 0;
+  if (Tell(STD_OUTPUT_HANDLE, text, MB_ICONINFORMATION, failure)) return true;
+  why = SystemReason(failure);
+  return false;
+}
+
+// Nothing to watch: a Windows program's display does not go away under it.
+void GameOver(int) {}
 
 }  // namespace platform
