@@ -1,10 +1,12 @@
-// Reads the PNG files the replay tool writes (8-bit RGB or RGBA, not interlaced) into RGBA bytes,
-// so the browser's frames can be compared with the native ones byte for byte.
+// Reads the PNG files the replay tool writes, and Chromium's screenshots (8-bit RGB or RGBA, not
+// interlaced), into RGBA bytes, so the browser's frames can be compared with others byte for byte.
 import { readFileSync } from "node:fs";
 import { inflateSync } from "node:zlib";
 
-export function readPng(path) {
-  const data = readFileSync(path);
+// `source`: a file's path, or the PNG's bytes.
+export function readPng(source) {
+  const path = typeof source === "string" ? source : "the PNG";
+  const data = typeof source === "string" ? readFileSync(source) : source;
   let width = 0, height = 0, channels = 0;
   const idat = [];
   for (let at = 8; at < data.length; ) {

@@ -13,17 +13,21 @@ wt_focus_game
 sleep 0.3
 wt_key Return
 # With the bat where it starts the ball falls onto it, goes up to the wall and stays in play for
-# a couple of seconds: time enough to see it without the prompt.
+# a couple of seconds: time enough to see it without the prompt. A screenshot may catch the ball
+# on the bat, where it cannot be told from it, so each look is taken again until it shows.
+ball_in() {  # ball_in SHOT: prints the ball's place in a fresh screenshot SHOT; fails when none shows
+  wt_shot "$1" && wt_pixels ball "$1" | sed -n 's/^ball at \((.*)\)$/\1/p' | grep .
+}
 wt_wait_until 20 eval 'wt_shot launched && wt_pixels prompt-gone launched >/dev/null' ||
-  wt_fail "the prompt is still there after Enter"
+  wt_fail "the prompt is still there after Enter: $(wt_pixels prompt-gone launched)"
 wt_keep launched
-first=$(wt_pixels ball launched | sed -n 's/^ball at //p')
-wt_shot later
-second=$(wt_pixels ball later | sed -n 's/^ball at //p')
-wt_log "ball at $first, then at $second"
-[[ "$first" == "("* && "$second" == "("* ]] || wt_fail "no ball in flight on screen"
+first=""
+wt_wait_until 10 eval 'first=$(ball_in flight)' || wt_fail "no ball in flight on screen within 10 s"
 [[ "$first" != "(380, 400)" ]] || wt_fail "the ball has not left its waiting place"
-[[ "$first" != "$second" ]] || wt_fail "the ball does not move"
+second=""
+wt_wait_until 10 eval 'second=$(ball_in later) && [[ "$second" != "$first" ]]' ||
+  wt_fail "the ball does not move: at $first, and then at ${second:-no place seen} for 10 s"
+wt_log "ball at $first, then at $second"
 
 wt_key Escape
 wt_wait_game_end 30
