@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game's window under a real window manager (openbox): client area 800 x 600 with its top-left
 # corner at screen (32, 32), the caption "Orvanta", a size the window manager may not change, and
-# a frame that offers moving and closing but no resizing or maximising.
+# a frame that offers moving and closing but no resizing or maximising; and a window class that is
+# the desktop entry's StartupWMClass, so a dock groups the window with its menu entry.
 # Usage: test_geometry.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -23,6 +24,15 @@ check_client_area "at the first frame"
 name=$(xprop -id "$WT_WINDOW" WM_NAME)
 wt_log "$name"
 [[ "$name" == 'WM_NAME(STRING) = "Orvanta"' ]] || wt_fail "caption is not Orvanta: $name"
+
+# WM_CLASS is the instance and the class; a dock matches StartupWMClass against either, and both
+# must be the entry's (a launcher may have set neither).
+desktop_class=$(sed -n 's/^StartupWMClass=//p' "$WT_SOURCE/packaging/linux/org.orvanta.orvanta.desktop")
+[[ -n "$desktop_class" ]] || wt_fail "the desktop entry names no StartupWMClass"
+class=$(xprop -id "$WT_WINDOW" WM_CLASS)
+wt_log "$class"
+[[ "$class" == "WM_CLASS(STRING) = \"$desktop_class\", \"$desktop_class\"" ]] ||
+  wt_fail "the window's class is not the desktop entry's StartupWMClass $desktop_class: $class"
 
 hints=$(xprop -id "$WT_WINDOW" WM_NORMAL_HINTS)
 grep -q 'program specified minimum size: 800 by 600' <<<"$hints" || wt_fail "no minimum size of 800 x 600: $hints"

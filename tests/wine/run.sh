@@ -7,7 +7,8 @@
 #          second build)
 #   play   its window, first frames, the bat under an arrow key, ignored close requests, Escape,
 #          recordings played by the same rules on both systems (record_replay.sh), the launcher's
-#          show state, the fatal-error path and the window at a display's scale (scale_checks.sh)
+#          show state, --version, --help and a refused argument, the fatal-error path and the
+#          window at a display's scale (scale_checks.sh)
 # Owns only the Windows build directory and its own servers.
 #
 #   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]
@@ -467,6 +468,35 @@ check_fatal() {
   fi
 }
 
+# The command line answered as on Linux, with no display, so a game that opened its window instead
+# would end with 255 and "cannot open the window". Standard output and error are files here, as
+# when a player redirects them; typed in a console they go to it (or to a message box).
+# name ~ argument ~ status ~ standard output ~ standard error starts
+check_command_line() {
+  local version
+  version=$(project_version)
+  local -a cases=(
+    "version~--version~0~orvanta $version~"
+    "help~--help~0~Usage: orvanta ~"
+    "refused~--fullscreen~2~~orvanta: unknown argument"
+  )
+  local row name argument want_status want_out want_err out err status
+  for row in "${cases[@]}"; do
+    IFS="~" read -r name argument want_status want_out want_err <<<"$row"
+    env -u DISPLAY timeout "$WINE_TIMEOUT" wine "$exe" "$argument" >"$WORK/cli.out" 2>"$WORK/cli.err"
+    status=$?
+    out=$(tr -d '\r' <"$WORK/cli.out")
+    err=$(tr -d '\r' <"$WORK/cli.err")
+    if [[ "$status" == "$want_status" && -n "$want_out" && "$out" == "$want_out"* && -z "$err" ]] ||
+      [[ "$status" == "$want_status" && -z "$want_out" && -z "$out" && "$err" == "$want_err"* && "$err" != *$'\n'* ]]; then
+      pass "command-line.$name"
+      echo "  $(head -n 1 <<<"$out$err")"
+    else
+      fail "command-line.$name" "status $status, stdout: $(head -c 200 <<<"$out"), stderr: $(head -c 200 <<<"$err")"
+    fi
+  done
+}
+
 # --- The run -----------------------------------------------------------------------------------
 
 part_build() {
@@ -517,14 +547,17 @@ part_play() {
     stop_wine
   done
 
+  check_command_line
+  stop_wine
+
   # Without a display Wine can make no window at all.
-  check_fatal no-display "cannot open the window" ""
+  check_fatal no-display "orvanta: cannot open the window" ""
   stop_wine
 
   # Without GLX Wine has no OpenGL pixel format to offer.
   local mark=${#_pids[@]} saved_display=$DISPLAY
   if start_xvfb -extension GLX; then
-    check_fatal no-opengl "cannot find an OpenGL pixel format" "$DISPLAY"
+    check_fatal no-opengl "orvanta: cannot find an OpenGL pixel format" "$DISPLAY"
     stop_wine
   fi
   stop_started_since "$mark"
