@@ -20,9 +20,10 @@ script_kb=$(($(stat -c %s "$work/script") / 1024))
 awk 'BEGIN { for (f = 1; f <= 1000000; f++) for (i = 0; i < 5; i++) printf "%d down 39\n%d up 39\n", f, f }' >"$work/short"
 short_kb=$(($(stat -c %s "$work/short") / 1024))
 
-# peak_kb ARGS...: the tool's peak resident memory in kB for one run, its frame lines discarded.
+# peak_kb ARGS...: the tool's peak resident memory in kB for one run, its frame lines discarded,
+# whatever its status (the long line's run is refused with 2).
 peak_kb() {
-  /usr/bin/time -v "$replay" "$@" 2>&1 >/dev/null | sed -n 's/^\s*Maximum resident set size (kbytes): //p'
+  { /usr/bin/time -v "$replay" "$@" 2>&1 >/dev/null || true; } | sed -n 's/^\s*Maximum resident set size (kbytes): //p'
 }
 events_kb=$(peak_kb --frames 2500000 "$work/script")
 frames_1m_kb=$(peak_kb --frames 1000000 </dev/null)
