@@ -194,7 +194,8 @@ else
   fail tree.appstream "$(grep -E '^[EWIP]: ' <<<"$out" | head -n 5 | tr '\n' ';')"
 fi
 man=$root/usr/share/man/man6/orvanta.6.gz
-out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man" 2>&1 >"$WORK/man.txt")
+# Rendered without hyphens or justification, so the text checks below read whole words.
+out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --nh --nj --warnings -l "$man" 2>&1 >"$WORK/man.txt")
 if [[ -z "$out" ]] && grep -q '^KEYS' "$WORK/man.txt" && grep -q '^EXIT STATUS' "$WORK/man.txt" &&
   grep -q '^THE REPLAY TOOL' "$WORK/man.txt" && grep -q '^REPORTING BUGS' "$WORK/man.txt"; then
   pass tree.man-page
