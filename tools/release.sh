@@ -56,8 +56,9 @@ packages=(
 source tools/packages.sh
 install_missing "${packages[@]}"
 
-# The source tarball is `git archive` of HEAD: an unpacked tarball has no history to make one from.
-if git rev-parse --verify -q HEAD >/dev/null 2>&1; then
+# The source tarball is `git archive` of HEAD: an unpacked tarball has no history to make one from,
+# and one unpacked inside another repository must not take that one's.
+if [[ "$(git rev-parse --show-toplevel 2>/dev/null)" == "$(pwd -P)" ]] && git rev-parse --verify -q HEAD >/dev/null 2>&1; then
   export SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
 elif [[ $mode == packages-only ]]; then
   export SOURCE_DATE_EPOCH=$(stat -c %Y CMakeLists.txt)

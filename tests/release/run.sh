@@ -34,7 +34,8 @@ CHECK_SUITE=release
 # shellcheck source=../checks.sh
 source "$here/../checks.sh"
 
-if git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null 2>&1; then
+if [[ "$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" == "$source_dir" ]] &&
+  git -C "$source_dir" rev-parse --verify -q HEAD >/dev/null 2>&1; then
   history=1
   release_option=--allow-dirty
 else
@@ -241,16 +242,22 @@ second_release() {
     tools/release.sh --tag "$WORK/dist2") >"$WORK/release2.log" 2>&1 || return 1
   echo "  the second release, three builds from nothing and the packages, took $((SECONDS - start)) s"
 }
-# Each case: what is done to the clone first, then the line release.sh --tag must refuse with (status 1).
-refused_tags() {
-  local clone=$WORK/second/orvanta-clone setup line out
-  while IFS='|' read -r setup line; do
+# Each case: what is done to the clone first, release.sh's options, its status and its one line.
+# Every refusal comes before a build, so the table costs seconds.
+refusals() {
+  local clone=$WORK/second/orvanta-clone setup options want_status line out status
+  while IFS='|' read -r setup options want_status line; do
     eval "$setup"
-    out=$(cd "$clone" && tools/release.sh --tag "$WORK/dist3" 2>&1)
-    [[ $? == 1 ]] && grep -qF "release: $line" <<<"$out" || { echo "after '$setup': $(tail -n 1 <<<"$out")"; return 1; }
+    out=$(cd "$clone" && tools/release.sh $options "$WORK/dist3" 2>&1)
+    status=$?
+    [[ $status == "$want_status" ]] && grep -qxF "release: $line" <<<"$out" ||
+      echo "after '$setup', release.sh $options: status $status, $(tail -n 1 <<<"$out");"
   done <<EOF
-true|the tag v$version is already there
-echo >>"$clone/README.md"|uncommitted changes: commit them before tagging
+true|--tag|1|the tag v$version is already there: a new release needs a new version (docs/releasing.md)
+true|--tag --allow-dirty|4|--allow-dirty goes with no other option (usage: tools/release.sh [--allow-dirty | --tag | --packages-only] [DIST_DIR])
+true|--tagged|4|unknown option --tagged (usage: tools/release.sh [--allow-dirty | --tag | --packages-only] [DIST_DIR])
+echo >>"$clone/README.md"|--tag|1|uncommitted changes: commit them before tagging
+true||1|uncommitted changes: commit them first, or pass --allow-dirty
 EOF
 }
 if ((history)); then
@@ -268,13 +275,10 @@ if ((history)); then
       fail reproducible "the two releases of $head differ: $differ"
     fi
     clone=$WORK/second/orvanta-clone
-    out=""
-    if [[ "$(git -C "$clone" cat-file -t "v$version" 2>&1) $(git -C "$clone" rev-parse "v$version^{commit}" 2>&1)" == "tag $head" ]] &&
-      out=$(refused_tags); then
-      pass tag
-    else
-      fail tag "no annotated tag v$version on $head in the clone, or: $out"
-    fi
+    tagged="$(git -C "$clone" cat-file -t "v$version" 2>&1) $(git -C "$clone" rev-parse "v$version^{commit}" 2>&1)"
+    if [[ "$tagged" == "tag $head" ]]; then pass tag; else fail tag "v$version in the clone: $tagged, not an annotated tag on $head"; fi
+    out=$(refusals)
+    if [[ -z "$out" ]]; then pass refusals; else fail refusals "$out"; fi
   fi
 fi
 
