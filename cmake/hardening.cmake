@@ -7,7 +7,8 @@ include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
-check_pie_supported(OUTPUT_VARIABLE orvanta_pie_output LANGUAGES C CXX)
+# Warns when the linker cannot make one; the code is position-independent either way.
+check_pie_supported(LANGUAGES C CXX)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 # The static libraries, compiled as -fPIC, are linked only into executables, so nothing can
 # interpose their functions; saying so lets GCC inline them as it did in a plain build.
