@@ -3,14 +3,6 @@
 # browser: the page's four files. Included
 # from CMakeLists.txt after the orvanta target; the packages made of it are cmake/package.cmake's.
 
-# No public home yet: .invalid (reserved, RFC 2606) resolves nowhere, so no one else's site is
-# named by accident. Set both when the project has a home; the AppStream screenshot is the README's
-# picture at this release's tag, and the maintainer signs the Debian package and its changelog.
-set(ORVANTA_REPOSITORY_URL "https://orvanta.invalid/orvanta" CACHE STRING
-  "Web address of the source repository; AppStream's screenshot is taken from it")
-set(ORVANTA_MAINTAINER "The Orvanta developers <developers@orvanta.invalid>" CACHE STRING
-  "Name and address of the Debian package's maintainer")
-
 set(ORVANTA_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 
 # Every package carries the licence, followed by a third-party notice (NOTICE) should the game ever
@@ -98,6 +90,14 @@ add_custom_command(OUTPUT ${ORVANTA_COMPRESSED}
 add_custom_target(orvanta_compressed_docs ALL DEPENDS ${ORVANTA_COMPRESSED})
 
 install(TARGETS orvanta RUNTIME DESTINATION ${ORVANTA_INSTALL_GAMESDIR})
+# strip keeps .comment (each compiler's version line) and .note, which lintian calls unneeded in a
+# packaged binary; an install that strips (CPack's, `cmake --install --strip`) takes them out too.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ORVANTA_INSTALL_GAMESDIR}/$<TARGET_FILE_NAME:orvanta>\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

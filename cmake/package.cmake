@@ -5,6 +5,7 @@
 set(CPACK_PACKAGE_NAME orvanta)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Orvanta developers")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${ORVANTA_HOMEPAGE}")  # the Debian package's Homepage
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small, exact arcade game with a bat, a ball and a wall of bricks")
 set(CPACK_SOURCE_GENERATOR "")  # the source tarball is `git archive`'s: exactly the committed tree
 

@@ -4,8 +4,8 @@
 Most ctest entries are one test each. An entry that runs a script of checks (tests/checks.sh:
 the Wine and release checks) prints a "PASS suite.name" or "FAIL suite.name: why" line per
 check, and counts as those checks instead of as one test; if it failed without a FAIL line (it
-ran out of time, or died), that counts as one more failure. An entry skipped on purpose (the
-release checks outside a git checkout) counts as neither; one that could not run because the
+ran out of time, or died), that counts as one more failure. An entry skipped on purpose (its
+SKIP_RETURN_CODE) counts as neither; one that could not run because the
 entry it starts from failed counts as a failure. Prints the check lines, then the summary.
 
 Usage: tests/summary.py JUNIT_XML     Exit status 0 when nothing failed, 1 otherwise, 2 when the
