@@ -237,6 +237,9 @@ fi
 second_release() {
   local clone=$WORK/second/orvanta-clone
   git clone -q --no-tags --no-hardlinks "$source_dir" "$clone" && git -C "$clone" checkout -q --detach "$head" || return 1
+  # An annotated tag needs a tagger; a machine with no git identity gets the check's own, in the clone.
+  git -C "$clone" config user.name >/dev/null || git -C "$clone" config user.name "Orvanta release check"
+  git -C "$clone" config user.email >/dev/null || git -C "$clone" config user.email "release-check@orvanta.invalid"
   local start=$SECONDS
   (cd "$clone" && env -u ORVANTA_BUILD_DIR -u ORVANTA_WIN_BUILD -u ORVANTA_WEB_BUILD \
     tools/release.sh --tag "$WORK/dist2") >"$WORK/release2.log" 2>&1 || return 1
