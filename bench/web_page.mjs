@@ -4,6 +4,10 @@
 //   later loads in the same browser (warm, the compiled WebAssembly cached), median of each;
 // - the pace over SECONDS (default 20): game frames a second, and how many animation frames ran
 //   no, one or more game frames, with the display's 60 Hz and with the frame rate limit lifted.
+// The times and the pace are taken twice: with the page composited on SwiftShader as the checks
+// run it, and with the page composited in software and WebGL alone on SwiftShader
+// (--use-angle=swiftshader-webgl), as Chromium runs WebGL where it has no GPU to composite with.
+// On a 2-core machine the compositing costs SwiftShader some of the display's frames.
 //
 //   node bench/web_page.mjs WEB_BUILD [SECONDS]
 // Builds nothing: run tests/web/build.sh (or ./test, ./play --web) first. Prints one line per figure.
@@ -62,10 +66,10 @@ async function firstFrame(page) {
 
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
-async function startUp(server) {
+async function startUp(server, label, flags) {
   const cold = [], warm = [];
   for (let run = 0; run < 5; run++) {
-    const browser = await launch();
+    const browser = await launch(flags);
     try {
       cold.push(await firstFrame(await openPage(browser, server)));
       warm.push(await firstFrame(await openPage(browser, server)));
@@ -74,8 +78,8 @@ async function startUp(server) {
     }
   }
   const show = (list) => list.map((ms) => ms.toFixed(0)).join(", ");
-  console.log(`first frame, fresh browser: median ${median(cold).toFixed(0)} ms (${show(cold)})`);
-  console.log(`first frame, page loaded again: median ${median(warm).toFixed(0)} ms (${show(warm)})`);
+  console.log(`first frame, ${label}, fresh browser: median ${median(cold).toFixed(0)} ms (${show(cold)})`);
+  console.log(`first frame, ${label}, page loaded again: median ${median(warm).toFixed(0)} ms (${show(warm)})`);
 }
 
 async function pace(server, label, flags) {
@@ -109,9 +113,15 @@ async function pace(server, label, flags) {
 sizes();
 const server = await serve([webBuild]);
 try {
-  await startUp(server);
-  await pace(server, "the display's 60 Hz", []);
-  await pace(server, "frame rate limit lifted", ["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
+  const compositings = [
+    ["composited on SwiftShader", []],
+    ["composited in software", ["--use-angle=swiftshader-webgl"]],
+  ];
+  for (const [label, flags] of compositings) {
+    await startUp(server, label, flags);
+    await pace(server, `${label}, the display's 60 Hz`, flags);
+    await pace(server, `${label}, frame rate limit lifted`, [...flags, "--disable-frame-rate-limit", "--disable-gpu-vsync"]);
+  }
 } finally {
   await server.close();
 }
