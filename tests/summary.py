@@ -3,7 +3,8 @@
 
 Most ctest entries are one test each. An entry that runs a script of checks (tests/checks.sh:
 the Wine and release checks) prints a "PASS suite.name" or "FAIL suite.name: why" line per
-check, and counts as those checks instead of as one test; if it failed without a FAIL line (it
+check, and counts as those checks instead of as one test ("SKIP suite.name: why", a check the run
+could not make, is shown and counts neither way); if it failed without a FAIL line (it
 ran out of time, or died), that counts as one more failure. An entry skipped on purpose (its
 SKIP_RETURN_CODE) counts as neither; one that could not run because the
 entry it starts from failed counts as a failure. Prints the check lines, then the summary.
@@ -15,7 +16,7 @@ import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
-CHECK_LINE = re.compile(r"^(PASS|FAIL) [a-z]+\.\S+.*$", re.MULTILINE)
+CHECK_LINE = re.compile(r"^(PASS|FAIL|SKIP) [a-z]+\.\S+.*$", re.MULTILINE)
 
 
 def main():
