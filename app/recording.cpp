@@ -39,6 +39,7 @@ std::optional<int32_t> RecordingEnd(const std::vector<KeyEvent>& events, const R
 }
 
 int FeedLines(std::FILE* file, ScriptParser& parser) {
+  errno = 0;  // so a failed read is told by its own errno, not one an earlier call left
   std::string line;
   char chunk[1 << 16];
   for (;;) {
@@ -73,7 +74,6 @@ bool ReadRecording(const std::string& path, std::vector<KeyEvent>& events, Recor
     return false;
   }
   ScriptParser parser(events, &recording);
-  errno = 0;
   const int failed = FeedLines(file, parser);
   std::fclose(file);
   if (failed != 0) {

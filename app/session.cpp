@@ -15,7 +15,7 @@ int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& wr
     if (!failure.empty()) platform::WriteErrorLine(failure + "; the game goes on unrecorded");
   }
   if (end == FrameEnd::kLost) WaitAfterLastBall(window);
-  return 0;
+  return kGameEnded;
 }
 
 int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& check,
@@ -26,8 +26,8 @@ int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& 
     if (!check.AfterFrame(game, window.frame(), end, mismatch)) return kCheckpointMismatch;
     // Escape is the player's way out of watching, as of playing; the recording's own keys end
     // the game it holds.
-    if (window.TakePlayerPresses(kKeyEscape) > 0) return 0;
+    if (window.TakePlayerPresses(kKeyEscape) > 0) return kGameEnded;
   }
   if (end == FrameEnd::kLost) WaitAfterLastBall(window);
-  return 0;
+  return kGameEnded;
 }

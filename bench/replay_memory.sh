@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The replay tool's resident memory for a long script and for a long run: its goal is under 40 bytes
 # per event, however long the script's lines, and flat in the number of frames. Generates a script
-# of 10 million events over 2.5 million frames (about 180 MB) and one of 10 million events in the
-# shortest lines there are (about 60 MB), measures peak resident memory with GNU time, and measures
-# 1 and 3 million frames without events for comparison; then a script of one 1 GiB line, which is
-# refused without being held. Needs about 1.5 GB in $TMPDIR.
+# of 10 million events over 2.5 million frames (about 160 MB) and one of 10 million events in
+# shorter lines, with no query (about 130 MB), measures peak resident memory with GNU time, and
+# measures 1 and 3 million frames without events for comparison; then a script of one 1 GiB line,
+# which is refused without being held. Needs about 1.5 GB in $TMPDIR.
 # Usage: bench/replay_memory.sh BUILD_DIR   (exit status 0 goals met, 1 a goal missed, 2 bad setup)
 set -euo pipefail
 replay=${1:?usage: replay_memory.sh BUILD_DIR}/orvanta-replay
@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 # Right pressed and released, then Left pressed and released, at the four queries of every frame.
 awk 'BEGIN { for (f = 1; f <= 2500000; f++) printf "%d.1 down 39\n%d.2 up 39\n%d.3 down 37\n%d.4 up 37\n", f, f, f, f }' >"$work/script"
 script_kb=$(($(stat -c %s "$work/script") / 1024))
-# Ten events a frame, each line as short as a line can be ("7 up 39").
+# Ten events a frame in lines with no query ("7 up 39"): the memory is the events', not the text's.
 awk 'BEGIN { for (f = 1; f <= 1000000; f++) for (i = 0; i < 5; i++) printf "%d down 39\n%d up 39\n", f, f }' >"$work/short"
 short_kb=$(($(stat -c %s "$work/short") / 1024))
 

@@ -147,7 +147,6 @@ int ReadLines(int fd, ScriptParser& parser) {
     if (fd != STDIN_FILENO) close(fd);
     return failed;
   }
-  errno = 0;
   const int failed = FeedLines(file, parser);
   if (fd == STDIN_FILENO) return failed;  // left open: nothing more is read from it
   std::fclose(file);

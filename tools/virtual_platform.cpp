@@ -2,12 +2,10 @@
 // struct at file scope, as the real platforms have, reset for every game.
 #include "tools/virtual_platform.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <iostream>
 
 #include "app/platform/platform.h"
+#include "app/platform/standard_streams.h"
 #include "tools/headless_gl.h"
 
 namespace {
@@ -88,14 +86,9 @@ void SleepUntil(uint32_t tick) {
 void Shutdown() { virt.gl.reset(); }
 
 // The replay tool's platform: its lines carry the tool's name.
-void WriteErrorLine(const std::string& line) { std::cerr << "orvanta-replay: " << line << '\n'; }
+void WriteErrorLine(const std::string& line) { standard_streams::WriteErrorLine("orvanta-replay: ", line); }
 
-bool WriteOutput(const std::string& text, std::string& why) {
-  errno = 0;
-  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return true;
-  why = std::strerror(errno != 0 ? errno : EIO);
-  return false;
-}
+bool WriteOutput(const std::string& text, std::string& why) { return standard_streams::WriteOutput(text, why); }
 
 void GameOver(int) {}
 

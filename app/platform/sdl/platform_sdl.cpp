@@ -22,10 +22,10 @@
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/platform/sdl/icon_pixels.gen.h"
+#include "app/platform/standard_streams.h"
 #include "app/keyboard.h"
 #include "app/pacing.h"
 #include "app/platform/platform.h"
@@ -449,17 +449,9 @@ void Shutdown() {
   }
 }
 
-void WriteErrorLine(const std::string& line) {
-  std::fputs((kErrorLineName + line + "\n").c_str(), stderr);
-  std::fflush(stderr);
-}
+void WriteErrorLine(const std::string& line) { standard_streams::WriteErrorLine(kErrorLineName, line); }
 
-bool WriteOutput(const std::string& text, std::string& why) {
-  errno = 0;
-  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return true;
-  why = std::strerror(errno != 0 ? errno : EIO);
-  return false;
-}
+bool WriteOutput(const std::string& text, std::string& why) { return standard_streams::WriteOutput(text, why); }
 
 void GameOver(int status) { x11::GameOver(status); }
 
