@@ -88,7 +88,7 @@ FrameEnd RunFrame(Game& game, Window& window, Canvas& canvas) {
     game.ball = TBall::Create();
     game.lives -= 1;
     // The last ball: this frame is not presented, so the one before, with "Lives: 0", stays up.
-    if (game.lives < 0) return FrameEnd::kLost;
+    if (game.lives < 0) return FrameEnd::kLastBallLost;
   }
   window.PresentFrame(canvas);
   return window.KeyPresses(kKeyEscape) > 0 ? FrameEnd::kEscape : FrameEnd::kGoOn;
@@ -122,7 +122,7 @@ void WaitAfterLastBall(Window& window) {
 
 FrameEnd PlayFrame(Game& game, Window& window, Canvas& canvas) {
   const FrameEnd end = RunFrame(game, window, canvas);
-  if (end == FrameEnd::kLost) WaitAfterLastBall(window);
+  if (end == FrameEnd::kLastBallLost) WaitAfterLastBall(window);
   return end;
 }
 

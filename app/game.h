@@ -26,7 +26,7 @@ struct Game {
   Tints tints;
 };
 
-enum class FrameEnd { kGoOn, kEscape, kLost };
+enum class FrameEnd { kGoOn, kEscape, kLastBallLost };
 
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
@@ -39,7 +39,7 @@ constexpr int kGameEnded = 0;
 // and the first wall. Returns the canvas for the window's context, live or dark as asked.
 std::unique_ptr<Canvas> OpenGame(Game& game, Window& window, CanvasKind kind);
 
-// One pass of the frame loop, the window told that it begins. kLost: the last ball is gone; that
+// One pass of the frame loop, the window told that it begins. kLastBallLost: the last ball is gone; that
 // frame was not presented, and the wait before the game ends is still to come.
 FrameEnd RunFrame(Game& game, Window& window, Canvas& canvas);
 // The wait after the last ball: the game has ended (kGameEnded), the last presented frame stays up

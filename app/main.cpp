@@ -13,7 +13,7 @@
 #include "app/command_line.h"
 #include "app/game.h"
 #include "app/platform/platform.h"
-#include "app/session.h"
+#include "app/recording/recorded_play.h"
 #include "app/window.h"
 #include "draw/draw.h"
 #include "orvanta_version.h"

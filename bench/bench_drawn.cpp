@@ -12,7 +12,7 @@
 #include <string>
 
 #include "tests/game_setups.h"
-#include "tools/replay.h"
+#include "tools/headless_game.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct Spent {
 
 // One frame, finished: a software renderer defers its work until the frame is flushed, so the
 // swap waits for it, as a real window's frame does before it can be shown.
-void TimedFrame(Replay& replay, Spent& spent) {
+void TimedFrame(HeadlessGame& replay, Spent& spent) {
   const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
   const double wall = Seconds(CLOCK_MONOTONIC);
   replay.Step();
@@ -49,7 +49,7 @@ std::string Renderer() {
 // prompt and panel. From level 5 on the waiting ball strikes one brick in the first frame; the
 // warm-up lets it fade, so the screen measured is the one a waiting player looks at.
 void BM_DrawnFirstScreen(benchmark::State& state) {
-  Replay replay({}, CanvasKind::kLive, [](int32_t) { glFinish(); });
+  HeadlessGame replay({}, CanvasKind::kLive, [](int32_t) { glFinish(); });
   setups::WallOfLevel(replay.game, static_cast<int32_t>(state.range(0)));
   Canvas& canvas = *replay.canvas;
   for (int32_t warmUp = 0; warmUp < 60; ++warmUp) {

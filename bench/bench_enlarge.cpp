@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include "tools/replay.h"
+#include "tools/headless_game.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ double Seconds(clockid_t clock) {
 
 void BM_ShownAtScale(benchmark::State& state) {
   const auto scale = static_cast<int32_t>(state.range(0));
-  Replay replay({}, CanvasKind::kLive, [](int32_t) { glFinish(); }, {}, scale);
+  HeadlessGame replay({}, CanvasKind::kLive, [](int32_t) { glFinish(); }, {}, scale);
   for (int32_t warmUp = 0; warmUp < 60; ++warmUp) replay.Step();
   double cpu = 0.0, wall = 0.0;
   int64_t frames = 0;

@@ -7,15 +7,15 @@
 #include <charconv>
 #include <string>
 
-#include "app/checkpoints.h"
+#include "app/recording/checkpoints.h"
 #include "tests/game_setups.h"
-#include "tools/replay.h"
+#include "tools/headless_game.h"
 
 namespace {
 
 // Keeps the ball in play for ever: the bat is put under the ball before each frame and a lost
 // ball's life is given back, so the wall is struck and cleared as in a long game.
-void KeepPlaying(Replay& replay) {
+void KeepPlaying(HeadlessGame& replay) {
   Game& g = replay.game;
   g.bat.x = std::clamp(static_cast<float>(static_cast<int32_t>(g.ball.x) - 40), 0.0f, 690.0f);
   g.ball.launched = 1;
@@ -23,7 +23,7 @@ void KeepPlaying(Replay& replay) {
 }
 
 void BM_DarkFrames(benchmark::State& state) {
-  Replay replay({});
+  HeadlessGame replay({});
   setups::WallOfLevel(replay.game, static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
     KeepPlaying(replay);
@@ -39,7 +39,7 @@ BENCHMARK(BM_DarkFrames)->Arg(1)->Arg(9);
 // tool takes and compares after every 60th frame of a recording, and the game writes as often
 // when it records: a sixtieth of it is what each frame costs more.
 void BM_Checkpoint(benchmark::State& state) {
-  Replay replay({});
+  HeadlessGame replay({});
   setups::WallOfLevel(replay.game, static_cast<int32_t>(state.range(0)));
   replay.Step();
   const Checkpoint recorded = TakeCheckpoint(replay.game, replay.frame(), FrameEnd::kGoOn);
@@ -54,7 +54,7 @@ BENCHMARK(BM_Checkpoint)->Arg(1)->Arg(9);
 
 // The same frames with the replay tool's per-frame line formatted, as the tool prints them.
 void BM_DarkFramesWithJsonFloats(benchmark::State& state) {
-  Replay replay({});
+  HeadlessGame replay({});
   std::string out;
   char text[32];
   for (auto _ : state) {

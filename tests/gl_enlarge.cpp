@@ -14,7 +14,7 @@
 #include "tests/gl_fixture.h"
 #include "tests/table.h"
 #include "tools/headless_gl.h"
-#include "tools/replay.h"
+#include "tools/headless_game.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ const std::vector<int32_t> kFramesLookedAt = {1, 90};
 std::map<int32_t, std::vector<uint8_t>> ShownFrames(int32_t scale) {
   const int32_t w = kWindowWidth * scale, h = kWindowHeight * scale;
   std::map<int32_t, std::vector<uint8_t>> shown;
-  Replay replay(
+  HeadlessGame replay(
       kLaunch, CanvasKind::kLive,
       [&](int32_t frame) {
         if (std::find(kFramesLookedAt.begin(), kFramesLookedAt.end(), frame) == kFramesLookedAt.end()) return;

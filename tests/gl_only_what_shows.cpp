@@ -21,7 +21,7 @@
 #include "tests/game_setups.h"
 #include "tests/gl_fixture.h"
 #include "tests/table.h"
-#include "tools/replay.h"
+#include "tools/headless_game.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ void RemakePictures(Game& g, Canvas& canvas) {
 
 std::map<int32_t, PixelBuffer> Render(const Scenario& s, Canvas::Fill fill) {
   std::map<int32_t, PixelBuffer> shown;
-  Replay* running = nullptr;
-  Replay replay(s.keys, CanvasKind::kLive, [&](int32_t frame) {
+  HeadlessGame* running = nullptr;
+  HeadlessGame replay(s.keys, CanvasKind::kLive, [&](int32_t frame) {
     if (std::find(s.compared.begin(), s.compared.end(), frame) != s.compared.end())
       shown[frame] = GrabBackBuffer(*running->canvas, 0, 0, 800, 600);
   });

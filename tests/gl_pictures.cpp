@@ -16,7 +16,7 @@
 #include "objects/bricks.h"
 #include "tests/gl_fixture.h"
 #include "tests/game_setups.h"
-#include "tools/replay.h"
+#include "tools/headless_game.h"
 
 namespace {
 
@@ -103,8 +103,8 @@ TEST_F(Pictures, BackgroundCoversTheWindowAtEveryAngle) {
 // A frame as the player sees it, read back at its PresentFrame.
 PixelBuffer FrameAt(int32_t frame, std::vector<KeyEvent> events = {}) {
   PixelBuffer shown;
-  Replay* running = nullptr;
-  Replay replay(std::move(events), CanvasKind::kLive, [&](int32_t f) {
+  HeadlessGame* running = nullptr;
+  HeadlessGame replay(std::move(events), CanvasKind::kLive, [&](int32_t f) {
     if (f == frame) shown = GrabBackBuffer(*running->canvas, 0, 0, 800, 600);
   });
   running = &replay;
@@ -149,7 +149,7 @@ namespace {
 class ShownFrames {
  public:
   explicit ShownFrames(std::vector<int32_t> wanted) : wanted_(std::move(wanted)) {}
-  std::function<void(int32_t)> Grabber(Replay*& replay) {
+  std::function<void(int32_t)> Grabber(HeadlessGame*& replay) {
     return [this, &replay](int32_t frame) {
       if (std::find(wanted_.begin(), wanted_.end(), frame) != wanted_.end())
         shown[frame].push_back(GrabBackBuffer(*replay->canvas, 0, 0, 800, 600));
@@ -190,8 +190,8 @@ TEST(Frames, FreshlyOpenedWindowShowsBlackInBothBuffers) {
 
 TEST(Frames, NewWallIsDrawnFromTheFrameAfterTheLevelAdvance) {
   ShownFrames frames({52, 53});
-  Replay* running = nullptr;
-  Replay replay({}, CanvasKind::kLive, frames.Grabber(running));
+  HeadlessGame* running = nullptr;
+  HeadlessGame replay({}, CanvasKind::kLive, frames.Grabber(running));
   running = &replay;
   replay.Step();
   // The last brick, struck in frame 1: it fades in frames 2 to 52 and leaves in frame 52.

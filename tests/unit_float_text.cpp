@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "app/float_text.h"
+#include "app/recording/float_text.h"
 
 namespace {
 

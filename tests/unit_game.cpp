@@ -6,7 +6,7 @@
 #include "draw/runtime_error.h"
 #include "tests/game_setups.h"
 #include "tests/table.h"
-#include "tools/replay.h"
+#include "tools/headless_game.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void PressEnter(std::vector<KeyEvent>& events, int32_t frame) {
 }
 
 TEST(Game, FirstFrameHasTheStartingState) {
-  Replay replay({});
+  HeadlessGame replay({});
   EXPECT_EQ(replay.Step(), FrameEnd::kGoOn);
   const Game& g = replay.game;
   EXPECT_EQ(g.score, 0);
@@ -45,7 +45,7 @@ TEST(Game, FirstFrameHasTheStartingState) {
 TEST(Game, FirstBounceAfter23Moves) {
   std::vector<KeyEvent> events;
   PressEnter(events, 1);
-  Replay replay(events);
+  HeadlessGame replay(events);
   replay.Step();
   EXPECT_EQ(replay.game.ball.launched, 1);
   EXPECT_EQ(replay.game.ball.y, 400.0f);  // launched after this frame's move
@@ -80,7 +80,7 @@ class GameArrowKeys : public ::testing::TestWithParam<ArrowCase> {};
 
 TEST_P(GameArrowKeys, ReachTheBatThroughTheFramesQueries) {
   const ArrowCase& c = GetParam();
-  Replay replay(c.events);
+  HeadlessGame replay(c.events);
   replay.Run(c.frame);
   EXPECT_EQ(replay.game.bat.x, c.batX);
 }
@@ -88,7 +88,7 @@ TEST_P(GameArrowKeys, ReachTheBatThroughTheFramesQueries) {
 INSTANTIATE_TEST_SUITE_P(Table, GameArrowKeys, ::testing::ValuesIn(kArrowCases), tables::RowName());
 
 TEST(Game, PacesSixtyFramesToTheSecond) {
-  Replay replay({});
+  HeadlessGame replay({});
   const uint32_t start = virtual_platform::Clock();
   replay.Run(600);
   EXPECT_EQ(virtual_platform::Clock() - start, 10000u);
@@ -116,7 +116,7 @@ class GameEscape : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(GameEscape, EndsTheFrameItIsSeenIn) {
   const EscapeCase& c = GetParam();
-  Replay replay(c.events);
+  HeadlessGame replay(c.events);
   FrameEnd end = replay.Run(10);
   if (c.endsAt == 0) {
     EXPECT_EQ(end, FrameEnd::kGoOn);
@@ -135,7 +135,7 @@ TEST(Game, FourBallsThenTheEndThreeSecondsLater) {
   // it moves from L + 1 and its top passes 600 after 29 moves (400 + 7 * 29 = 603).
   std::vector<KeyEvent> events = {Down(1, 2, kKeyLeft)};
   for (int32_t launch : {1, 31, 61, 91}) PressEnter(events, launch);
-  Replay replay(events);
+  HeadlessGame replay(events);
   struct Expect { int32_t frame, lives; };
   for (const Expect& e : std::vector<Expect>{{29, 3}, {30, 2}, {59, 2}, {60, 1}, {90, 0}}) {
     replay.Run(e.frame);
@@ -148,7 +148,7 @@ TEST(Game, FourBallsThenTheEndThreeSecondsLater) {
   replay.Run(119);
   const uint32_t lastPresent = virtual_platform::Clock();
   const int32_t swaps = virtual_platform::SwapCount();
-  EXPECT_EQ(replay.Step(), FrameEnd::kLost);
+  EXPECT_EQ(replay.Step(), FrameEnd::kLastBallLost);
   EXPECT_EQ(replay.frame(), 120);
   EXPECT_EQ(replay.game.lives, -1);
   EXPECT_EQ(virtual_platform::SwapCount(), swaps);  // the last frame is not presented
@@ -156,7 +156,7 @@ TEST(Game, FourBallsThenTheEndThreeSecondsLater) {
 }
 
 TEST(Game, BallAtExactly600IsStillInPlay) {
-  Replay replay({});
+  HeadlessGame replay({});
   replay.Step();
   TBall& ball = replay.game.ball;
   ball.launched = 1, ball.x = 10.0f, ball.y = 593.0f, ball.dy = 7.0f;
@@ -173,7 +173,7 @@ TEST(Game, EnterPressedWhileTheBallFliesIsUsedUp) {
   std::vector<KeyEvent> events = {Down(1, 2, kKeyLeft)};
   PressEnter(events, 1);
   PressEnter(events, 10);  // the ball is in flight: used up by that frame's query
-  Replay replay(events);
+  HeadlessGame replay(events);
   replay.Run(30);
   ASSERT_EQ(replay.game.lives, 2);
   replay.Run(60);
@@ -182,7 +182,7 @@ TEST(Game, EnterPressedWhileTheBallFliesIsUsedUp) {
 }
 
 TEST(Game, LevelAdvancesWhenTheLastBrickHasFaded) {
-  Replay replay({});
+  HeadlessGame replay({});
   replay.Step();
   // One struck brick left, as if struck in frame 1; a ball in flight far from everything.
   Game& g = replay.game;
@@ -202,7 +202,7 @@ TEST(Game, LevelAdvancesWhenTheLastBrickHasFaded) {
 
 TEST(Game, WaitingBallStrikesColumn4Row13FromLevel5) {
   for (int32_t level : {4, 5}) {
-    Replay replay({});
+    HeadlessGame replay({});
     Game& g = replay.game;
     setups::WallOfLevel(g, level);
     replay.Step();
@@ -222,7 +222,7 @@ TEST(Game, WaitingBallStrikesColumn4Row13FromLevel5) {
 }
 
 TEST(Game, BallStraddlingTwoBricksOfAColumnStrikesBothAndGoesOn) {
-  Replay replay({});
+  HeadlessGame replay({});
   replay.Step();
   Game& g = replay.game;
   // Top middle (110, 50) inside row 1, bottom middle (110, 70) inside row 2 of column 1.

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/key_script.h"
+#include "app/recording/key_script.h"
 
 namespace {
 

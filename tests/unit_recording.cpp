@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/checkpoints.h"
+#include "app/recording/checkpoints.h"
 #include "app/quoted.h"
-#include "app/recording.h"
-#include "app/session.h"
-#include "app/state_line.h"
+#include "app/recording/recording.h"
+#include "app/recording/recorded_play.h"
+#include "app/recording/state_line.h"
 #include "objects/keys.h"
-#include "tools/replay.h"
+#include "tools/headless_game.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 // Records `events` played as a script through the game's recording session; returns the last
 // frame's state line.
 std::string Record(std::vector<KeyEvent> events, const std::string& path) {
-  Replay game(std::move(events));
+  HeadlessGame game(std::move(events));
   RecordingWriter writer;
   std::string error;
   EXPECT_TRUE(writer.Create(path, {"orvanta", "9.8.7", "linux"}, error)) << error;
@@ -94,7 +94,7 @@ Watched Watch(const std::string& path, std::function<void(Keyboard&)> player = {
   const std::optional<int32_t> end = RecordingEnd(events, recording);
   CheckpointCheck check(std::move(recording.checkpoints));
   // The player's own keys, if any, come from the virtual platform; the recording's through the window.
-  Replay game({}, CanvasKind::kDark, {}, player ? player : [](Keyboard&) {});
+  HeadlessGame game({}, CanvasKind::kDark, {}, player ? player : [](Keyboard&) {});
   game.window.PlayKeys(ScriptedKeys(std::move(events)));
   Watched watched;
   watched.status = WatchRecording(game.game, game.window, *game.canvas, check, end, watched.mismatch);
@@ -259,7 +259,7 @@ TEST_F(RecordedGame, ThePlayersEscapeEndsTheWatching) {
 TEST(Recording, IsOnDiskOnceASecondOfPlayHasPassed) {
   TempDir dir;
   const std::string path = dir.File("game.txt");
-  Replay game({At(5, 1, EventKind::kDown, kKeyRight)});
+  HeadlessGame game({At(5, 1, EventKind::kDown, kKeyRight)});
   RecordingWriter writer;
   std::string error;
   ASSERT_TRUE(writer.Create(path, {"orvanta", "1.0.0", "linux"}, error)) << error;
@@ -346,7 +346,7 @@ TEST(Recording, EveryStateLineTheGameWritesReadsBack) {
     events.push_back(At(launch + 20, 1, EventKind::kDown, launch % 2 ? kKeyLeft : kKeyRight));
     events.push_back(At(launch + 20 + launch % 40, 1, EventKind::kUp, launch % 2 ? kKeyLeft : kKeyRight));
   }
-  Replay game(events);
+  HeadlessGame game(events);
   FrameEnd end = FrameEnd::kGoOn;
   int32_t lines = 0;
   while (end == FrameEnd::kGoOn) {
@@ -363,7 +363,7 @@ TEST(Recording, EveryStateLineTheGameWritesReadsBack) {
     }
   }
   EXPECT_GT(lines, 1000);
-  EXPECT_EQ(end, FrameEnd::kLost);
+  EXPECT_EQ(end, FrameEnd::kLastBallLost);
 }
 
 }  // namespace

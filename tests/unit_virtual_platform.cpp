@@ -6,7 +6,7 @@
 
 #include "objects/keys.h"
 #include "tests/table.h"
-#include "tools/replay.h"
+#include "tools/headless_game.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class VirtualPlatform : public ::testing::TestWithParam<Case> {};
 
 TEST_P(VirtualPlatform, DeliversEventsInFrameOrderWhateverTheirOrderGiven) {
   const Case& c = GetParam();
-  Replay replay(c.events);
+  HeadlessGame replay(c.events);
   replay.Run(10);
   EXPECT_EQ(replay.game.bat.x, static_cast<float>(kStart + kStep * c.heldFrames));
 }

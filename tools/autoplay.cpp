@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/scripted_keys.h"
+#include "app/recording/scripted_keys.h"
 #include "objects/keys.h"
-#include "tools/replay.h"
+#include "tools/headless_game.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   VirtualPlayer player(walls);
-  Replay game({}, CanvasKind::kDark, {}, [&player](Keyboard& keyboard) { player.Pump(keyboard); });
+  HeadlessGame game({}, CanvasKind::kDark, {}, [&player](Keyboard& keyboard) { player.Pump(keyboard); });
   std::string script = "# A long game played by orvanta-autoplay --clear " + std::to_string(walls) + ".\n";
   game.window.RecordKeys([&script](const KeyEvent& event) { script += PrintEvent(event) + '\n'; });
   FrameEnd end = FrameEnd::kGoOn;
@@ -206,6 +206,6 @@ int main(int argc, char** argv) {
   std::fputs(script.c_str(), stdout);
   const Game& g = game.game;
   std::fprintf(stderr, "orvanta-autoplay: %d frames, level %d, score %d, ended %s\n", game.frame(), g.level, g.score,
-               end == FrameEnd::kLost ? "by the last ball" : "otherwise");
-  return end == FrameEnd::kLost && g.level == walls + 1 ? 0 : 1;
+               end == FrameEnd::kLastBallLost ? "by the last ball" : "otherwise");
+  return end == FrameEnd::kLastBallLost && g.level == walls + 1 ? 0 : 1;
 }

@@ -35,16 +35,16 @@
 #include <string>
 #include <vector>
 
-#include "app/checkpoints.h"
-#include "app/key_script.h"
+#include "app/recording/checkpoints.h"
+#include "app/recording/key_script.h"
 #include "app/platform/platform.h"
 #include "app/quoted.h"
-#include "app/recording.h"
-#include "app/state_line.h"
+#include "app/recording/recording.h"
+#include "app/recording/state_line.h"
 #include "orvanta_version.h"
 #include "tools/changed_rule.h"
 #include "tools/png.h"
-#include "tools/replay.h"
+#include "tools/headless_game.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ int Run(const Options& options) {
                                   RecordingEnd(script.events, script.recording).value_or(noLimit));
   CheckpointCheck check(std::move(script.recording.checkpoints));
   std::map<int32_t, std::string> pending = options.pngs;
-  Replay* running = nullptr;
+  HeadlessGame* running = nullptr;
   auto onSwap = [&](int32_t frame) {
     const auto wanted = pending.find(frame);
     if (wanted == pending.end()) return;
@@ -242,7 +242,7 @@ int Run(const Options& options) {
       throw Failure(3, "cannot write frame " + std::to_string(frame) + " to " + Quoted(wanted->second) + ": " + error);
     pending.erase(wanted);
   };
-  Replay replay(std::move(script.events), options.pngs.empty() ? CanvasKind::kDark : CanvasKind::kLive, onSwap);
+  HeadlessGame replay(std::move(script.events), options.pngs.empty() ? CanvasKind::kDark : CanvasKind::kLive, onSwap);
   running = &replay;
   if (!options.recordTo.empty()) replay.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
 

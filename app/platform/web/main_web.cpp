@@ -16,17 +16,17 @@
 #include <string_view>
 #include <vector>
 
-#include "app/checkpoints.h"
+#include "app/recording/checkpoints.h"
 #include "app/game.h"
-#include "app/key_script.h"
+#include "app/recording/key_script.h"
 #include "app/keyboard.h"
 #include "app/platform/platform.h"
 #include "app/platform/web/page.h"
 #include "app/platform/web/web_platform.h"
 #include "app/quoted.h"
-#include "app/recording.h"
-#include "app/scripted_keys.h"
-#include "app/state_line.h"
+#include "app/recording/recording.h"
+#include "app/recording/scripted_keys.h"
+#include "app/recording/state_line.h"
 #include "app/window.h"
 #include "draw/draw.h"
 
@@ -39,7 +39,7 @@ constexpr const char* kScriptOverLine = "Game over \u2014 the script has been pl
 constexpr double kFullSpeedSliceMs = 40.0;
 
 // One game from its start-up to its end: a fresh one is what a new process would start.
-struct Session {
+struct PageGame {
   Game game;  // bricks starts as an empty list, the tints at their fixed first state
   Window window;
   std::unique_ptr<Canvas> canvas;
@@ -62,7 +62,7 @@ struct Script {
 
 struct PageLoop {
   Phase phase = Phase::kIdle;
-  std::unique_ptr<Session> session;
+  std::unique_ptr<PageGame> current;
   std::optional<Script> script;
   bool trace = false;
   bool fullSpeed = false;
@@ -74,8 +74,8 @@ PageLoop loop;
 
 // The pictures' textures and the canvas go; the context stays with the page's canvas element,
 // which keeps showing the last frame drawn onto it.
-void EndSession() {
-  Session* s = loop.session.get();
+void EndPageGame() {
+  PageGame* s = loop.current.get();
   if (s == nullptr) return;
   if (s->canvas) {
     FreeImage(*s->canvas, s->game.brickImage);
@@ -83,20 +83,20 @@ void EndSession() {
     s->canvas.reset();
   }
   platform::Shutdown();
-  loop.session.reset();
+  loop.current.reset();
 }
 
 // A runtime error of the layers below: one line in place of the game, and nothing more runs.
 void Fail(const std::string& line) {
-  EndSession();
+  EndPageGame();
   platform::WriteErrorLine(line);
   loop.phase = Phase::kStopped;
 }
 
-void StartSession() {
+void StartPageGame() {
   page::ShowLine("");
-  loop.session = std::make_unique<Session>();
-  Session& s = *loop.session;
+  loop.current = std::make_unique<PageGame>();
+  PageGame& s = *loop.current;
   if (loop.script) s.window.PlayKeys(ScriptedKeys(std::move(loop.script->events)));
   try {
     s.canvas = OpenGame(s.game, s.window, loop.fullSpeed ? CanvasKind::kDark : CanvasKind::kLive);
@@ -111,7 +111,7 @@ void StartSession() {
 }
 
 void EndGame() {
-  EndSession();
+  EndPageGame();
   if (loop.script) {
     // The script's game is what was asked for; another would have no keys.
     page::ShowLine(kScriptOverLine);
@@ -125,7 +125,7 @@ void EndGame() {
   loop.phase = Phase::kOver;
 }
 
-void TraceFrame(const Session& s, FrameEnd end) {
+void TraceFrame(const PageGame& s, FrameEnd end) {
   loop.line.clear();
   AppendStateLine(loop.line, s.game, s.window.frame(), end, WallInLine::kLeftOut);
   loop.line.pop_back();  // console.log ends the line itself
@@ -134,7 +134,7 @@ void TraceFrame(const Session& s, FrameEnd end) {
 
 // After a scripted frame: false when the game is not to go on, the script's end come or one of a
 // recording's checkpoints not passed (one line on the page and in the console, as any failure).
-bool ScriptGoesOn(const Session& s, FrameEnd end) {
+bool ScriptGoesOn(const PageGame& s, FrameEnd end) {
   std::string mismatch;
   if (!loop.script->check.AfterFrame(s.game, s.window.frame(), end, mismatch)) {
     Fail(mismatch);
@@ -150,7 +150,7 @@ bool ScriptGoesOn(const Session& s, FrameEnd end) {
 // One frame, when the schedule says it is due. False when nothing more is to run in this callback.
 bool RunDueFrame() {
   if (web::Sleeping()) return false;
-  Session& s = *loop.session;
+  PageGame& s = *loop.current;
   FrameEnd end = FrameEnd::kGoOn;
   try {
     end = PlayFrame(s.game, s.window, *s.canvas);
@@ -160,9 +160,9 @@ bool RunDueFrame() {
   }
   if (loop.trace) TraceFrame(s, end);
   if (loop.script && !ScriptGoesOn(s, end)) return false;
-  if (end != FrameEnd::kLost) page::FramePresented(s.window.frame());
+  if (end != FrameEnd::kLastBallLost) page::FramePresented(s.window.frame());
   // After the last ball PlayFrame's wait has set the platform's sleep to three seconds on.
-  if (end == FrameEnd::kLost) loop.phase = Phase::kLastBall;
+  if (end == FrameEnd::kLastBallLost) loop.phase = Phase::kLastBall;
   if (end == FrameEnd::kEscape) EndGame();
   return loop.phase == Phase::kPlaying;
 }
@@ -189,7 +189,7 @@ EM_BOOL OnAnimationFrame(double, void*) {
       break;
     case Phase::kOver:
       platform::PumpMessages(loop.afterGame);
-      if (loop.afterGame.TakePresses(kKeyEnter) > 0) StartSession();
+      if (loop.afterGame.TakePresses(kKeyEnter) > 0) StartPageGame();
       break;
     case Phase::kIdle:
     case Phase::kStopped:
@@ -201,7 +201,7 @@ EM_BOOL OnAnimationFrame(double, void*) {
 void Play(bool trace) {
   loop.trace = trace;
   if (loop.fullSpeed) web::UseVirtualClock();
-  StartSession();
+  StartPageGame();
   if (loop.phase != Phase::kStopped) emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
 }
 

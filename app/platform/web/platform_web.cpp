@@ -19,7 +19,7 @@
 #include "app/platform/web/vk_map_web.h"
 #include "app/platform/web/web_platform.h"
 #include "app/window_scale.h"
-#include "app/scripted_keys.h"  // Deliver
+#include "app/recording/scripted_keys.h"  // Deliver
 #include "objects/keys.h"
 
 namespace {

@@ -12,19 +12,19 @@
 #include "draw/draw.h"
 #include "tools/virtual_platform.h"
 
-class Replay {
+class HeadlessGame {
  public:
   // kLive: draw on real OpenGL into an offscreen buffer; kDark: nothing is drawn. The game's keys
   // come from `events`, or, when `onPump` is given, from the virtual player it stands for, in
   // place of the system's key events. `scale`: the window's, which makes the offscreen buffer that
   // many times larger and every frame shown enlarged into it. Throws RuntimeError when the
   // offscreen context cannot be made.
-  explicit Replay(std::vector<KeyEvent> events, CanvasKind kind = CanvasKind::kDark,
+  explicit HeadlessGame(std::vector<KeyEvent> events, CanvasKind kind = CanvasKind::kDark,
                   std::function<void(int32_t frame)> onSwap = {},
                   std::function<void(Keyboard& keyboard)> onPump = {}, int32_t scale = 1);
-  ~Replay();
-  Replay(const Replay&) = delete;
-  Replay& operator=(const Replay&) = delete;
+  ~HeadlessGame();
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
 
   // Runs the next pass of the frame loop; after the last ball it also makes the final wait.
   FrameEnd Step();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/key_script.h"
+#include "app/recording/key_script.h"
 
 // The last frame a recording plays: the later of its last checkpoint and its last event (0 when it
 // has neither). A complete recording's last checkpoint is the frame its game ended in; a recording

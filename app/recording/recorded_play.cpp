@@ -1,6 +1,6 @@
 // Recording and watching around the game's own frames. Messages are still taken only inside the
 // game's keyboard queries; nothing here asks the system for anything but the clock.
-#include "app/session.h"
+#include "app/recording/recorded_play.h"
 
 #include "app/platform/platform.h"
 #include "objects/keys.h"
@@ -14,7 +14,7 @@ int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& wr
     const std::string failure = writer.TakeFailure();
     if (!failure.empty()) platform::WriteErrorLine(failure + "; the game goes on unrecorded");
   }
-  if (end == FrameEnd::kLost) WaitAfterLastBall(window);
+  if (end == FrameEnd::kLastBallLost) WaitAfterLastBall(window);
   return kGameEnded;
 }
 
@@ -28,6 +28,6 @@ int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& 
     // the game it holds.
     if (window.TakePlayerPresses(kKeyEscape) > 0) return kGameEnded;
   }
-  if (end == FrameEnd::kLost) WaitAfterLastBall(window);
+  if (end == FrameEnd::kLastBallLost) WaitAfterLastBall(window);
   return kGameEnded;
 }

@@ -2,7 +2,7 @@
 // path would bring the C++ library's locales into the exe. Written through a string of their own
 // and handed to the file in one write a second, so a write that fails is seen at once with the
 // system's reason.
-#include "app/recording.h"
+#include "app/recording/recording.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/checkpoints.h"
+#include "app/recording/checkpoints.h"
 #include "app/platform/platform.h"
 #include "app/quoted.h"
 

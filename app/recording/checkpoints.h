@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "app/key_script.h"
+#include "app/recording/key_script.h"
 
 // The exit status of a run that met a checkpoint its game does not pass, the game's and the replay
 // tool's alike: taken by neither for anything else.

@@ -1,11 +1,11 @@
 // A game on the virtual platform, started and stepped through the game's own functions, so the
 // replay tool and the tests run exactly what the player runs: the script's keys reach the game
 // through the window layer, as a recording's do in the real window.
-#include "tools/replay.h"
+#include "tools/headless_game.h"
 
 #include "app/platform/platform.h"
 
-Replay::Replay(std::vector<KeyEvent> events, CanvasKind kind, std::function<void(int32_t frame)> onSwap,
+HeadlessGame::HeadlessGame(std::vector<KeyEvent> events, CanvasKind kind, std::function<void(int32_t frame)> onSwap,
                std::function<void(Keyboard& keyboard)> onPump, int32_t scale) {
   // The events move into the cursor: held once, however long the script.
   if (!onPump) window.PlayKeys(ScriptedKeys(std::move(events)));
@@ -19,18 +19,18 @@ Replay::Replay(std::vector<KeyEvent> events, CanvasKind kind, std::function<void
   canvas = OpenGame(game, window, kind);
 }
 
-Replay::~Replay() {
+HeadlessGame::~HeadlessGame() {
   // The canvas's textures belong to the GL context, which goes with the platform.
   canvas.reset();
   platform::Shutdown();
 }
 
-FrameEnd Replay::Step() {
+FrameEnd HeadlessGame::Step() {
   virtual_platform::BeginFrame(window.frame() + 1);
   return PlayFrame(game, window, *canvas);
 }
 
-FrameEnd Replay::Run(int32_t frames) {
+FrameEnd HeadlessGame::Run(int32_t frames) {
   FrameEnd end = FrameEnd::kGoOn;
   while (end == FrameEnd::kGoOn && frame() < frames) end = Step();
   return end;

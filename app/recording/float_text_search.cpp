@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/float_text.h"
+#include "app/recording/float_text.h"
 
 namespace {
 

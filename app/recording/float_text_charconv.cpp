@@ -1,7 +1,7 @@
 // The state line's floats through std::to_chars (see float_text.h); the desktop's C++ library has it.
 #include <charconv>
 
-#include "app/float_text.h"
+#include "app/recording/float_text.h"
 
 void AppendFloatText(std::string& out, float value) {
   char text[32];

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "app/checkpoints.h"
+#include "app/recording/checkpoints.h"
 #include "app/game.h"
-#include "app/recording.h"
+#include "app/recording/recording.h"
 #include "app/window.h"
 
 // Plays until the game ends; the window's key events must already go to `writer`, which gets the

@@ -1,13 +1,13 @@
 // The state line: see state_line.h. Built by appending, so the replay tool's hundreds of
 // thousands of lines a second cost no allocation each.
-#include "app/state_line.h"
+#include "app/recording/state_line.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
 
-#include "app/float_text.h"
+#include "app/recording/float_text.h"
 
 namespace {
 
@@ -109,7 +109,7 @@ void AppendStateLine(std::string& out, const Game& g, int32_t frame, FrameEnd en
   put(g.ball.x), put(g.ball.y), put(g.ball.dx), put(g.ball.dy), put(g.ball.launched);
   put(g.bricks.Count()), put(g.bg.angle);
   out += field->before;
-  out += kEnds[end == FrameEnd::kEscape ? 1 : end == FrameEnd::kLost ? 2 : 0];
+  out += kEnds[end == FrameEnd::kEscape ? 1 : end == FrameEnd::kLastBallLost ? 2 : 0];
   if (wall == WallInLine::kListed) AppendWall(out, g.bricks);
   out += "}\n";
 }

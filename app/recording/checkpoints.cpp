@@ -1,10 +1,10 @@
 // Checkpoints taken and checked. The wall goes into a checkpoint as a digest, not listed: a
 // checkpoint a second costs a line of about 150 bytes, however deep the wall.
-#include "app/checkpoints.h"
+#include "app/recording/checkpoints.h"
 
 #include <cstring>
 
-#include "app/state_line.h"
+#include "app/recording/state_line.h"
 
 namespace {
 

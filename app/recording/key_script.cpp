@@ -1,11 +1,11 @@
 // The key script's parser and printer. Every line is checked before anything runs, and the first
 // bad one is named with its number and what is wrong.
-#include "app/key_script.h"
+#include "app/recording/key_script.h"
 
 #include <charconv>
 
 #include "app/quoted.h"
-#include "app/state_line.h"
+#include "app/recording/state_line.h"
 
 namespace {
 
