@@ -205,18 +205,18 @@ struct X11State {
   ::Window window = 0;
   X11Activation activation;
 };
-X11State x11;
+X11State state;  // the glue's one state: Xlib's handlers reach it only as a global
 
-std::string Refused(const std::string& request) { return "the X server refused " + request + ": " + x11.error.text; }
+std::string Refused(const std::string& request) { return "the X server refused " + request + ": " + state.error.text; }
 
 // Describing the error inside the handler is what Xlib's own does; naming its request would need
 // the server, which a handler must not ask.
 void Report(Display* display, const XErrorEvent& event) {
-  if (x11.keepErrors && x11.error.seen) return;
-  x11.error = {true, display, event.request_code, event.minor_code, ""};
-  x11.xlib.GetErrorText(display, event.error_code, x11.error.text, sizeof x11.error.text);
-  if (x11.keepErrors) return;
-  platform::WriteErrorLine(Refused("request " + std::to_string(x11.error.request) + "." + std::to_string(x11.error.minor)));
+  if (state.keepErrors && state.error.seen) return;
+  state.error = {true, display, event.request_code, event.minor_code, ""};
+  state.xlib.GetErrorText(display, event.error_code, state.error.text, sizeof state.error.text);
+  if (state.keepErrors) return;
+  platform::WriteErrorLine(Refused("request " + std::to_string(state.error.request) + "." + std::to_string(state.error.minor)));
   _exit(255);  // as after any runtime error of the layers below the game
 }
 
@@ -228,12 +228,12 @@ int OnXError(Display* display, XErrorEvent* event) {
 // Once the game has ended, the display going away takes nothing from it: the process ends at once
 // with the game's status, and nothing more is said. Nothing that might talk to the display again
 // (exit handlers included) may run.
-[[noreturn]] void EndAsTheGameEnded() { _exit(*x11.endStatus); }
+[[noreturn]] void EndAsTheGameEnded() { _exit(*state.endStatus); }
 
 // Xlib calls this when the connection breaks (the X server ended, say), and ends the process
 // itself if it returns. So it ends the game here, with its line, as the rules would not have.
 int OnDisplayLost(Display*) {
-  if (x11.endStatus) EndAsTheGameEnded();
+  if (state.endStatus) EndAsTheGameEnded();
   platform::WriteErrorLine("the display was lost");
   _exit(255);  // as after any runtime error of the layers below the game
 }
@@ -254,26 +254,26 @@ timespec Until(const timespec& deadline) {
 namespace x11 {
 
 void InstallErrorHandlers() {
-  if (!x11.xlib.Load()) return;  // no libX11: SDL cannot use X11 either
-  x11.xlib.SetErrorHandler(OnXError);
-  x11.xlib.SetIOErrorHandler(OnDisplayLost);
+  if (!state.xlib.Load()) return;  // no libX11: SDL cannot use X11 either
+  state.xlib.SetErrorHandler(OnXError);
+  state.xlib.SetIOErrorHandler(OnDisplayLost);
 }
 
 void TreatErrors(Errors errors) {
-  x11.keepErrors = errors == Errors::kKept || x11.endStatus.has_value();
-  x11.error.seen = false;
+  state.keepErrors = errors == Errors::kKept || state.endStatus.has_value();
+  state.error.seen = false;
 }
 
 void GameOver(int status) {
-  x11.endStatus = status;
-  x11.keepErrors = true;  // a request refused now ends nothing: nobody takes the error
+  state.endStatus = status;
+  state.keepErrors = true;  // a request refused now ends nothing: nobody takes the error
 }
 
 bool SleepWatchingDisplay(const timespec& deadline) {
-  if (!x11.attached || !x11.endStatus) return false;
+  if (!state.attached || !state.endStatus) return false;
   // POLLRDHUP alone: the events waiting to be read do not wake the sleep, the server closing the
   // connection does (POLLHUP and POLLERR always do).
-  pollfd connection{ConnectionNumber(x11.display), POLLRDHUP, 0};
+  pollfd connection{ConnectionNumber(state.display), POLLRDHUP, 0};
   for (timespec left = Until(deadline); left.tv_sec > 0 || left.tv_nsec > 0; left = Until(deadline)) {
     connection.revents = 0;
     if (ppoll(&connection, 1, &left, nullptr) < 0) {
@@ -287,52 +287,52 @@ bool SleepWatchingDisplay(const timespec& deadline) {
 }
 
 std::string TakeError() {
-  if (x11.attached) x11.xlib.Sync(x11.display, False);
-  if (!x11.error.seen) return {};
-  x11.error.seen = false;
-  return Refused(RequestName(x11.xlib, x11.error.display, x11.error.request, x11.error.minor));
+  if (state.attached) state.xlib.Sync(state.display, False);
+  if (!state.error.seen) return {};
+  state.error.seen = false;
+  return Refused(RequestName(state.xlib, state.error.display, state.error.request, state.error.minor));
 }
 
 void Attach(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  x11.attached = x11.xlib.SetErrorHandler && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
-  if (!x11.attached) return;
-  x11.display = info.info.x11.display;
-  x11.window = info.info.x11.window;
-  x11.activation = X11Activation();
-  OfferOnlyMoveAndClose(x11.xlib, x11.display, x11.window);
+  state.attached = state.xlib.SetErrorHandler && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+  if (!state.attached) return;
+  state.display = info.info.x11.display;
+  state.window = info.info.x11.window;
+  state.activation = X11Activation();
+  OfferOnlyMoveAndClose(state.xlib, state.display, state.window);
   // SDL gives the window no background, so until the first buffer swap the server shows
   // whatever lay beneath (a white desktop, say). Black it is, from the instant it is mapped;
   // in the TrueColor visuals that OpenGL windows get, pixel 0 is black.
-  x11.xlib.SetWindowBackground(x11.display, x11.window, 0);
-  x11.blackBackground = true;
+  state.xlib.SetWindowBackground(state.display, state.window, 0);
+  state.blackBackground = true;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-void Detach() { x11.attached = false; }
+void Detach() { state.attached = false; }
 
-bool ExpectsFrame() { return x11.attached && WindowManagerRuns(x11.xlib, x11.display, DefaultRootWindow(x11.display)); }
+bool ExpectsFrame() { return state.attached && WindowManagerRuns(state.xlib, state.display, DefaultRootWindow(state.display)); }
 
 std::optional<double> DesktopScale() {
-  if (!x11.attached) return std::nullopt;
+  if (!state.attached) return std::nullopt;
   constexpr double kBaseDpi = 96.0;  // what X desktops scale from, as Windows does
-  return XftDpi(ResourceText(x11.xlib, x11.display)).value_or(kBaseDpi) / kBaseDpi;
+  return XftDpi(ResourceText(state.xlib, state.display)).value_or(kBaseDpi) / kBaseDpi;
 }
 
 void AfterSwap() {
-  if (!x11.attached || !x11.blackBackground) return;
-  x11.xlib.SetWindowBackgroundPixmap(x11.display, x11.window, None);
-  x11.blackBackground = false;
+  if (!state.attached || !state.blackBackground) return;
+  state.xlib.SetWindowBackgroundPixmap(state.display, state.window, None);
+  state.blackBackground = false;
 }
 
-bool FollowsActivation() { return x11.attached; }
+bool FollowsActivation() { return state.attached; }
 
 void See(const SDL_SysWMmsg& message, Keyboard& keyboard) {
-  if (x11.attached && message.subsystem == SDL_SYSWM_X11) x11.activation.See(message.msg.x11.event, x11.window, keyboard);
+  if (state.attached && message.subsystem == SDL_SYSWM_X11) state.activation.See(message.msg.x11.event, state.window, keyboard);
 }
 
-bool RepeatPending() { return x11.attached && x11.activation.RepeatPending(); }
+bool RepeatPending() { return state.attached && state.activation.RepeatPending(); }
 
 }  // namespace x11
 
