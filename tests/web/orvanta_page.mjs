@@ -4,10 +4,12 @@
 import { serve } from "./browser.mjs";
 
 // Runs in the page before its own scripts: notes each "orvanta-frame" (the frame number and when),
-// and keeps the canvas's pixels of the frames asked for in window.orvantaWanted, read while the
-// canvas still holds them.
+// keeps the canvas's pixels of the frames asked for in window.orvantaWanted, read while the canvas
+// still holds them, and notes the directive of each content security policy violation.
 const kWatcher = `
 window.orvantaFrames = [];
+window.orvantaViolations = [];
+document.addEventListener("securitypolicyviolation", (e) => orvantaViolations.push(e.effectiveDirective));
 window.orvantaGrabs = [];
 window.orvantaWanted = window.orvantaWanted || [];
 window.orvantaKeys = [];
@@ -35,12 +37,12 @@ export async function startServer(webBuild, ...folders) {
 }
 
 // A new tab on the page with `query` ("?trace", "?script=a.txt&trace"); `grab` lists the frames
-// whose pixels to keep.
-export async function openGame(browser, server, query = "", grab = []) {
+// whose pixels to keep; `folder` is where on the server the page is ("/game"), the top by default.
+export async function openGame(browser, server, query = "", grab = [], folder = "") {
   const page = await browser.newPage();
   await page.addInitScript(`window.orvantaWanted = ${JSON.stringify(grab)};` + kWatcher);
   await page.send("Page.bringToFront");
-  await page.goto(`${server.origin}/orvanta.html${query}`);
+  await page.goto(`${server.origin}${folder}/orvanta.html${query}`);
   return page;
 }
 

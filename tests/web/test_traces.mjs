@@ -129,9 +129,9 @@ test("a bad script is one line on the page and in the console, and nothing plays
   const cases = [
     { name: "bad.txt", line: /^cannot play the script 'bad\.txt': line 3: unknown event 'jump'/ },
     { name: "missing.txt", line: /^cannot read the script 'missing\.txt': HTTP 404$/ },
-    // Never fetched: a script comes from beside the page only.
-    { name: "//example.invalid/a.txt", line: /^the script must be served beside the page/ },
-    { name: "https://example.invalid/a.txt", line: /^the script must be served beside the page/ },
+    // Never fetched: a script comes from beside the page only (test_policy.mjs has every form).
+    { name: "//example.invalid/a.txt", line: /^cannot play the script '\/\/example\.invalid\/a\.txt': a script is a file beside the page/ },
+    { name: "https://example.invalid/a.txt", line: /^cannot play the script 'https:\/\/example\.invalid\/a\.txt': a script is a file beside the page/ },
   ];
   for (const c of cases) {
     const page = await openGame(browser, server, `?script=${encodeURIComponent(c.name)}&trace`);

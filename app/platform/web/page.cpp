@@ -1,4 +1,4 @@
-// The calls into the page's JavaScript (orvanta.html defines Module.page). Nothing else in the
+// The calls into the page's JavaScript (orvanta-page.js defines Module.page). Nothing else in the
 // game reaches the page.
 #include "app/platform/web/page.h"
 

@@ -1,5 +1,5 @@
 // The page around the game: its status line, the console, and the event that tells the page's
-// scripts a frame is on the canvas. Each call reaches the JavaScript of orvanta.html.
+// scripts a frame is on the canvas. Each call reaches the page's script, orvanta-page.js.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,0 +1,97 @@
+"use strict";
+// The page's part: what to play (the query), the script fetched from beside the page, the status
+// line, and the "orvanta-frame" event the game dispatches on the canvas after each frame it shows.
+// A file of its own, not inline, so the page's policy can allow scripts from its own server only.
+(function () {
+  const canvas = document.getElementById("game");
+  const line = document.getElementById("line");
+  const query = new URLSearchParams(location.search);
+  const trace = query.has("trace") ? 1 : 0;
+  const fast = query.has("fast") ? 1 : 0;
+
+  function showLine(text) {
+    line.textContent = text;
+    line.className = "";
+  }
+  // In place of the game, and the same line in the console.
+  function showError(text) {
+    canvas.style.display = "none";
+    line.textContent = text;
+    line.className = "error";
+    console.error(text);
+  }
+
+  // As the game's own lines show a name: between single quotes, its first 60 characters, a control
+  // character as its code so a name cannot break the line.
+  function quoted(name) {
+    const shown = (name.length > 60 ? name.slice(0, 60) : name).replace(/[\x00-\x1f\x7f-\x9f\u2028\u2029]/g, (c) => {
+      const code = c.charCodeAt(0);
+      return code < 0x100 ? "\\x" + code.toString(16).padStart(2, "0") : "\\u" + code.toString(16);
+    });
+    return "'" + shown + (name.length > 60 ? "..." : "") + "'";
+  }
+
+  // A script is a file in the page's own folder, named plainly: ASCII letters, digits, '.', '-' and
+  // '_', not starting with '.'. No separator, no '..', no scheme, query or percent sign can get in,
+  // so the name cannot reach another folder of the server, nor another server.
+  const kPlainName = /^[A-Za-z0-9_-][A-Za-z0-9._-]*$/;
+
+  async function fetchScript(name) {
+    if (!kPlainName.test(name)) {
+      throw new Error("cannot play the script " + quoted(name) +
+        ": a script is a file beside the page, named with letters, digits, '.', '-' and '_' only, not starting with '.'");
+    }
+    let response;
+    try {
+      response = await fetch(new URL(name, location.href), { cache: "no-store" });
+    } catch (e) {
+      throw new Error("cannot read the script " + quoted(name) + ": " + e.message);
+    }
+    if (!response.ok) {
+      throw new Error("cannot read the script " + quoted(name) + ": HTTP " + response.status);
+    }
+    return response.text();
+  }
+
+  function withUtf8(texts, call) {
+    const pointers = texts.map((text) => Module.allocateUTF8(text));
+    try {
+      call(...pointers);
+    } finally {
+      pointers.forEach((pointer) => Module._free(pointer));
+    }
+  }
+
+  async function start() {
+    const name = query.get("script");
+    if (name === null) {
+      Module._orvanta_play(trace);
+      return;
+    }
+    let text;
+    try {
+      text = await fetchScript(name);
+    } catch (e) {
+      showError(e.message);
+      return;
+    }
+    withUtf8([name, text], (namePointer, textPointer) => Module._orvanta_play_script(namePointer, textPointer, trace, fast));
+  }
+
+  window.Module = {
+    canvas: canvas,
+    page: {
+      showLine: showLine,
+      showError: showError,
+      framePresented: (frame) => canvas.dispatchEvent(new CustomEvent("orvanta-frame", { detail: frame })),
+      showCanvas: (width, height) => {
+        canvas.style.width = width + "px";
+        canvas.style.height = height + "px";
+      },
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    postRun: [() => start()],  // after main(), which starts the platform
+    onAbort: (what) => showError("the game stopped: " + what),
+  };
+})();
