@@ -6,16 +6,16 @@
 #   tests/cli/test_recordings.sh        the long game's end: its last frame, score and level
 #   docs/first-frame.png, docs/struck-brick.png   the README's pictures (tools/screenshots.sh)
 # With the rules unchanged it changes nothing. It builds the two tools it needs first.
-# Usage: tools/remake_fixtures.sh [BUILD_DIR]   (build/ by default; a build configured with
-# -DORVANTA_TESTS=ON). Exit status: 0 remade; 1 the virtual player no longer plays its game through
-# under the new rules (its line says how the game ended: teach it in tools/autoplay.cpp), or a
-# recording could not be played again; 2 a bad command line or a build folder without the tests;
-# 3 the build failed.
+# Usage: tools/remake_fixtures.sh [BUILD_DIR]   (from anywhere; the repository's build/ by default,
+# a build configured with -DORVANTA_TESTS=ON).
+# Exit status: 0 remade; 1 the virtual player no longer plays its game through under the new rules
+# (its line says how the game ended: teach it in tools/autoplay.cpp), or a recording could not be
+# played again; 2 a bad command line or a build folder without the tests; 3 the build failed.
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
 say() { echo "remake_fixtures: $*" >&2; }
 if (($# > 1)); then say "usage: tools/remake_fixtures.sh [BUILD_DIR]"; exit 2; fi
-build=${1:-build}
+build=$(realpath -m "${1:-$(dirname "${BASH_SOURCE[0]}")/../build}")
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
 if ! grep -qs '^ORVANTA_TESTS:BOOL=ON$' "$build/CMakeCache.txt"; then
   say "'$build' is no build configured with the tests: cmake -S . -B $build -DORVANTA_TESTS=ON"
   exit 2
@@ -38,6 +38,7 @@ cp "$work/long_game.txt" "$corpus/long_game.txt"
 # did) played again with --record, which writes the checkpoints of the game the rules now make.
 for rec in "$corpus"/*.rec; do
   header=$(grep -n '^recording ' "$rec" | head -n 1 | cut -d: -f1)
+  if [[ -z $header ]]; then say "$rec has no 'recording' header: it is no recording"; exit 1; fi
   grep -v ' checkpoint ' "$rec" >"$work/keys.txt"
   if ! "$replay" --record "$work/made.rec" "$work/keys.txt" >/dev/null 2>"$work/replay.err"; then
     say "$rec was not remade: $(cat "$work/replay.err")"
@@ -55,7 +56,8 @@ if [[ $(grep -c "\^$pinned" "$test_file") != 1 ]]; then
   exit 1
 fi
 old=$(grep -o "\^$pinned" "$test_file" | cut -c2-)
-new=$("$replay" "$corpus/long_game.txt" | tail -n 1 | grep -o "^$pinned")
+new=$("$replay" "$corpus/long_game.txt" | tail -n 1 | grep -o "^$pinned") ||
+  { say "the long game does not end by its last ball: $("$replay" "$corpus/long_game.txt" | tail -n 1)"; exit 1; }
 sed -i "s/\^$pinned/^$new/" "$test_file"
 
 EGL_PLATFORM=surfaceless bash tools/screenshots.sh "$build"
