@@ -5,7 +5,6 @@
 #include "draw/helpers.h"
 
 namespace {
-constexpr float kBatSpeed = 7.0f;
 constexpr float kBatRightmost = 690.0f;  // 800 - the bat's 110
 constexpr float kBallRightmost = 780.0f;  // 800 - the ball's 20
 }  // namespace
@@ -19,8 +18,8 @@ TBat TBat::Create() {
 
 void TBat::Update(KeyQueries& keys) {
   // Both arrows held cancel out: +7 then -7 is exact for the whole numbers x holds.
-  if (keys.KeyHeld(kKeyRight)) x = x + kBatSpeed;
-  if (keys.KeyHeld(kKeyLeft)) x = x - kBatSpeed;
+  if (keys.KeyHeld(kKeyRight)) x = x + kSpeed;
+  if (keys.KeyHeld(kKeyLeft)) x = x - kSpeed;
   if (!(x >= 0.0f)) x = 0.0f;
   if (x > kBatRightmost) x = kBatRightmost;
 }

@@ -13,6 +13,7 @@ class TBat {
 
   static constexpr int32_t kWidth = 110;
   static constexpr int32_t kHeight = 20;
+  static constexpr float kSpeed = 7.0f;  // pixels a frame while an arrow is held
 
   static TBat Create();
   void Update(KeyQueries& keys);

@@ -107,7 +107,7 @@ class VirtualPlayer {
     Steer(game, frame, losing_ ? 0.0f : Target(game));
     // Launched from a bat parked well left of it, the waiting ball falls straight past; else it
     // is launched from a bat waiting under it.
-    const bool ready = losing_ ? game.bat.x < kMissesBelow : std::abs(game.bat.x - Target(game)) < 7.0f;
+    const bool ready = losing_ ? game.bat.x < kMissesBelow : std::abs(game.bat.x - Target(game)) < TBat::kSpeed;
     if (waiting && ready) {
       planned_.push_back({frame, 3, EventKind::kDown, kKeyEnter});
       enterDown_ = true;
@@ -151,9 +151,11 @@ class VirtualPlayer {
   }
 
   // Holds the arrow towards `target`, or none when the bat is there, repeating what stays held.
+  // "There" is within half a step either way, so the bat settles at whatever its speed.
   void Steer(const Game& game, int32_t frame, float target) {
     target = std::clamp(target, 0.0f, 690.0f);
-    const int32_t want = game.bat.x < target - 3.5f ? kKeyRight : game.bat.x > target + 3.5f ? kKeyLeft : 0;
+    const float there = TBat::kSpeed / 2.0f;
+    const int32_t want = game.bat.x < target - there ? kKeyRight : game.bat.x > target + there ? kKeyLeft : 0;
     if (want != held_) {
       if (held_ != 0) planned_.push_back({frame, 1, EventKind::kUp, held_});
       if (want != 0) planned_.push_back({frame, 1, EventKind::kDown, want});

@@ -2,7 +2,7 @@
 # Renders the icon from its one source drawing, assets/icon/orvanta.svg, into everything that
 # carries it, and writes the results into the repository (they are committed, so building the game
 # needs no SVG renderer):
-#   assets/icon/orvanta-N.png   N = 16 24 32 48 64 128 256, the Linux desktop's hicolor sizes
+#   assets/icon/orvanta-{16,24,32,48,64,128,256}.png   the Linux desktop's hicolor sizes
 #   assets/icon/orvanta.ico     the sizes Windows asks for, 16 to 256 (256 stored as PNG)
 #   app/platform/sdl/icon_pixels.gen.h   the 64 px icon as RGBA bytes, the Linux window's icon
 # Usage: tools/make_icons.sh [ROOT]   (from anywhere in the repository; installs rsvg-convert,

@@ -499,7 +499,7 @@ bool RegisterWindowClass(std::string& error) {
   windowClass.lpfnWndProc = WndProc;
   windowClass.hInstance = win32.instance;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  // The icon is resource 1 of app/orvanta.rc. Both sizes are loaded from it, each at the size the
+  // The icon is resource 1 of app/platform/win32/orvanta.rc. Both sizes are loaded from it, each at the size the
   // system draws it (32 for Alt+Tab and the taskbar, 16 for the caption at 100 %), so Windows
   // picks the drawing made for that size instead of shrinking the large one. Not LR_SHARED: a
   // shared load hands back the image first cached under the id whatever size is asked, so the
