@@ -24,7 +24,7 @@ WT_GAME=${ORVANTA_GAME:-$WT_GAME}
 wt_start_x
 ORVANTA_SWAP_LOG="$WT_TMP/swaps" LD_PRELOAD="$WT_BUILD/orvanta-swap-timer.so" wt_start_game
 sleep $((warmup + seconds))
-! wt_game_ended || wt_fail "the game ended early, with status $(wt_game_status)"
+! wt_game_ended || stop "the game ended early, with status $(wt_game_status)"
 
 python3 - "$WT_TMP/swaps" "$warmup" "$seconds" <<'PY'
 import sys

@@ -37,7 +37,7 @@ measure() {
   rm -f "$log"
   LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=${LP_NUM_THREADS:-1} \
     ORVANTA_SWAP_LOG="$log" LD_PRELOAD="$WT_BUILD/orvanta-swap-timer.so" wt_start_game "${game_args[@]}"
-  wt_wait_until 120 swaps_noted || wt_fail "$WT_GAME: no measurement, $(wc -l <"$log" 2>/dev/null || echo 0) frames"
+  desktop_wait_until 120 swaps_noted || stop "$WT_GAME: no measurement, $(wc -l <"$log" 2>/dev/null || echo 0) frames"
   kill "$WT_GAME_PID" 2>/dev/null || true
   wt_wait_game_end 10
   # Lines warm_up and warm_up + measured (0-based): the instants and CPU times that bracket the stretch.

@@ -11,10 +11,8 @@ replay=$1
 game=$2
 autoplay=$3
 corpus=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+CHECK_SUITE=replay CHECK_NAME=recordings
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # expect CASE STATUS: the run just made ended with STATUS, with nothing on stderr when 0 and one
 # line otherwise.
@@ -135,5 +133,4 @@ play --replay "$long"
 expect "orvanta --replay with no display" 255
 grep -q '^orvanta: cannot open the window' "$work/err" || fail "orvanta --replay with no display: $(cat "$work/err")"
 
-echo "recordings cli: $failures failed"
-((failures == 0))
+finish

@@ -41,7 +41,7 @@ if [[ "$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" == "$sourc
 else
   history=0
   release_option=--packages-only
-  left_out history "not a git checkout: left out the source tarball, the second release compared with this one and the tag, which need git history"
+  skip history "not a git checkout: left out the source tarball, the second release compared with this one and the tag, which need git history"
 fi
 dist=$WORK/dist
 if ! (cd "$source_dir" && ORVANTA_BUILD_DIR=$build_root ORVANTA_WIN_BUILD=$win_build ORVANTA_WEB_BUILD=$web_build \
@@ -266,7 +266,7 @@ EOF
 if ((history)); then
   head=$(git -C "$source_dir" rev-parse HEAD)
   if [[ -n "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]]; then
-    left_out reproducible "uncommitted changes: left out the second release compared with this one and the tag (commit, then run again)"
+    skip reproducible "uncommitted changes: left out the second release compared with this one and the tag (commit, then run again)"
   elif ! second_release; then
     fail reproducible "the second release failed: $(tail -n 5 "$WORK/release2.log" 2>/dev/null)"
   else

@@ -51,8 +51,6 @@ source "$here/../checks.sh"
 # The wall of level 1: 7 rows of 30 pixels, 70 bricks across the full width. Until the ball is
 # launched nothing strikes a brick, so every frame's wall is the first frame's.
 readonly WALL_ROWS=210
-# The middle row of the bat (y = 580, 20 pixels high): its round ends are widest there.
-readonly BAT_ROW=590
 readonly BAT_STEP=7
 # What Windows reports for the game's window, asked from a second Windows program (probe.exe).
 readonly WIN32_FRAME=$'client 32 32 800 600\ncaption 1\nsysmenu 1\nsizing 0\nminimize 0\nmaximize 0\nvisible 1\nshown normal'
@@ -123,7 +121,7 @@ make_reference() {
     return 1
   }
   if ! "$replay" --frames 1 --png "1:$WORK/reference.png" >"$WORK/replay.log" 2>&1 ||
-    ! png_rows_rgb "$WORK/reference.png" "$WORK/reference.rgb" 800 "$WALL_ROWS"; then
+    ! convert "$WORK/reference.png" -alpha off -crop "800x$WALL_ROWS+0+0" +repage -depth 8 "$WORK/reference.ppm"; then
     fail reference "orvanta-replay made no frame: $(tail -n2 "$WORK/replay.log")"
     return 1
   fi
@@ -159,10 +157,13 @@ focus_game() {
   xdotool windowactivate --sync "$window_id" >/dev/null 2>&1 || xdotool windowfocus --sync "$window_id"
 }
 
-# Leftmost and rightmost x of the bat on its middle row, from a fresh screenshot.
+# "FIRST LAST", the leftmost and rightmost x of the bat, from a fresh screenshot; "none" when no
+# bat shows.
 bat_span() {
-  grab_rgb "$WORK/bat.rgb" "$client_x" "$((client_y + BAT_ROW))" 800 1 &&
-    python3 "$here/pixels.py" bat "$WORK/bat.rgb" 800 0
+  local span=""
+  desktop_shot "$WORK/bat.ppm" "$client_x" "$client_y" 800 600 &&
+    span=$(python3 "$source_dir/tests/pixels.py" bat "$WORK/bat.ppm" | sed -n 's/.*, x \([0-9]*\) to \([0-9]*\)$/\1 \2/p')
+  echo "${span:-none}"
 }
 
 # Holds `key` for `seconds`, then lets it go.
@@ -178,7 +179,7 @@ check_window() {
     fail window "no window captioned Orvanta within ${WINE_TIMEOUT}s; stderr: $(head -c 300 "$WORK/game.err")"
     return 1
   }
-  read -r client_x client_y client_w client_h <<<"$(window_geometry "$window_id")"
+  read -r client_x client_y client_w client_h <<<"$(desktop_window_geometry "$window_id")"
   # Wine gives the X window manager the client area and lets it draw the frame, so this X
   # window is exactly the Windows client area.
   if [[ "$client_w $client_h" == "800 600" ]]; then
@@ -216,16 +217,14 @@ check_window() {
 check_first_frames() {
   local name=${1:-frames.wall-matches-linux} i result="no screenshot"
   for ((i = 0; i < 40; i++)); do
-    if grab_rgb "$WORK/wall.rgb" "$client_x" "$client_y" 800 "$WALL_ROWS"; then
-      result=$(python3 "$here/pixels.py" diff "$WORK/wall.rgb" "$WORK/reference.rgb" 800 "$WALL_ROWS")
-      if [[ "$result" == "0" ]]; then
-        pass "$name"
-        return 0
-      fi
+    if desktop_shot "$WORK/wall.ppm" "$client_x" "$client_y" 800 "$WALL_ROWS" &&
+      result=$(python3 "$source_dir/tests/pixels.py" matches "$WORK/wall.ppm" "$WORK/reference.ppm" 2>&1); then
+      pass "$name"
+      return 0
     fi
     sleep 0.5
   done
-  fail "$name" "differing pixels (Windows vs Linux): $result"
+  fail "$name" "Windows vs Linux: $result"
 }
 
 # --- Windows as a player meets it: pacing, keys in modal loops, Alt+Enter, the launcher's state --
@@ -272,7 +271,7 @@ check_bat() {
   read -r b0 _ <<<"$before"
   read -r a0 _ <<<"$after"
   if [[ "$before" == none || "$after" == none ]]; then
-    fail bat.moves-right "no bat on row $BAT_ROW (before: $before, after: $after)"
+    fail bat.moves-right "no bat at the bottom (before: $before, after: $after)"
   elif ((a0 > b0 && (a0 - b0) % BAT_STEP == 0)); then
     pass bat.moves-right
   else
@@ -445,8 +444,8 @@ check_launch_state() {
     return 1
   fi
   pass "launch.$how.window"
-  read -r client_x client_y client_w client_h <<<"$(window_geometry "$window_id")"
-  [[ -f "$WORK/reference.rgb" ]] && check_first_frames "launch.$how.wall-matches-linux"
+  read -r client_x client_y client_w client_h <<<"$(desktop_window_geometry "$window_id")"
+  [[ -f "$WORK/reference.ppm" ]] && check_first_frames "launch.$how.wall-matches-linux"
 }
 
 # A window or GL context that cannot be made: one line on standard error, exit status -1 (255).
@@ -518,7 +517,7 @@ part_play() {
   build_probe || fail probe "the probe did not build"
   make_reference
 
-  if ! start_xvfb +extension GLX || ! start_openbox || ! prepare_prefix "$win_build/wineprefix"; then
+  if ! start_desktop || ! prepare_prefix "$win_build/wineprefix"; then
     fail stage "no display or Wine prefix"
     return 1
   fi
@@ -526,7 +525,7 @@ part_play() {
   start_game
   if check_window; then
     check_window_icons
-    [[ -f "$WORK/reference.rgb" ]] && check_first_frames
+    [[ -f "$WORK/reference.ppm" ]] && check_first_frames
     check_frame_rate
     check_bat
     check_focus_switch
@@ -554,14 +553,16 @@ part_play() {
   check_fatal no-display "orvanta: cannot open the window" ""
   stop_wine
 
-  # Without GLX Wine has no OpenGL pixel format to offer.
-  local mark=${#_pids[@]} saved_display=$DISPLAY
-  if start_xvfb -extension GLX; then
+  # Without GLX Wine has no OpenGL pixel format to offer: a second X server, for this alone.
+  local mark
+  mark=$(desktop_mark)
+  if desktop_start_x -extension GLX; then
     check_fatal no-opengl "orvanta: cannot find an OpenGL pixel format" "$DISPLAY"
     stop_wine
+  else
+    fail fatal.no-opengl "no X server without GLX: $DESKTOP_ERROR"
   fi
-  stop_started_since "$mark"
-  export DISPLAY=$saved_display
+  desktop_stop_since "$mark"
 
   check_scale
 }
