@@ -35,9 +35,10 @@ export async function startServer(webBuild, ...folders) {
 }
 
 // A new tab on the page with `query` ("?trace", "?script=a.txt&trace"); `grab` lists the frames
-// whose pixels to keep.
-export async function openGame(browser, server, query = "", grab = []) {
+// whose pixels to keep; `setUp(page)` runs before the page loads (an emulated device, a stand-in).
+export async function openGame(browser, server, query = "", grab = [], setUp = async () => {}) {
   const page = await browser.newPage();
+  await setUp(page);
   await page.addInitScript(`window.orvantaWanted = ${JSON.stringify(grab)};` + kWatcher);
   await page.send("Page.bringToFront");
   await page.goto(`${server.origin}/orvanta.html${query}`);
