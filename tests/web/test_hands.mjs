@@ -4,13 +4,14 @@
 // tells of the pad. On a phone-sized page with touch (the DevTools protocol's
 // Input.dispatchTouchEvent): a finger held at x = 600 brings the bat's middle there and keeps it,
 // a swipe on the game neither scrolls nor zooms the page (one beside the game does scroll it), the
-// footer's line turns to touch, and a tap launches the ball.
+// footer's line turns to touch, and a tap launches the ball. A browser that refuses the Gamepad
+// API plays on with the keyboard without a word.
 //   node test_hands.mjs WEB_BUILD ORVANTA_REPLAY SOURCE_DIR
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { launch } from "./browser.mjs";
-import { openGame, sleep, startServer, states, statusLine, traceLines } from "./orvanta_page.mjs";
+import { Keys, openGame, sleep, startServer, states, statusLine, traceLines } from "./orvanta_page.mjs";
 
 const [webBuild] = process.argv.slice(2);
 let server, browser;
@@ -84,6 +85,7 @@ test("a standard pad: d-pad, stick, dead zone, Start and Back", async () => {
   await button(page, 8, true);
   await page.waitFor(() => traceLines(page).some((line) => line.includes('"end":"escape"')), 20000, "Back ends the game");
   await button(page, 8, false);
+  await page.close();
 });
 
 // The phone: 390 x 844 CSS pixels, touch, the page made taller than the screen so that a
@@ -158,4 +160,22 @@ test("touch on a phone: a held finger steers, a swipe moves nothing, a tap launc
   await touch(page, "touchEnd", []);
   await frames(page, 3);
   assert.equal(states(page).at(-1).ball[4], 1, "the tap launched the ball");
+  await page.close();
+});
+
+// A browser that refuses the Gamepad API (an insecure page: getGamepads throws) plays on with the
+// keyboard, and neither the page's line nor the console says anything of it.
+test("a refused Gamepad API leaves the keyboard playing and says nothing", async () => {
+  const refuse = `Object.defineProperty(Navigator.prototype, "getGamepads", {
+    value: () => { throw new DOMException("not in an insecure context", "SecurityError"); } });`;
+  const page = await openGame(browser, server, "?trace", [], (p) => p.addInitScript(refuse));
+  await page.waitFor(() => traceLines(page).length >= 10, 20000, "the first frames");
+  await page.key("keyDown", Keys.right);
+  const moved = steps(await frames(page, 8));
+  await page.key("keyUp", Keys.right);
+  assert.ok(moved.filter((s) => s === 7).length >= 5, `Right held: steps ${moved}`);
+  assert.equal(await statusLine(page), "");
+  assert.deepEqual(page.exceptions, []);
+  assert.deepEqual(page.console.filter((line) => line.type === "error" || line.type === "warning"), []);
+  await page.close();
 });
