@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "app/keyboard.h"
+#include "app/input_sources.h"
 #include "app/platform/platform.h"
 #include "app/platform/sdl/x_resources.h"
 
@@ -27,16 +27,16 @@ namespace {
 class X11Activation {
  public:
   // Called with every raw X event, before the SDL events that SDL makes of it.
-  void See(const XEvent& event, ::Window own, Keyboard& keyboard) {
+  void See(const XEvent& event, ::Window own, InputSources& sources, Keyboard& keyboard) {
     repeatPending_ = false;  // a verdict holds only for the SDL events of the X event it was made on
     switch (event.type) {
       case FocusIn:
       case FocusOut:
         if (event.xfocus.window != own || !ChangesActivation(event.xfocus)) return;
         if (event.type == FocusIn)
-          keyboard.Activate();
+          sources.Activate(keyboard);
         else
-          keyboard.Deactivate();
+          sources.Deactivate(keyboard);
         heldAtActivation_.reset();  // after FocusIn, the KeymapNotify that follows fills it
         break;
       case KeymapNotify:  // Xlib leaves its window None; the game has one window anyway
@@ -328,8 +328,9 @@ void AfterSwap() {
 
 bool FollowsActivation() { return state.attached; }
 
-void See(const SDL_SysWMmsg& message, Keyboard& keyboard) {
-  if (state.attached && message.subsystem == SDL_SYSWM_X11) state.activation.See(message.msg.x11.event, state.window, keyboard);
+void See(const SDL_SysWMmsg& message, InputSources& sources, Keyboard& keyboard) {
+  if (state.attached && message.subsystem == SDL_SYSWM_X11)
+    state.activation.See(message.msg.x11.event, state.window, sources, keyboard);
 }
 
 bool RepeatPending() { return state.attached && state.activation.RepeatPending(); }
@@ -350,7 +351,7 @@ bool ExpectsFrame() { return false; }
 std::optional<double> DesktopScale() { return std::nullopt; }
 void AfterSwap() {}
 bool FollowsActivation() { return false; }
-void See(const SDL_SysWMmsg&, Keyboard&) {}
+void See(const SDL_SysWMmsg&, InputSources&, Keyboard&) {}
 bool RepeatPending() { return false; }
 }  // namespace x11
 

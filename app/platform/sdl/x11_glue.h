@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+class InputSources;
 class Keyboard;
 
 namespace x11 {
@@ -54,8 +55,9 @@ void AfterSwap();
 
 // Whether the activation is followed in the raw X events (see See) rather than in SDL's focus events.
 bool FollowsActivation();
-// Called with every raw X event, before the SDL events that SDL makes of it.
-void See(const SDL_SysWMmsg& message, Keyboard& keyboard);
+// Called with every raw X event, before the SDL events that SDL makes of it; the activation goes
+// to `keyboard` through `sources`, which let go of every holder's keys with it.
+void See(const SDL_SysWMmsg& message, InputSources& sources, Keyboard& keyboard);
 // Whether the SDL key-down now being handled repeats a key held since before activation.
 bool RepeatPending();
 

@@ -21,6 +21,7 @@
 #include "app/recording/key_script.h"
 #include "app/keyboard.h"
 #include "app/platform/platform.h"
+#include "app/platform/web/devices_web.h"
 #include "app/platform/web/page.h"
 #include "app/platform/web/web_platform.h"
 #include "app/quoted.h"
@@ -179,7 +180,14 @@ void RunFrames() {
   }
 }
 
+// Where the pointer steers from: the bat's middle while a game is played.
+std::optional<float> BatMiddle() {
+  if (loop.phase != Phase::kPlaying || !loop.current) return std::nullopt;
+  return loop.current->game.bat.x + static_cast<float>(TBat::kWidth) / 2.0f;
+}
+
 EM_BOOL OnAnimationFrame(double, void*) {
+  web_devices::ReadFrame(BatMiddle());
   switch (loop.phase) {
     case Phase::kPlaying:
       RunFrames();

@@ -1,6 +1,7 @@
 // The platform seam on Windows, with nothing but what Windows ships: user32 for the window and its
 // messages, gdi32 and opengl32 for the WGL context, imm32 to keep input methods out of the window,
-// winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest.
+// winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest; XInput's
+// controllers through the DLL Windows keeps in its system folder, loaded at run time (xinput_win32.cpp).
 // Owns the window, its device and GL contexts, the timer and the display's execution state; knows
 // no rule of play. Sections: the command line, clock and sleep; keys; the fixed size and the scale;
 // the window procedure; the window; OpenGL; text for whoever started the program (a stream, the
@@ -20,11 +21,13 @@
 #include <vector>
 
 #include "app/platform/win32/key_reconcile.h"
+#include "app/input_sources.h"
 #include "app/keyboard.h"
 #include "app/platform/win32/command_words.h"
 #include "app/pacing.h"
 #include "app/platform/platform.h"
 #include "app/platform/win32/work_area.h"
+#include "app/platform/win32/xinput_win32.h"
 #include "app/window_scale.h"
 
 // Newer than some SDKs and MinGW headers; the values are fixed in Windows' ABI.
@@ -59,6 +62,8 @@ struct Win32State {
   bool timerPeriodHeld = false;
   bool active = false;            // this program owns the foreground (WM_ACTIVATEAPP)
   Keyboard* keyboard = nullptr;   // set only while PumpMessages runs
+  InputSources sources;           // the keyboard and the controllers, merged
+  bool padsDue = true;            // a frame has been shown since the controllers were last read
   // The window as the game asked for it: the size of its picture, where the client area goes, the
   // scale asked for (the caption is not kept).
   platform::WindowRequest request{};
@@ -247,11 +252,11 @@ void RecordKey(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
     // Bit 30 is the key's previous state: set on the repeats Windows sends while a key stays down.
     if ((lParam & (1L << 30)) != 0)
-      win32.keyboard->KeyRepeat(code);
+      win32.sources.KeyRepeat(*win32.keyboard, code);
     else
-      win32.keyboard->KeyDown(code);
+      win32.sources.KeyDown(*win32.keyboard, code);
   } else {
-    win32.keyboard->KeyUp(code);
+    win32.sources.KeyUp(*win32.keyboard, code);
   }
 }
 
@@ -414,7 +419,8 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // the key messages themselves; a key let go meanwhile would stay held for ever. Like a
       // switch to another program, and told (and recorded) as one: every key released. (After the
       // loop, PumpMessages reconciles what is held with Windows' own key state as well.)
-      if (win32.keyboard != nullptr) win32.keyboard->Deactivate();
+      // The program stays in front, so the controllers are read on.
+      if (win32.keyboard != nullptr) win32.sources.Interrupt(*win32.keyboard);
       break;
     case WM_ACTIVATEAPP:
       win32.active = wParam != 0;
@@ -423,9 +429,9 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // counts as neither held nor pressed until it is let go and pressed again.
       if (win32.keyboard != nullptr) {
         if (win32.active)
-          win32.keyboard->Activate();
+          win32.sources.Activate(*win32.keyboard);
         else
-          win32.keyboard->Deactivate();
+          win32.sources.Deactivate(*win32.keyboard);
       }
       // While the player plays, the display must not dim or sleep: the game takes no mouse or
       // keyboard input for long stretches when the ball is in flight. Given back on deactivation,
@@ -905,10 +911,17 @@ void PumpMessages(Keyboard& keyboard) {
   }
   win32.keyboard = nullptr;
   // Windows loses key-ups in known places (see SystemHasKeyDown); whatever it has up is let go.
-  ReleaseKeysTheSystemHasUp(keyboard, SystemHasKeyDown);
+  ReleaseKeysTheSystemHasUp(win32.sources, keyboard, SystemHasKeyDown);
+  // Controllers once a frame, at the frame's first keyboard query, and not while another program
+  // is in front.
+  if (win32.padsDue && win32.sources.active()) {
+    xinput::ReadPads(win32.sources, keyboard, Milliseconds());
+    win32.padsDue = false;
+  }
 }
 
 bool SwapBuffers(std::string& error) {
+  win32.padsDue = true;
   SetLastError(0);
   if (::SwapBuffers(win32.dc)) return true;
   // A minimised window has nothing to show, and some drivers say so by refusing the swap.
@@ -929,6 +942,9 @@ void SleepUntil(uint32_t tick) {
 
 void Shutdown() {
   CloseGameWindow();
+  xinput::Unload();
+  win32.sources = InputSources{};
+  win32.padsDue = true;
   SetThreadExecutionState(ES_CONTINUOUS);  // the display may sleep again
   if (win32.sleepTimer != nullptr) {
     CloseHandle(win32.sleepTimer);
