@@ -3,8 +3,8 @@
 // with four pads read at every keyboard query, against one without.
 #include <benchmark/benchmark.h>
 
-#include "app/input_sources.h"
-#include "app/pad_keys.h"
+#include "app/input/input_sources.h"
+#include "app/input/pad_keys.h"
 #include "tools/headless_game.h"
 
 namespace {

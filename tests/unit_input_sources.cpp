@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input_sources.h"
+#include "app/input/input_sources.h"
 #include "objects/keys.h"
 #include "tests/table.h"
 #include "tools/headless_game.h"

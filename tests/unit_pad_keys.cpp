@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pad_keys.h"
+#include "app/input/pad_keys.h"
 #include "objects/keys.h"
 #include "tests/table.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/pointer_keys.h"
+#include "app/input/pointer_keys.h"
 #include "objects/keys.h"
 #include "tests/table.h"
 #include "tools/headless_game.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/input_sources.h"
-#include "app/pad_keys.h"
+#include "app/input/input_sources.h"
+#include "app/input/pad_keys.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "app/platform/sdl/icon_pixels.gen.h"
 #include "app/platform/sdl/pads_sdl.h"
 #include "app/platform/standard_streams.h"
-#include "app/input_sources.h"
+#include "app/input/input_sources.h"
 #include "app/keyboard.h"
 #include "app/pacing.h"
 #include "app/platform/platform.h"

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "app/input_sources.h"
+#include "app/input/input_sources.h"
 #include "app/platform/platform.h"
 #include "app/platform/sdl/x_resources.h"
 

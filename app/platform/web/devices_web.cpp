@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/input_sources.h"
-#include "app/pad_keys.h"
+#include "app/input/input_sources.h"
+#include "app/input/pad_keys.h"
 #include "app/platform/web/page.h"
-#include "app/pointer_keys.h"
+#include "app/input/pointer_keys.h"
 #include "objects/keys.h"
 
 namespace {

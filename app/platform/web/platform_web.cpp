@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/input_sources.h"
+#include "app/input/input_sources.h"
 #include "app/keyboard.h"
 #include "app/platform/platform.h"
 #include "app/platform/web/devices_web.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/input_sources.h"
+#include "app/input/input_sources.h"
 #include "app/keyboard.h"
 
 // Lets go, as the keyboard's key-up through `sources`, every key `keyboard` holds for which

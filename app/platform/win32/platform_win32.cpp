@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/platform/win32/key_reconcile.h"
-#include "app/input_sources.h"
+#include "app/input/input_sources.h"
 #include "app/keyboard.h"
 #include "app/platform/win32/command_words.h"
 #include "app/pacing.h"

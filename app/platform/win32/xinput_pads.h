@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-#include "app/input_sources.h"
-#include "app/pad_keys.h"
+#include "app/input/input_sources.h"
+#include "app/input/pad_keys.h"
 
 // XINPUT_GAMEPAD's wButtons bits the game reads; fixed in XInput's ABI.
 namespace xinput_buttons {

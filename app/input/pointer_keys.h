@@ -3,10 +3,11 @@
 // neither otherwise, so the bat runs at its own 7 pixels a frame to the finger and stops under it.
 // It reads where the bat is and changes no rule. Pure.
 #pragma once
-#include "app/input_sources.h"
+#include "app/input/input_sources.h"
+#include "objects/bat_ball.h"
 
-// Half the bat's step of 7 pixels a frame: nearer than this, one more step would overshoot.
-constexpr float kSteerDeadBand = 3.5f;
+// Half the bat's step: nearer than this, one more step would overshoot.
+constexpr float kSteerDeadBand = TBat::kSpeed / 2.0f;
 
 // `pointerX` and `batMiddle` in the game's pixels.
 KeySet SteeringKeys(float pointerX, float batMiddle);

@@ -1,6 +1,6 @@
 // The merging of several key holders into the keyboard model's events, and the devices' forgetting
 // of keys held across an activation change. No platform code here.
-#include "app/input_sources.h"
+#include "app/input/input_sources.h"
 
 #include <algorithm>
 

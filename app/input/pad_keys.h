@@ -2,7 +2,7 @@
 // Left and Right, the bottom face button (A) and Start press Enter, Back presses Escape; every other
 // button does nothing. Pure: each platform turns its own reading into a PadReading.
 #pragma once
-#include "app/input_sources.h"
+#include "app/input/input_sources.h"
 
 // What the game reads of a controller.
 struct PadReading {

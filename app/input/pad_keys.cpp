@@ -1,5 +1,5 @@
 // A controller's buttons and stick as Left, Right, Enter and Escape, with the stick's hysteresis.
-#include "app/pad_keys.h"
+#include "app/input/pad_keys.h"
 
 #include "objects/keys.h"
 

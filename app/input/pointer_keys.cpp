@@ -1,5 +1,5 @@
 // The pointer's steering: see pointer_keys.h.
-#include "app/pointer_keys.h"
+#include "app/input/pointer_keys.h"
 
 #include "objects/keys.h"
 
