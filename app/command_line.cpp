@@ -25,9 +25,11 @@ const char kUsage[] =
     "  --scale N      show every pixel as N x N (1 to 4); without it, the display's scale\n"
     "Exit status: 0 the game ended; 1 the answer to --help or --version could not\n"
     "be written; 2 a bad argument, or a FILE that cannot be created or read, or\n"
-    "holds a bad line; 5 a recording's checkpoint differs from the game played back;\n"
-    "255 the window or its OpenGL surface could not be made, or the display was\n"
-    "lost or refused a request while playing.\n";
+    "holds a bad line; 5 a recording's checkpoint differs from the game played back,\n"
+    "or its checkpoints leave frames unchecked; 6 the recording was cut off inside its\n"
+    "last line: it played up to its last checkpoint; 255 the window or its OpenGL\n"
+    "surface could not be made, or the display was lost or refused a request while\n"
+    "playing.\n";
 
 std::string Refusal(const std::string& why) { return why + " (orvanta --help shows the usage)"; }
 

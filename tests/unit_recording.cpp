@@ -16,6 +16,7 @@
 #include "app/quoted.h"
 #include "app/recording/recording.h"
 #include "app/recording/recorded_play.h"
+#include "app/recording/script_loader.h"
 #include "app/recording/state_line.h"
 #include "objects/keys.h"
 #include "tools/headless_game.h"
@@ -87,17 +88,16 @@ struct Watched {
 
 // Plays the recording at `path` back through the game's watching session.
 Watched Watch(const std::string& path, std::function<void(Keyboard&)> player = {}) {
-  std::vector<KeyEvent> events;
-  RecordingLines recording;
-  std::string error;
-  EXPECT_TRUE(ReadRecording(path, events, recording, error)) << error;
-  const std::optional<int32_t> end = RecordingEnd(events, recording);
-  CheckpointCheck check(std::move(recording.checkpoints));
+  LoadedScript script;
+  Watched watched;
+  int status = 0;
+  if (!ReadScriptFile(path, script, status, watched.mismatch)) return {status, watched.mismatch, 0, 0, ""};
+  CheckpointCheck check(std::move(script.recording.checkpoints));
   // The player's own keys, if any, come from the virtual platform; the recording's through the window.
   HeadlessGame game({}, CanvasKind::kDark, {}, player ? player : [](Keyboard&) {});
-  game.window.PlayKeys(ScriptedKeys(std::move(events)));
-  Watched watched;
-  watched.status = WatchRecording(game.game, game.window, *game.canvas, check, end, watched.mismatch);
+  game.window.PlayKeys(ScriptedKeys(std::move(script.events)));
+  watched.status =
+      WatchRecording(game.game, game.window, *game.canvas, check, script.end, script.cutOff, watched.mismatch);
   watched.frames = game.frame();
   watched.passed = check.passed();
   AppendStateLine(watched.state, game.game, game.frame(), FrameEnd::kEscape, WallInLine::kLeftOut);
@@ -198,7 +198,8 @@ TEST_F(RecordedGame, StopsAtTheFirstCheckpointTheGameDoesNotPass) {
        }),
        60, 0, "frame 60 differs from the recording: recorded {\"frame\":60,"},
       {"Right let go a frame later", Changed(lines, "20.1 up 39", to("21.1 up 39")), 60, 0, "frame 60 differs"},
-      {"Escape taken a frame later", Changed(lines, "150.4 down 27", to("151.1 down 27")), 150, 2, "frame 150 differs"},
+      {"Escape taken a frame earlier", Changed(lines, "150.4 down 27", to("149.4 down 27")), 149, 2,
+       "the game ended in frame 149, before the recording's checkpoint of frame 150"},
       {"no Escape: the recording ends all the same", Changed(lines, "150.4 down 27", to("# gone")), 150, 2,
        "frame 150 differs"},
   };
@@ -214,21 +215,29 @@ TEST_F(RecordedGame, StopsAtTheFirstCheckpointTheGameDoesNotPass) {
   }
 }
 
-TEST_F(RecordedGame, ACutOffRecordingPlaysToItsLastCheckpointOrEvent) {
-  struct Case { size_t kept; int32_t frames; size_t passed; };
+// Cut at a line end, as a game killed between two writes would leave it (the writer's writes end
+// on a checkpoint), the recording plays to its last checkpoint; cut after keys that no checkpoint
+// follows, it proves nothing past its last checkpoint and is refused.
+TEST_F(RecordedGame, ACutOffRecordingPlaysToItsLastCheckpoint) {
+  struct Case { size_t kept; int status; int32_t frames; size_t passed; const char* line; };
   // Cut after the 60 checkpoint, after "95.1 up 37", after the 120 checkpoint, and after the header.
-  for (const Case& c : {Case{7, 60, 1}, Case{12, 95, 1}, Case{15, 120, 2}, Case{1, 0, 0}}) {
+  for (const Case& c : {Case{7, 0, 60, 1, ""},
+                        Case{12, kCheckpointMismatch, 0, 0,
+                             "no checkpoint between frames 60 and 95, the recording's last event"},
+                        Case{15, 0, 120, 2, ""}, Case{1, 0, 0, 0, ""}}) {
     WriteLines(path + ".cut", std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(c.kept)));
     const Watched watched = Watch(path + ".cut");
-    EXPECT_EQ(watched.status, 0) << c.kept << ": " << watched.mismatch;
+    EXPECT_EQ(watched.status, c.status) << c.kept << ": " << watched.mismatch;
     EXPECT_EQ(watched.frames, c.frames) << c.kept;
     EXPECT_EQ(watched.passed, c.passed) << c.kept;
+    EXPECT_NE(watched.mismatch.find(c.line), std::string::npos) << watched.mismatch;
   }
 }
 
 TEST_F(RecordedGame, GameEndingBeforeARecordedCheckpointIsNamed) {
   std::vector<std::string> early = lines;
-  early.insert(early.begin() + 1, "40.4 down 27");  // Escape long before the recording's end
+  // Escape long before the recording's end, in its turn after "20.1 up 39".
+  early.insert(early.begin() + 6, "40.4 down 27");
   WriteLines(path, early);
   const Watched watched = Watch(path);
   EXPECT_EQ(watched.status, kCheckpointMismatch);
@@ -256,7 +265,7 @@ TEST_F(RecordedGame, ThePlayersEscapeEndsTheWatching) {
   EXPECT_NE(watched.state.find("\"bat\":471,"), std::string::npos) << watched.state;
 }
 
-TEST(Recording, IsOnDiskOnceASecondOfPlayHasPassed) {
+TEST(Recording, IsOnDiskAtEveryCheckpoint) {
   TempDir dir;
   const std::string path = dir.File("game.txt");
   HeadlessGame game({At(5, 1, EventKind::kDown, kKeyRight)});
@@ -266,11 +275,11 @@ TEST(Recording, IsOnDiskOnceASecondOfPlayHasPassed) {
   EXPECT_EQ(LinesOf(path).size(), 1u);  // the header at once
   game.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
   struct Expect { int32_t frame; size_t lines; };
-  // The first frame starts the second; 60 frames take 1000 ms of the clock.
-  for (const Expect& e : {Expect{60, 1}, Expect{61, 3}, Expect{120, 3}, Expect{121, 4}}) {
+  // Once a second of play, and always ending on the checkpoint.
+  for (const Expect& e : {Expect{59, 1}, Expect{60, 3}, Expect{119, 3}, Expect{120, 4}, Expect{121, 4}}) {
     while (game.frame() < e.frame) {
       game.Step();
-      writer.AfterFrame(game.game, game.frame(), FrameEnd::kGoOn, virtual_platform::Clock());
+      writer.AfterFrame(game.game, game.frame(), FrameEnd::kGoOn);
     }
     EXPECT_EQ(LinesOf(path).size(), e.lines) << "after frame " << e.frame;
   }
@@ -298,15 +307,17 @@ TEST(Recording, AFileThatCannotBeMadeOrWrittenIsSaidInOneLine) {
 
 TEST(Recording, ReadingNamesTheFileAndTheBadLine) {
   TempDir dir;
-  std::vector<KeyEvent> events;
-  RecordingLines recording;
+  LoadedScript script;
+  int status = 0;
   std::string error;
   WriteLines(dir.File("bad.txt"), {"recording 1 orvanta 1.0.0 linux", "1 down 13", "2 jump 13"});
-  EXPECT_FALSE(ReadRecording(dir.File("bad.txt"), events, recording, error));
+  EXPECT_FALSE(ReadScriptFile(dir.File("bad.txt"), script, status, error));
   EXPECT_EQ(error, Quoted(dir.File("bad.txt")) + ": line 3: unknown event 'jump' (down, up, repeat, activate, deactivate)");
-  EXPECT_FALSE(ReadRecording(dir.File("none.txt"), events, recording, error));
+  EXPECT_EQ(status, kBadScript);
+  EXPECT_FALSE(ReadScriptFile(dir.File("none.txt"), script, status, error));
   EXPECT_EQ(error, "cannot read the recording " + Quoted(dir.File("none.txt")) + ": No such file or directory");
-  EXPECT_FALSE(ReadRecording(dir.File(""), events, recording, error));
+  EXPECT_EQ(status, kBadScript);
+  EXPECT_FALSE(ReadScriptFile(dir.File(""), script, status, error));
   EXPECT_NE(error.find(": Is a directory"), std::string::npos) << error;
 }
 
@@ -325,16 +336,81 @@ TEST(Recording, ALineTooLongIsRefusedWithoutReadingItAll) {
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   ASSERT_NE(file, nullptr);
-  std::vector<KeyEvent> events;
-  RecordingLines recording;
-  ScriptParser parser(events, &recording);
-  EXPECT_EQ(FeedLines(file, parser), 0);
-  EXPECT_EQ(parser.error(), "line 3: longer than 4096 bytes");
+  ScriptLoader loader;
+  EXPECT_EQ(LoadFile(file, loader), 0);
+  EXPECT_EQ(loader.error(), "line 3: longer than 4096 bytes");
   EXPECT_LT(std::ftell(file), 1L << 20) << "read on into the line";
   std::fclose(file);
+  LoadedScript script;
+  int status = 0;
   std::string error;
-  EXPECT_FALSE(ReadRecording(path, events, recording, error));
+  EXPECT_FALSE(ReadScriptFile(path, script, status, error));
   EXPECT_EQ(error, Quoted(path) + ": line 3: longer than 4096 bytes");
+}
+
+// One recording changed in each way a file meets on its way to a player (a byte-order mark, CRLF,
+// a NUL, a byte that is not UTF-8, cuts, checkpoints taken out, events swapped), read and watched
+// as the game does: the verdict in recording_verdicts/verdicts.txt, which the page's test holds the
+// page to as well.
+struct Verdict {
+  std::string name;
+  int status = 0;
+  int32_t frames = 0;
+  std::string line;  // empty: none
+};
+
+std::vector<Verdict> Verdicts() {
+  std::ifstream in(std::string(ORVANTA_RECORDING_VERDICTS) + "/verdicts.txt");
+  std::vector<Verdict> verdicts;
+  for (std::string text; std::getline(in, text);) {
+    if (text.empty() || text[0] == '#') continue;
+    std::istringstream words(text);
+    Verdict v;
+    words >> v.name >> v.status >> v.frames >> std::ws;
+    std::getline(words, v.line);
+    if (v.line == "-") v.line.clear();
+    verdicts.push_back(v);
+  }
+  return verdicts;
+}
+
+std::string VerdictFile(const Verdict& v) { return std::string(ORVANTA_RECORDING_VERDICTS) + "/" + v.name + ".rec"; }
+
+TEST(RecordingVerdicts, TheGameReadsAndWatchesEachAsTheTableSays) {
+  const std::vector<Verdict> verdicts = Verdicts();
+  ASSERT_FALSE(verdicts.empty());
+  for (const Verdict& v : verdicts) {
+    SCOPED_TRACE(v.name);
+    const Watched watched = Watch(VerdictFile(v));
+    EXPECT_EQ(watched.status, v.status) << watched.mismatch;
+    EXPECT_EQ(watched.frames, v.frames);
+    EXPECT_EQ(watched.mismatch, v.line.empty() ? "" : Quoted(VerdictFile(v)) + ": " + v.line);
+  }
+}
+
+// The loader takes bytes in any pieces (a file in chunks, a pipe a byte at a time): the verdict and
+// what it keeps do not depend on where the pieces break, a byte-order mark or a line end split.
+TEST(RecordingVerdicts, AreTheSameWhateverPiecesTheBytesComeIn) {
+  for (const Verdict& v : Verdicts()) {
+    SCOPED_TRACE(v.name);
+    std::ifstream file(VerdictFile(v), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ScriptLoader whole;
+    const bool passed = whole.Add(bytes) && whole.Finish();
+    EXPECT_EQ(passed, v.status == 0 || v.status == kCutOff);
+    for (const size_t piece : {1, 2, 3, 7}) {
+      ScriptLoader pieces;
+      bool going = true;
+      for (size_t at = 0; going && at < bytes.size(); at += piece) going = pieces.Add(std::string_view(bytes).substr(at, piece));
+      EXPECT_EQ(going && pieces.Finish(), passed) << piece;
+      EXPECT_EQ(pieces.status(), whole.status()) << piece;
+      EXPECT_EQ(pieces.error(), whole.error()) << piece;
+      EXPECT_EQ(pieces.script().cutOff, whole.script().cutOff) << piece;
+      EXPECT_EQ(pieces.script().end, whole.script().end) << piece;
+      EXPECT_EQ(pieces.script().events.size(), whole.script().events.size()) << piece;
+      EXPECT_EQ(pieces.script().recording.checkpoints.size(), whole.script().recording.checkpoints.size()) << piece;
+    }
+  }
 }
 
 // The reader of a checkpoint's state agrees with the writer on every line a long game writes.

@@ -19,7 +19,8 @@ int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& wr
 
 // Plays a recording back, its keys already given to the window (Window::PlayKeys), until the game
 // ends, the recording ends (after frame `recordingEnd`; none: no end but the game's), or the
-// player presses Escape. Returns the game's exit status, or kCheckpointMismatch with `mismatch` set to one
-// line when a checkpoint differs.
+// player presses Escape. Returns the game's exit status, or with `mismatch` set to one line:
+// kCheckpointMismatch when a checkpoint differs, kCutOff with `cutOff` (a cut-off recording's line)
+// when one played to its end.
 int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& check, std::optional<int32_t> recordingEnd,
-                   std::string& mismatch);
+                   const std::string& cutOff, std::string& mismatch);

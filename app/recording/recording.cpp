@@ -1,6 +1,6 @@
 // Recording files, through the C library's files alone: on Windows a file stream or a filesystem
 // path would bring the C++ library's locales into the exe. Written through a string of their own
-// and handed to the file in one write a second, so a write that fails is seen at once with the
+// and handed to the file in one write a checkpoint, so a write that fails is seen at once with the
 // system's reason.
 #include "app/recording/recording.h"
 
@@ -16,76 +16,10 @@
 
 namespace {
 
-constexpr uint32_t kFlushEveryMs = 1000;
-
 // The system's reason for the last failure, after ": "; nothing when it gave none.
 std::string Reason(int error) { return error != 0 ? std::string(": ") + std::strerror(error) : std::string(); }
 
-// Appends `text` to `line`, keeping no more than one byte past the longest line a script may hold:
-// the parser refuses a line that long, so the rest of it (a gigabyte without a line end, say) need
-// not be held.
-void AppendCapped(std::string& line, std::string_view text) {
-  const size_t room = kLongestScriptLine + 1 - std::min(line.size(), kLongestScriptLine + 1);
-  line.append(text.substr(0, room));
-}
-
 }  // namespace
-
-std::optional<int32_t> RecordingEnd(const std::vector<KeyEvent>& events, const RecordingLines& recording) {
-  if (!recording.header) return std::nullopt;
-  int32_t end = recording.checkpoints.empty() ? 0 : recording.checkpoints.back().frame;
-  for (const KeyEvent& event : events) end = std::max(end, event.frame);
-  return end;
-}
-
-int FeedLines(std::FILE* file, ScriptParser& parser) {
-  errno = 0;  // so a failed read is told by its own errno, not one an earlier call left
-  std::string line;
-  char chunk[1 << 16];
-  for (;;) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    std::string_view rest(chunk, got);
-    for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
-      AppendCapped(line, rest.substr(0, end));
-      if (!parser.AddLine(line)) return 0;
-      line.clear();
-    }
-    AppendCapped(line, rest);
-    // A line past the longest is refused by its number now, without reading the rest of it.
-    if (line.size() > kLongestScriptLine) {
-      parser.AddLine(line);
-      return 0;
-    }
-    if (got < sizeof chunk) break;
-  }
-  if (std::ferror(file)) return errno != 0 ? errno : EIO;
-  // A last line without a line end still counts.
-  if (!line.empty()) parser.AddLine(line);
-  return 0;
-}
-
-bool ReadRecording(const std::string& path, std::vector<KeyEvent>& events, RecordingLines& recording,
-                   std::string& error) {
-  const std::string name = Quoted(path);
-  errno = 0;
-  std::FILE* file = platform::OpenFile(path, "rb");
-  if (file == nullptr) {
-    error = "cannot read the recording " + name + Reason(errno);
-    return false;
-  }
-  ScriptParser parser(events, &recording);
-  const int failed = FeedLines(file, parser);
-  std::fclose(file);
-  if (failed != 0) {
-    error = "cannot read the recording " + name + Reason(failed);
-    return false;
-  }
-  if (!parser.error().empty()) {
-    error = name + ": " + parser.error();
-    return false;
-  }
-  return true;
-}
 
 bool RecordingWriter::Create(const std::string& path, const RecordingHeader& header, std::string& error) {
   name_ = Quoted(path);
@@ -112,18 +46,14 @@ void RecordingWriter::Event(const KeyEvent& event) {
   pending_ += '\n';
 }
 
-void RecordingWriter::AfterFrame(const Game& game, int32_t frame, FrameEnd end, uint32_t nowMs) {
-  if (!Writing()) return;
-  if (IsCheckpointFrame(frame, end)) {
-    pending_ += PrintCheckpoint(TakeCheckpoint(game, frame, end));
-    pending_ += '\n';
-    lastCheckpoint_ = frame;
-  }
-  if (!lastFlush_) lastFlush_ = nowMs;
-  if (end != FrameEnd::kGoOn || nowMs - *lastFlush_ >= kFlushEveryMs) {
-    Flush();
-    lastFlush_ = nowMs;
-  }
+void RecordingWriter::AfterFrame(const Game& game, int32_t frame, FrameEnd end) {
+  if (!Writing() || !IsCheckpointFrame(frame, end)) return;
+  pending_ += PrintCheckpoint(TakeCheckpoint(game, frame, end));
+  pending_ += '\n';
+  lastCheckpoint_ = frame;
+  // The file ends on a checkpoint after every write, so a game killed at any moment leaves a
+  // recording that proves itself to there.
+  Flush();
 }
 
 void RecordingWriter::Finish(const Game& game, int32_t frame, FrameEnd end) {

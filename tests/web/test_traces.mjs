@@ -19,6 +19,7 @@ import { Keys, openGame, sleep, startServer, statusLine, traceLines } from "./or
 
 const [webBuild, replay, sourceDir] = process.argv.slice(2);
 const corpus = join(sourceDir, "tests/replay_corpus");
+const verdicts = join(sourceDir, "tests/recording_verdicts");
 // A script whose game has not ended by then is compared over its first frames only.
 const kLongestGame = 100000;
 const kFramesOfAnEndlessScript = 600;
@@ -29,7 +30,7 @@ const scratch = mkdtempSync(join(tmpdir(), "orvanta-web-traces-"));
 let server, browser;
 
 before(async () => {
-  server = await startServer(webBuild, corpus, scratch);
+  server = await startServer(webBuild, corpus, verdicts, scratch);
   browser = await launch();
 });
 
@@ -144,6 +145,32 @@ test("a bad script is one line on the page and in the console, and nothing plays
     assert.equal(await page.evaluate("orvantaFrames.length"), 0, `${c.name}: frames were shown`);
     assert.equal(traceLines(page).length, 0, c.name);
     assert.ok(page.urls.every((url) => url.startsWith(server.origin)), `${c.name}: ${page.urls.join(" ")}`);
+    await page.close();
+  }
+});
+
+// The page reads a script with the game's own reader, from the file's bytes: on the recordings of
+// tests/recording_verdicts (a byte-order mark, CRLF, a NUL, a byte that is not UTF-8, cuts,
+// checkpoints taken out, events swapped) it gives the verdict the game and the replay tool give,
+// as verdicts.txt says: the frames played and the line shown.
+test("the page gives every recording the verdict the game and the replay tool give", async () => {
+  const rows = readFileSync(join(verdicts, "verdicts.txt"), "utf8").split("\n").filter((row) => row && !row.startsWith("#"));
+  assert.ok(rows.length > 0);
+  for (const row of rows) {
+    const [, name, status, frames, line] = row.match(/^(\S+)\s+(\d+)\s+(\d+)\s+(.*)$/);
+    const file = `${name}.rec`;
+    const page = await openGame(browser, server, `?script=${file}&trace&fast`);
+    // The line is empty until the page has read the script and played what it plays.
+    let shown = "";
+    for (const until = Date.now() + 60000; shown === "" && Date.now() < until; await sleep(100)) shown = await statusLine(page);
+    const want = {
+      0: "Game over \u2014 the script has been played",
+      2: `cannot play the script '${file}': ${line}`,
+      5: `cannot play the script '${file}': ${line}`,
+      6: `'${file}': ${line}`,
+    }[status];
+    assert.equal(shown, want, file);
+    assert.equal(traceLines(page).length, Number(frames), file);
     await page.close();
   }
 });

@@ -24,7 +24,7 @@
 #include "app/platform/web/page.h"
 #include "app/platform/web/web_platform.h"
 #include "app/quoted.h"
-#include "app/recording/recording.h"
+#include "app/recording/script_loader.h"
 #include "app/recording/scripted_keys.h"
 #include "app/recording/state_line.h"
 #include "app/window.h"
@@ -58,6 +58,7 @@ struct Script {
   std::vector<KeyEvent> events;
   CheckpointCheck check;
   std::optional<int32_t> end;  // none: the script plays until its game ends
+  std::string cutOff;          // set: the recording was cut off; said when it has played
 };
 
 struct PageLoop {
@@ -114,7 +115,7 @@ void EndGame() {
   EndPageGame();
   if (loop.script) {
     // The script's game is what was asked for; another would have no keys.
-    page::ShowLine(kScriptOverLine);
+    page::ShowLine(loop.script->cutOff.empty() ? kScriptOverLine : loop.script->cutOff);
     loop.phase = Phase::kStopped;
     return;
   }
@@ -215,28 +216,24 @@ EMSCRIPTEN_KEEPALIVE void orvanta_play(int trace) {
   if (loop.phase == Phase::kIdle) Play(trace != 0);
 }
 
-// The game of a key script (the replay tool's format, a recording too), `name` as the page was
-// given it; `fullSpeed` plays it as the replay tool does, nothing drawn and no waiting. A bad script
+// The game of a key script (the replay tool's format, a recording too): its `length` bytes as the
+// file holds them, `name` as the page was given it; `fullSpeed` plays it as the replay tool does, nothing drawn and no waiting. A bad script
 // is one line on the page and in the console, and nothing plays.
-EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* text, int trace, int fullSpeed) {
+EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* bytes, int length, int trace,
+                                              int fullSpeed) {
   if (loop.phase != Phase::kIdle) return;
-  Script script;
-  RecordingLines recording;
-  ScriptParser parser(script.events, &recording);
-  std::string_view rest(text);
-  bool ok = true;
-  while (ok && !rest.empty()) {
-    const size_t end = rest.find('\n');
-    ok = parser.AddLine(rest.substr(0, end));  // a last line without a line end counts too
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-  }
-  if (!ok) {
+  ScriptLoader loader;
+  if (!loader.Add(std::string_view(bytes, static_cast<size_t>(length))) || !loader.Finish()) {
     loop.phase = Phase::kStopped;
-    platform::WriteErrorLine("cannot play the script " + Quoted(name) + ": " + parser.error());
+    platform::WriteErrorLine("cannot play the script " + Quoted(name) + ": " + loader.error());
     return;
   }
-  script.end = RecordingEnd(script.events, recording);
-  script.check = CheckpointCheck(std::move(recording.checkpoints));
+  LoadedScript& loaded = loader.script();
+  Script script;
+  script.events = std::move(loaded.events);
+  script.end = loaded.end;
+  script.check = CheckpointCheck(std::move(loaded.recording.checkpoints));
+  if (!loaded.cutOff.empty()) script.cutOff = Quoted(name) + ": " + loaded.cutOff;
   loop.script = std::move(script);
   loop.fullSpeed = fullSpeed != 0;
   Play(trace != 0);
