@@ -28,6 +28,19 @@ int Refused(const std::string& why, int status = kBadRecording) {
   return status;
 }
 
+// While the game is recorded, a process ended at once (the display lost, the session ending) still
+// writes the recording's last whole frame; the writer's destructor does it for every way out that
+// unwinds.
+class LastWords {
+ public:
+  explicit LastWords(RecordingWriter& writer) {
+    platform::SetLastWords([&writer] { writer.WriteHeld(); });
+  }
+  LastWords(const LastWords&) = delete;
+  LastWords& operator=(const LastWords&) = delete;
+  ~LastWords() { platform::SetLastWords({}); }
+};
+
 int Play(const PlayOptions& options) {
   Game game;  // bricks starts as an empty list, the tints at their fixed first state
   Window window;
@@ -39,8 +52,10 @@ int Play(const PlayOptions& options) {
   std::string error;
   if (!options.recordTo.empty()) {
     if (!writer.Create(options.recordTo, {"orvanta", ORVANTA_VERSION, ORVANTA_SYSTEM}, error)) return Refused(error);
+    writer.HoldEveryFrame();
     window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
   }
+  const LastWords lastWords(writer);
   if (!options.replayOf.empty()) {
     LoadedScript script;
     int refusal = 0;

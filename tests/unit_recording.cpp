@@ -2,7 +2,13 @@
 // played comes back through every checkpoint, and a recording that differs from the game is
 // stopped at the frame where it does; the file is on disk as the game goes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
 
 #include <filesystem>
 #include <functional>
@@ -290,19 +296,168 @@ TEST(Recording, IsOnDiskAtEveryCheckpoint) {
   EXPECT_TRUE(writer.TakeFailure().empty());
 }
 
-TEST(Recording, AFileThatCannotBeMadeOrWrittenIsSaidInOneLine) {
+// A recording goes to a new file only: nothing the player has is overwritten, and a FIFO or a
+// device (whose open could wait for ever) is refused at once, as a missing folder is.
+TEST(Recording, IsMadeOnlyAsANewFile) {
   TempDir dir;
-  RecordingWriter missing;
+  WriteLines(dir.File("kept.txt"), {"75 lines of a game"});
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  struct Case { std::string path; std::string error; };
+  const std::string there = ": something is there already (a recording goes to a new file)";
+  const Case cases[] = {
+      {dir.File("kept.txt"), "cannot create the recording " + Quoted(dir.File("kept.txt")) + there},
+      {dir.File("fifo"), "cannot create the recording " + Quoted(dir.File("fifo")) + there},
+      {"/dev/null", "cannot create the recording '/dev/null'" + there},
+      {dir.File(""), "cannot create the recording " + Quoted(dir.File("")) + ": Is a directory"},
+      {dir.File("no/such/folder.txt"), "cannot create the recording " + Quoted(dir.File("no/such/folder.txt")) + ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    RecordingWriter writer;
+    std::string error;
+    EXPECT_FALSE(writer.Create(c.path, {"orvanta", "1.0.0", "linux"}, error)) << c.path;
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_EQ(LinesOf(dir.File("kept.txt")), std::vector<std::string>{"75 lines of a game"});
+}
+
+// A sink that takes `room` bytes and no more, as a disk that fills up: a write past it is cut
+// short there, with the system's reason.
+class FillingSink : public RecordingSink {
+ public:
+  FillingSink(std::string& bytes, size_t room) : bytes_(bytes), room_(room) {}
+  size_t Write(std::string_view bytes, int& error) override {
+    const size_t took = std::min(bytes.size(), room_ - std::min(room_, bytes_.size()));
+    bytes_.append(bytes.substr(0, took));
+    if (took < bytes.size()) error = ENOSPC;
+    return took;
+  }
+  bool CutTo(int64_t size) override {
+    bytes_.resize(static_cast<size_t>(size));
+    return true;
+  }
+  bool Gone() override { return false; }
+
+ private:
+  std::string& bytes_;
+  size_t room_;
+};
+
+// AGame recorded into `bytes` through a disk with `room` bytes; the failure line said.
+std::string RecordInto(std::string& bytes, size_t room, std::vector<std::string>& said, bool& started) {
+  HeadlessGame game(AGame());
+  RecordingWriter writer;
   std::string error;
-  EXPECT_FALSE(missing.Create(dir.File("no/such/folder.txt"), {"orvanta", "1.0.0", "linux"}, error));
-  EXPECT_EQ(error, "cannot create the recording " + Quoted(dir.File("no/such/folder.txt")) + ": No such file or directory");
-  EXPECT_FALSE(missing.Create(dir.File(""), {"orvanta", "1.0.0", "linux"}, error));
-  EXPECT_NE(error.find(": Is a directory"), std::string::npos) << error;
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  // /dev/full opens, and refuses every write, the header's first.
-  RecordingWriter full;
-  EXPECT_FALSE(full.Create("/dev/full", {"orvanta", "1.0.0", "linux"}, error));
-  EXPECT_EQ(error, "cannot write the recording '/dev/full': No space left on device");
+  started = writer.Start(std::make_unique<FillingSink>(bytes, room), "game.txt", {"orvanta", "9.8.7", "linux"}, error);
+  if (!started) return error;
+  game.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
+  FrameEnd end = FrameEnd::kGoOn;
+  while (end == FrameEnd::kGoOn) {
+    end = game.Step();
+    writer.AfterFrame(game.game, game.frame(), end);
+    if (std::string failure = writer.TakeFailure(); !failure.empty()) said.push_back(failure);
+  }
+  return "";
+}
+
+// The disk fills up inside an event or a checkpoint: the file is cut back to its last checkpoint,
+// so it ends on a whole line and plays back, checked, to there; the failure is said once.
+TEST(Recording, AFullDiskLeavesAFileThatPlaysToItsLastCheckpoint) {
+  std::string full;
+  std::vector<std::string> said;
+  bool started = false;
+  RecordInto(full, SIZE_MAX, said, started);
+  ASSERT_TRUE(said.empty());
+  struct Case { const char* line; size_t into; };  // the disk full that far into that line
+  const Case cases[] = {{"recording 1", 0},      {"recording 1", 9},       {"3.3 down 13", 5},
+                        {"20.1 up 39", 1},       {"60 checkpoint", 0},      {"60 checkpoint", 40},
+                        {"60 checkpoint", 150},  {"75.2 deactivate", 4},    {"120 checkpoint", 14},
+                        {"150.4 down 27", 12},   {"150 checkpoint", 100}};
+  for (const Case& c : cases) {
+    const size_t room = full.find(std::string("\n") + c.line) + 1 + c.into;
+    SCOPED_TRACE(std::string(c.line) + " +" + std::to_string(c.into) + ": " + std::to_string(room) + " bytes");
+    ASSERT_LT(room, full.size());
+    std::string bytes;
+    std::vector<std::string> lines;
+    const std::string error = RecordInto(bytes, room, lines, started);
+    // The longest start of the whole recording that ends on its header's or a checkpoint's line and
+    // fits: what the writer had written whole before the disk filled up.
+    const size_t header = full.find('\n') + 1;
+    size_t kept = header <= room ? header : 0;
+    for (size_t at = full.find(" checkpoint "); at != std::string::npos && full.find('\n', at) + 1 <= room;
+         at = full.find(" checkpoint ", at + 1))
+      kept = full.find('\n', at) + 1;
+    if (kept == 0) {
+      // Not even the header fitted: the recording is refused before the game.
+      EXPECT_FALSE(started);
+      EXPECT_EQ(error, "cannot write the recording 'game.txt': No space left on device");
+      EXPECT_EQ(bytes, "");
+      continue;
+    }
+    EXPECT_EQ(bytes, full.substr(0, kept));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("cannot write the recording 'game.txt': No space left on device (it holds the game up to frame ", 0), 0u)
+        << lines[0];
+    ScriptLoader loader;
+    ASSERT_TRUE(loader.Add(bytes) && loader.Finish()) << loader.error();
+    EXPECT_TRUE(loader.script().cutOff.empty());
+    const std::vector<Checkpoint>& checkpoints = loader.script().recording.checkpoints;
+    const int32_t last = checkpoints.empty() ? 0 : checkpoints.back().frame;
+    EXPECT_EQ(loader.script().end, last);
+    EXPECT_NE(lines[0].find("frame " + std::to_string(last) + ")"), std::string::npos) << lines[0];
+  }
+}
+
+// A game left by an exception (a display that refuses a swap, say) unwinds through the writer,
+// which writes the keys of its last whole frame and that frame's checkpoint: the file plays back,
+// checked, to the frame before the one that failed.
+TEST(Recording, LeavingByAnExceptionWritesTheLastWholeFrame) {
+  TempDir dir;
+  const std::string path = dir.File("game.txt");
+  for (const int32_t failing : {2, 61, 76, 121}) {
+    std::filesystem::remove(path);
+    HeadlessGame game(AGame());
+    try {
+      RecordingWriter writer;
+      std::string error;
+      ASSERT_TRUE(writer.Create(path, {"orvanta", "9.8.7", "linux"}, error)) << error;
+      writer.HoldEveryFrame();
+      game.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
+      for (;;) {
+        // Keys of the failing frame are taken, then it fails before its end.
+        if (game.frame() + 1 == failing) writer.Event(At(failing, 2, EventKind::kDown, kKeyLeft));
+        if (game.frame() + 1 == failing) throw std::runtime_error("the swap was refused");
+        const FrameEnd end = game.Step();
+        writer.AfterFrame(game.game, game.frame(), end);
+      }
+    } catch (const std::runtime_error&) {
+    }
+    SCOPED_TRACE(failing);
+    const Watched watched = Watch(path);
+    EXPECT_EQ(watched.status, 0) << watched.mismatch;
+    EXPECT_EQ(watched.frames, failing - 1);
+    EXPECT_EQ(LinesOf(path).back().rfind(std::to_string(failing - 1) + " checkpoint ", 0), 0u) << LinesOf(path).back();
+  }
+}
+
+// A recording whose file is removed (its folder deleted) while the game goes on says so once, at
+// the next write, instead of writing on into nothing.
+TEST(Recording, AFileRemovedIsSaidAtTheNextWrite) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("folder"));
+  const std::string path = dir.File("folder/game.txt");
+  HeadlessGame game({});
+  RecordingWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(path, {"orvanta", "1.0.0", "linux"}, error)) << error;
+  std::filesystem::remove_all(dir.File("folder"));
+  std::vector<std::string> said;
+  while (game.frame() < 130) {
+    const FrameEnd end = game.Step();
+    writer.AfterFrame(game.game, game.frame(), end);
+    if (std::string failure = writer.TakeFailure(); !failure.empty()) said.push_back(failure + " at " + std::to_string(game.frame()));
+  }
+  EXPECT_EQ(said, std::vector<std::string>{"the recording " + Quoted(path) + " is no longer on the disk (removed, or its folder) at 60"});
+  EXPECT_FALSE(writer.Writing());
 }
 
 TEST(Recording, ReadingNamesTheFileAndTheBadLine) {

@@ -151,10 +151,17 @@ expect "an OUT in a missing folder" 2
   fail "an OUT in a missing folder: $(cat "$work/err")"
 "$replay" --record "$work/x" --record "$work/y" </dev/null >/dev/null 2>"$work/err"; status=$?
 expect "--record twice" 2
-if [[ -w /dev/full ]]; then
-  "$replay" --record /dev/full "$corpus/launch_and_escape.txt" >"$work/out" 2>"$work/err"; status=$?
-  expect "an OUT on a full disk" 2
-fi
+# A recording goes to a new file: one there already, a FIFO (whose open would wait for a reader)
+# and a device are refused at once, and what was there is left as it was.
+printf 'a game kept\n' >"$work/kept.rec"
+mkfifo "$work/fifo"
+for out in "$work/kept.rec" "$work/fifo" /dev/full; do
+  timeout 10 "$replay" --record "$out" "$corpus/launch_and_escape.txt" >"$work/out" 2>"$work/err"; status=$?
+  expect "an OUT that is there already ($out)" 2
+  [[ "$(cat "$work/err")" == "orvanta-replay: cannot create the recording '$out': something is there already (a recording goes to a new file)" ]] ||
+    fail "an OUT that is there already ($out): $(cat "$work/err")"
+done
+[[ "$(cat "$work/kept.rec")" == "a game kept" ]] || fail "an OUT that was there was changed"
 printf 'recording 1 orvanta 1.0.0 linux\n5 down 39\nrecording 1 orvanta 1.0.0 linux\n' >"$work/two-headers.rec"
 "$replay" "$work/two-headers.rec" >"$work/out" 2>"$work/err"; status=$?
 expect "two headers" 2
@@ -166,6 +173,13 @@ play --record "$work/no/such/folder.rec"
 expect "orvanta --record in a missing folder" 2
 [[ "$(cat "$work/err")" == "orvanta: cannot create the recording '$work/no/such/folder.rec': No such file or directory" ]] ||
   fail "orvanta --record in a missing folder: $(cat "$work/err")"
+for out in "$work/kept.rec" "$work/fifo"; do
+  play --record "$out"
+  expect "orvanta --record to what is there already ($out)" 2
+  [[ "$(cat "$work/err")" == "orvanta: cannot create the recording '$out': something is there already (a recording goes to a new file)" ]] ||
+    fail "orvanta --record to what is there already ($out): $(cat "$work/err")"
+done
+[[ "$(cat "$work/kept.rec")" == "a game kept" ]] || fail "orvanta --record changed a file that was there"
 play --replay "$work/missing.rec"
 expect "orvanta --replay of a missing file" 2
 play --replay "$work"
