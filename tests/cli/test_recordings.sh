@@ -193,6 +193,15 @@ play --replay "$work/thinned.rec"
 expect "orvanta --replay of a recording with a checkpoint taken out" 5
 [[ "$(cat "$work/err")" == "orvanta: '$work/thinned.rec': no checkpoint between frames 1140 and 1260 (a recording has one every 60 frames)" ]] ||
   fail "orvanta --replay of a recording with a checkpoint taken out: $(cat "$work/err")"
+# A lone file name is a recording to watch ("Open with", a file dropped on the game).
+play "$work/missing.rec"
+expect "orvanta with a lone missing file" 2
+[[ "$(cat "$work/err")" == "orvanta: cannot read the recording '$work/missing.rec': No such file or directory" ]] ||
+  fail "orvanta with a lone missing file: $(cat "$work/err")"
+play "$work/thinned.rec"
+expect "orvanta with a lone file whose checkpoint was taken out" 5
+play "$long"
+expect "orvanta with a lone good file and no display" 255
 # A good file is read, and only then is the window missed.
 play --replay "$long"
 expect "orvanta --replay with no display" 255
