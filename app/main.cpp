@@ -64,6 +64,7 @@ int Play(const PlayOptions& options) {
     cutOff = std::move(script.cutOff);
     check = CheckpointCheck(std::move(script.recording.checkpoints));
     window.PlayKeys(ScriptedKeys(std::move(script.events)));
+    window.SetCaption(WatchingCaption(options.replayOf));
   }
   const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kLive);
   if (!options.recordTo.empty()) return PlayRecorded(game, window, *canvas, writer);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/recording/checkpoints.h"
@@ -501,6 +502,17 @@ TEST(Recording, ALineTooLongIsRefusedWithoutReadingItAll) {
   std::string error;
   EXPECT_FALSE(ReadScriptFile(path, script, status, error));
   EXPECT_EQ(error, Quoted(path) + ": line 3: longer than 4096 bytes");
+}
+
+// The caption names the file watched, without its folders, whichever slash a system uses.
+TEST(Recording, TheWatchingCaptionNamesTheFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"game.orvanta-game", "Orvanta \u2014 watching game.orvanta-game"},
+      {"/home/p/games/a b.orvanta-game", "Orvanta \u2014 watching a b.orvanta-game"},
+      {"C:\\Users\\p\\Downloads\\g.orvanta-game", "Orvanta \u2014 watching g.orvanta-game"},
+      {"../x/y\\z.txt", "Orvanta \u2014 watching z.txt"},
+  };
+  for (const auto& [path, caption] : cases) EXPECT_EQ(WatchingCaption(path), caption) << path;
 }
 
 // One recording changed in each way a file meets on its way to a player (a byte-order mark, CRLF,

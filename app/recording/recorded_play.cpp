@@ -6,6 +6,11 @@
 #include "app/recording/script_loader.h"
 #include "objects/keys.h"
 
+std::string WatchingCaption(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return std::string(kCaption) + " \u2014 watching " + path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
 int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& writer) {
   FrameEnd end = FrameEnd::kGoOn;
   while (end == FrameEnd::kGoOn) {

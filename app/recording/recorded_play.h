@@ -12,6 +12,11 @@
 #include "app/recording/recording.h"
 #include "app/window.h"
 
+// The caption of a window that shows a recording: "Orvanta — watching NAME", NAME the file's own
+// name without its folders (either slash: a Windows path too), so whoever looks knows it is no game
+// of theirs.
+std::string WatchingCaption(const std::string& path);
+
 // Plays until the game ends; the window's key events must already go to `writer`, which gets the
 // checkpoints too. A recording that can no longer be written is said once on standard error, and
 // play goes on. Returns the game's exit status, as RunGame.

@@ -158,7 +158,8 @@ wt_window_list() {
 }
 
 wt_find_window() {
-  WT_WINDOW=$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | head -1)
+  # The game's own caption, or the one that names a recording watched.
+  WT_WINDOW=$(xdotool search --onlyvisible --name '^Orvanta( .* watching .*)?$' 2>/dev/null | head -1)
   [[ -n "$WT_WINDOW" ]]
 }
 

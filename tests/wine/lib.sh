@@ -120,7 +120,7 @@ stop_started_since() {
 find_game_window() {
   local seconds=$1 i id
   for ((i = 0; i < seconds * 5; i++)); do
-    id=$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | head -n1)
+    id=$(xdotool search --onlyvisible --name '^Orvanta( .* watching .*)?$' 2>/dev/null | head -n1)
     [[ -n "$id" ]] && { echo "$id"; return 0; }
     sleep 0.2
   done
