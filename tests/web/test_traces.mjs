@@ -81,13 +81,13 @@ for (const name of readdirSync(corpus).filter((file) => /\.(txt|rec)$/.test(file
     const want = replayLines(join(corpus, name));
     const fast = want.length > kGamePaceFrames;
     const page = await openGame(browser, server, `?script=${encodeURIComponent(name)}&trace${fast ? "&fast" : ""}`);
-    // The player's keys count for nothing while a script plays.
+    // The player's keys count for nothing while a script plays (but Escape, below).
     await page.waitFor(() => traceLines(page).length >= 2, 20000, "the first frames");
     await page.key("keyDown", Keys.right);
-    await page.key("keyDown", Keys.escape);
+    await page.key("keyDown", Keys.left);
     const got = await pageLines(page, want.length, fast);
     await page.key("keyUp", Keys.right);
-    await page.key("keyUp", Keys.escape);
+    await page.key("keyUp", Keys.left);
     assert.equal(firstDifference(got, want), null);
     console.log(`# ${name}: ${got.length} frames${fast ? " at full speed" : ""}, every line identical`);
     if (!want.at(-1).includes('"end":null')) {
@@ -160,11 +160,15 @@ test("the page gives every recording the verdict the game and the replay tool gi
     const [, name, status, frames, line] = row.match(/^(\S+)\s+(\d+)\s+(\d+)\s+(.*)$/);
     const file = `${name}.rec`;
     const page = await openGame(browser, server, `?script=${file}&trace&fast`);
-    // The line is empty until the page has read the script and played what it plays.
+    // The line is empty until the page has read the script, and says what plays while it plays.
     let shown = "";
-    for (const until = Date.now() + 60000; shown === "" && Date.now() < until; await sleep(100)) shown = await statusLine(page);
+    const playing = (text) => text === "" || text.startsWith("Watching ");
+    for (const until = Date.now() + 60000; playing(shown) && Date.now() < until; await sleep(100)) shown = await statusLine(page);
+    // A recording played whole says how many checkpoints its game passed: those up to its end.
+    const passed = readFileSync(join(verdicts, file), "latin1").split("\n")
+      .filter((text) => / checkpoint /.test(text) && Number(text.split(" ")[0]) <= Number(frames)).length;
     const want = {
-      0: "Game over \u2014 the script has been played",
+      0: `Game over \u2014 '${file}' played, its ${passed} checkpoints passed`,
       2: `cannot play the script '${file}': ${line}`,
       5: `cannot play the script '${file}': ${line}`,
       6: `'${file}': ${line}`,
@@ -173,4 +177,21 @@ test("the page gives every recording the verdict the game and the replay tool gi
     assert.equal(traceLines(page).length, Number(frames), file);
     await page.close();
   }
+});
+
+// Escape is the player's way out of watching, on the page as on the desktop: the frames stop at
+// once, and the line says where.
+test("the player's Escape stops the watching, and the line says so", async () => {
+  const page = await openGame(browser, server, "?script=played_on_linux.rec&trace");
+  await page.waitFor(() => traceLines(page).length >= 30, 60000, "30 frames");
+  assert.equal(await statusLine(page), "Watching 'played_on_linux.rec' \u2014 Escape stops it");
+  await page.key("keyDown", Keys.escape);
+  await page.key("keyUp", Keys.escape);
+  let shown = "";
+  for (const until = Date.now() + 20000; !/stopped/.test(shown) && Date.now() < until; await sleep(50)) shown = await statusLine(page);
+  await sleep(500);
+  const frames = traceLines(page).length;
+  assert.equal(shown, `Watching 'played_on_linux.rec' stopped at frame ${frames} (Escape)`);
+  assert.ok(frames < 689, `${frames} frames: the recording played on to its end`);
+  await page.close();
 });

@@ -59,6 +59,8 @@ struct Script {
   CheckpointCheck check;
   std::optional<int32_t> end;  // none: the script plays until its game ends
   std::string cutOff;          // set: the recording was cut off; said when it has played
+  std::string name;            // quoted, for the page's line
+  bool recording = false;      // it has a header: its checkpoints prove the game
 };
 
 struct PageLoop {
@@ -94,8 +96,18 @@ void Fail(const std::string& line) {
   loop.phase = Phase::kStopped;
 }
 
+// What the page's line says while a script plays, and after.
+std::string WatchingLine(const Script& script) { return "Watching " + script.name + " \u2014 Escape stops it"; }
+
+std::string VerdictLine(const Script& script) {
+  if (!script.cutOff.empty()) return script.cutOff;
+  if (!script.recording) return kScriptOverLine;
+  return "Game over \u2014 " + script.name + " played, its " + std::to_string(script.check.passed()) +
+         " checkpoints passed";
+}
+
 void StartPageGame() {
-  page::ShowLine("");
+  page::ShowLine(loop.script ? WatchingLine(*loop.script) : "");
   loop.current = std::make_unique<PageGame>();
   PageGame& s = *loop.current;
   if (loop.script) s.window.PlayKeys(ScriptedKeys(std::move(loop.script->events)));
@@ -115,7 +127,7 @@ void EndGame() {
   EndPageGame();
   if (loop.script) {
     // The script's game is what was asked for; another would have no keys.
-    page::ShowLine(loop.script->cutOff.empty() ? kScriptOverLine : loop.script->cutOff);
+    page::ShowLine(VerdictLine(*loop.script));
     loop.phase = Phase::kStopped;
     return;
   }
@@ -135,7 +147,7 @@ void TraceFrame(const PageGame& s, FrameEnd end) {
 
 // After a scripted frame: false when the game is not to go on, the script's end come or one of a
 // recording's checkpoints not passed (one line on the page and in the console, as any failure).
-bool ScriptGoesOn(const PageGame& s, FrameEnd end) {
+bool ScriptGoesOn(PageGame& s, FrameEnd end) {
   std::string mismatch;
   if (!loop.script->check.AfterFrame(s.game, s.window.frame(), end, mismatch)) {
     Fail(mismatch);
@@ -143,6 +155,15 @@ bool ScriptGoesOn(const PageGame& s, FrameEnd end) {
   }
   if (end == FrameEnd::kGoOn && loop.script->end && s.window.frame() >= *loop.script->end) {
     EndGame();
+    return false;
+  }
+  // Escape is the player's way out of watching, as on the desktop; the script's own keys end the
+  // game it holds.
+  if (end == FrameEnd::kGoOn && s.window.TakePlayerPresses(kKeyEscape) > 0) {
+    const int32_t frame = s.window.frame();
+    EndPageGame();
+    page::ShowLine("Watching " + loop.script->name + " stopped at frame " + std::to_string(frame) + " (Escape)");
+    loop.phase = Phase::kStopped;
     return false;
   }
   return true;
@@ -234,6 +255,8 @@ EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* byte
   script.end = loaded.end;
   script.check = CheckpointCheck(std::move(loaded.recording.checkpoints));
   if (!loaded.cutOff.empty()) script.cutOff = Quoted(name) + ": " + loaded.cutOff;
+  script.name = Quoted(name);
+  script.recording = loaded.recording.header.has_value();
   loop.script = std::move(script);
   loop.fullSpeed = fullSpeed != 0;
   Play(trace != 0);
