@@ -15,6 +15,7 @@ constexpr int32_t kLargestScale = 4;
 
 const char kUsage[] =
     "Usage: orvanta [--record FILE | --replay FILE] [--scale N]\n"
+    "       orvanta FILE\n"
     "       orvanta --help | --version\n"
     "Orvanta, a small exact arcade game. Run it without arguments to play:\n"
     "Left and Right move the bat, Enter launches the ball, Escape ends the game.\n"
@@ -22,12 +23,16 @@ const char kUsage[] =
     "                 (a recording: orvanta --replay FILE or orvanta-replay FILE plays it again)\n"
     "  --replay FILE  watch a recording (or a key script) played back at the game's pace,\n"
     "                 its checkpoints checked; Escape ends the watching\n"
+    "  FILE           alone, as --replay FILE (a recording opened with the game)\n"
+    "Recordings are named NAME.orvanta-game; orvanta-replay checks one at full speed.\n"
     "  --scale N      show every pixel as N x N (1 to 4); without it, the display's scale\n"
     "Exit status: 0 the game ended; 1 the answer to --help or --version could not\n"
     "be written; 2 a bad argument, or a FILE that cannot be created or read, or\n"
-    "holds a bad line; 5 a recording's checkpoint differs from the game played back;\n"
-    "255 the window or its OpenGL surface could not be made, or the display was\n"
-    "lost or refused a request while playing.\n";
+    "holds a bad line; 5 a recording's checkpoint differs from the game played back,\n"
+    "or its checkpoints leave frames unchecked; 6 the recording was cut off inside its\n"
+    "last line: it played up to its last checkpoint; 255 the window or its OpenGL\n"
+    "surface could not be made, or the display was lost or refused a request while\n"
+    "playing.\n";
 
 std::string Refusal(const std::string& why) { return why + " (orvanta --help shows the usage)"; }
 
@@ -39,8 +44,18 @@ bool ReadScale(const std::string& text, int32_t& scale, std::string& why) {
   return false;
 }
 
+// A lone name, as "Open with", a file dropped on the program and a double-clicked recording give
+// it: the recording to watch.
+bool IsLoneFile(const std::vector<std::string>& args) {
+  return args.size() == 1 && !args[0].empty() && args[0][0] != '-';
+}
+
 // The options of play, one after another; `why` says what is wrong with the first bad one.
 bool ReadPlayOptions(const std::vector<std::string>& args, PlayOptions& options, std::string& why) {
+  if (IsLoneFile(args)) {
+    options.replayOf = args[0];
+    return true;
+  }
   bool seen[3] = {};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];

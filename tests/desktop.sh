@@ -124,9 +124,10 @@ desktop_cleanup() {
   DESKTOP_DIR=""
 }
 
-# The game's window, the one shown with the caption Orvanta, as DESKTOP_WINDOW; 1 when none shows.
+# The game's window, shown with the caption Orvanta (or "Orvanta — watching NAME" while a recording
+# plays), as DESKTOP_WINDOW; 1 when none shows.
 desktop_find_window() {
-  DESKTOP_WINDOW=$(xdotool search --onlyvisible --name '^Orvanta$' 2>/dev/null | head -n 1)
+  DESKTOP_WINDOW=$(xdotool search --onlyvisible --name '^Orvanta( .* watching .*)?$' 2>/dev/null | head -n 1)
   [[ -n "$DESKTOP_WINDOW" ]]
 }
 

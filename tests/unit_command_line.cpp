@@ -30,14 +30,14 @@ TEST(CommandLine, EachArgumentListHasItsAnswer) {
       {{"--version", "--help"}, false, 2, "", "unexpected argument '--help' (orvanta --help shows the usage)"},
       {{"--help", "x"}, false, 2, "", "unexpected argument 'x' (orvanta --help shows the usage)"},
       // Control characters and bytes beyond ASCII cannot break the line or reach the terminal.
-      {{"a\nb\x1b[2Jc\x7f\xe9"}, false, 2, "",
+      {{"--scale", "2", "a\nb\x1b[2Jc\x7f\xe9"}, false, 2, "",
        "unknown argument 'a\\x0ab\\x1b[2Jc\\x7f\\xe9' (orvanta --help shows the usage)"},
       // A backslash typed as such cannot pass for an escaped byte, nor a quote for the token's end.
-      {{"\\x01 it's"}, false, 2, "", "unknown argument '\\x5cx01 it\\x27s' (orvanta --help shows the usage)"},
+      {{"--scale", "2", "\\x01 it's"}, false, 2, "", "unknown argument '\\x5cx01 it\\x27s' (orvanta --help shows the usage)"},
       // However long the argument, the line shows its first 60 bytes and says it goes on.
-      {{std::string(100000, 'x')}, false, 2, "",
+      {{"--scale", "2", std::string(100000, 'x')}, false, 2, "",
        "unknown argument '" + std::string(60, 'x') + "...' (orvanta --help shows the usage)"},
-      {{std::string(60, 'y')}, false, 2, "",
+      {{"--scale", "2", std::string(60, 'y')}, false, 2, "",
        "unknown argument '" + std::string(60, 'y') + "' (orvanta --help shows the usage)"},
       // The options of play: each at most once, each with its value.
       {{"--record"}, false, 2, "", "--record needs a file name (orvanta --help shows the usage)"},
@@ -77,6 +77,10 @@ TEST(CommandLine, OptionsOfPlayAreTaken) {
       {{"--replay", "--scale"}, {"", "--scale", 0}},  // a file may have any name
       {{"--scale", "4", "--record", "r"}, {"r", "", 4}},
       {{"--replay", "g", "--scale", "1"}, {"", "g", 1}},
+      // A lone name is a recording to watch, whatever it is called; with any other argument, or
+      // starting with a dash, it is no file.
+      {{"game.orvanta-game"}, {"", "game.orvanta-game", 0}},
+      {{"C:\\Users\\p\\Downloads\\a game.orvanta-game"}, {"", "C:\\Users\\p\\Downloads\\a game.orvanta-game", 0}},
   };
   for (const Play& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/platform/platform.h"
+#include "app/platform/posix_files.h"
 #include "app/platform/standard_streams.h"
 #include "tools/headless_gl.h"
 
@@ -93,5 +94,10 @@ bool WriteOutput(const std::string& text, std::string& why) { return standard_st
 void GameOver(int) {}
 
 std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+std::FILE* CreateNewFile(const std::string& name) { return posix_files::CreateNew(name); }
+bool CutFile(std::FILE* file, int64_t size) { return posix_files::Cut(file, size); }
+bool FileRemoved(std::FILE* file) { return posix_files::Removed(file); }
+// The virtual platform ends only by returning: every way out unwinds.
+void SetLastWords(std::function<void()>) {}
 
 }  // namespace platform

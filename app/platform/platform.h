@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,5 +95,20 @@ void GameOver(int status);
 // ("rb", "wb"): on Windows by its UTF-16 name, so every name a command line can hold opens. Null,
 // with errno set, when it cannot.
 std::FILE* OpenFile(const std::string& name, const char* mode);
+
+// Makes the file `name` anew for writing ("wb"), refusing whatever is there already (a file, a
+// FIFO, a device: errno EEXIST), and never waiting to open it. Null, with errno set, when it cannot.
+std::FILE* CreateNewFile(const std::string& name);
+
+// Cuts `file` back to its first `size` bytes; false when the system would not.
+bool CutFile(std::FILE* file, int64_t size);
+
+// Whether the file open as `file` is gone from the disk (removed, or its folder with it), where the
+// system can tell: a removed file takes writes without a complaint and keeps none of them.
+bool FileRemoved(std::FILE* file);
+
+// What must be done when the process is about to end at once, without unwinding (the display lost,
+// the session ending): the recording's last whole frame written. Empty: nothing.
+void SetLastWords(std::function<void()> words);
 
 }  // namespace platform

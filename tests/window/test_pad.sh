@@ -8,8 +8,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 REPLAY="$WT_BUILD/orvanta-replay"
 shim="$WT_BUILD/orvanta-virtual-pad.so"
-[[ -x "$REPLAY" ]] || wt_fail "no replay tool at $REPLAY"
-[[ -f "$shim" ]] || wt_fail "no virtual controller at $shim"
+[[ -x "$REPLAY" ]] || stop "no replay tool at $REPLAY"
+[[ -f "$shim" ]] || stop "no virtual controller at $shim"
 
 # SDL's controller buttons and axis by number.
 A=0 BACK=4 START=6 DPAD_LEFT=13 DPAD_RIGHT=14 LEFT_X=0
@@ -25,7 +25,7 @@ pad() {
     echo "$line" >>"$script"
     sent=$((sent + 1))
   done
-  wt_wait_until 10 grep -qx "done $sent" "$pad_log" || wt_fail "the controller's line $sent was not applied: $line"
+  desktop_wait_until 10 grep -qx "done $sent" "$pad_log" || stop "the controller's line $sent was not applied: $line"
 }
 
 bat_centre() {  # the bat's centre in a fresh screenshot $1
@@ -35,7 +35,7 @@ bat_centre() {  # the bat's centre in a fresh screenshot $1
 
 bat_at() {  # $1: screenshot name, $2: expected centre of the bat, $3: what went wrong
   wt_shot "$1"
-  wt_pixels bat "$1" "$2" || wt_fail "$3 (see $WT_BUILD/$WT_NAME-$1.png)"
+  wt_pixels bat "$1" "$2" || stop "$3 (see $WT_BUILD/$WT_NAME-$1.png)"
 }
 
 hold() {  # hold SECONDS ON-LINE OFF-LINE
@@ -70,7 +70,7 @@ sleep 0.2
 stopped=$(bat_centre unplugged)
 sleep 0.5
 bat_at unplugged-later "$stopped" "the bat moved on after the controller was unplugged"
-awk -v c="$stopped" 'BEGIN { exit !(c > 55 && c < 745) }' || wt_fail "the bat did not move while Right was held, or ran to the edge: $stopped"
+awk -v c="$stopped" 'BEGIN { exit !(c > 55 && c < 745) }' || stop "the bat did not move while Right was held, or ran to the edge: $stopped"
 wt_log "unplugged with Right held: the bat stopped at centre $stopped"
 
 # Plugged in again (its Right let go): the d-pad's Left plays at once.
@@ -80,7 +80,7 @@ hold 5 "button $DPAD_LEFT 1" "button $DPAD_LEFT 0"
 bat_at plugged-again 55 "plugged in again, the d-pad's Left did not take the bat to the left edge"
 hold 0.5 "axis $LEFT_X 32767" "axis $LEFT_X 0"
 moved=$(bat_centre stick-right)
-awk -v c="$moved" 'BEGIN { exit !(c > 55) }' || wt_fail "the stick held right did not move the bat: centre $moved"
+awk -v c="$moved" 'BEGIN { exit !(c > 55) }' || stop "the stick held right did not move the bat: centre $moved"
 
 # Start launches the waiting ball (seen in the replay's states below: the ball falls past the bat
 # parked at the left within a second, too soon for a screenshot to be sure of catching it).
@@ -89,21 +89,21 @@ sleep 0.5
 # Back ends the game: the game reads no more of the script after it.
 echo "button $BACK 1" >>"$script"
 wt_wait_game_end 30
-[[ "$(wt_game_status)" == 0 ]] || wt_fail "exit status $(wt_game_status) after Back"
+[[ "$(wt_game_status)" == 0 ]] || stop "exit status $(wt_game_status) after Back"
 
 for line in 'down 39' 'up 39' 'down 37' 'up 37' 'down 13' 'down 27'; do
-  grep -qE "^[0-9]+\.[1-4] $line\$" "$rec" || wt_fail "no '$line' in the recording"
+  grep -qE "^[0-9]+\.[1-4] $line\$" "$rec" || stop "no '$line' in the recording"
 done
 end_state=$(grep ' checkpoint ' "$rec" | tail -n 1 | cut -d' ' -f3)
-[[ "$end_state" =~ \"end\":\"escape\"\}$ ]] || wt_fail "the game's last checkpoint: $end_state"
+[[ "$end_state" =~ \"end\":\"escape\"\}$ ]] || stop "the game's last checkpoint: $end_state"
 "$REPLAY" "$rec" >"$WT_TMP/replayed" 2>"$WT_TMP/replay.err" ||
-  wt_fail "orvanta-replay did not pass the recording (status $?): $(cat "$WT_TMP/replay.err")"
-[[ "$(tail -n 1 "$WT_TMP/replayed")" == "$end_state" ]] || wt_fail "replayed to $(tail -n 1 "$WT_TMP/replayed"), not $end_state"
+  stop "orvanta-replay did not pass the recording (status $?): $(cat "$WT_TMP/replay.err")"
+[[ "$(tail -n 1 "$WT_TMP/replayed")" == "$end_state" ]] || stop "replayed to $(tail -n 1 "$WT_TMP/replayed"), not $end_state"
 # The ball waits (its last field 0) until Start's Enter, and flies (1) from the frame after it.
 start_frame=$(sed -n 's/^\([0-9]*\)\.[1-4] down 13$/\1/p' "$rec" | head -n 1)
 sed -n "${start_frame}p" "$WT_TMP/replayed" | grep -q '"ball":\[[0-9.-]*,[0-9.-]*,[0-9.-]*,[0-9.-]*,0\]' ||
-  wt_fail "the ball was not waiting in frame $start_frame: $(sed -n "${start_frame}p" "$WT_TMP/replayed")"
+  stop "the ball was not waiting in frame $start_frame: $(sed -n "${start_frame}p" "$WT_TMP/replayed")"
 sed -n "$((start_frame + 1))p" "$WT_TMP/replayed" | grep -q '"ball":\[[0-9.-]*,[0-9.-]*,[0-9.-]*,[0-9.-]*,1\]' ||
-  wt_fail "Start did not launch the ball: $(sed -n "$((start_frame + 1))p" "$WT_TMP/replayed")"
+  stop "Start did not launch the ball: $(sed -n "$((start_frame + 1))p" "$WT_TMP/replayed")"
 wt_log "recorded $(wc -l <"$WT_TMP/replayed") frames with the controller; replayed to the same end"
-wt_log "PASS"
+finish

@@ -78,6 +78,10 @@ wt_wait_first_frame
 sleep 1
 wt_shot watching
 wt_keep watching
+# The caption says it is a recording, and which.
+caption=$(xdotool getwindowname "$WT_WINDOW")
+[[ "$caption" == "Orvanta — watching $(basename "$rec")" ]] ||
+  stop "the caption while watching: $caption"
 # The player's keys do not play: the game follows the recording alone, and ends with it.
 hold Left 0.5
 wt_wait_game_end 60
@@ -86,9 +90,10 @@ took=$(($(wt_game_end_ms) - started))
 ((took >= frames * 1000 / 60)) || stop "the watching took $took ms for $frames frames: faster than the game's pace"
 wt_log "watched $frames frames in $took ms, status 0"
 
-# The player's Escape ends the watching long before the recording's end.
+# The player's Escape ends the watching long before the recording's end; the file named alone, as
+# "Open with" gives it, is watched as with --replay.
 started=$(desktop_now_ms)
-wt_start_game --replay "$rec"
+wt_start_game "$rec"
 wt_wait_window
 wt_wait_first_frame
 wt_focus_game

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "app/platform/sdl/icon_pixels.gen.h"
+#include "app/platform/posix_files.h"
 #include "app/platform/sdl/pads_sdl.h"
 #include "app/platform/standard_streams.h"
 #include "app/input/input_sources.h"
@@ -474,5 +475,9 @@ void GameOver(int status) { x11::GameOver(status); }
 
 // The name's bytes are the file's name here.
 std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+std::FILE* CreateNewFile(const std::string& name) { return posix_files::CreateNew(name); }
+bool CutFile(std::FILE* file, int64_t size) { return posix_files::Cut(file, size); }
+bool FileRemoved(std::FILE* file) { return posix_files::Removed(file); }
+void SetLastWords(std::function<void()> words) { x11::SetLastWords(std::move(words)); }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <cerrno>
+#include <functional>
 #include <optional>
 
 #include "app/input/input_sources.h"
@@ -201,6 +202,7 @@ struct X11State {
   } error;
   bool attached = false;
   bool blackBackground = false;
+  std::function<void()> lastWords;  // run before the process ends for a lost display
   Display* display = nullptr;
   ::Window window = 0;
   X11Activation activation;
@@ -233,6 +235,7 @@ int OnXError(Display* display, XErrorEvent* event) {
 // Xlib calls this when the connection breaks (the X server ended, say), and ends the process
 // itself if it returns. So it ends the game here, with its line, as the rules would not have.
 int OnDisplayLost(Display*) {
+  if (state.lastWords) state.lastWords();
   if (state.endStatus) EndAsTheGameEnded();
   platform::WriteErrorLine("the display was lost");
   _exit(255);  // as after any runtime error of the layers below the game
@@ -263,6 +266,8 @@ void TreatErrors(Errors errors) {
   state.keepErrors = errors == Errors::kKept || state.endStatus.has_value();
   state.error.seen = false;
 }
+
+void SetLastWords(std::function<void()> words) { state.lastWords = std::move(words); }
 
 void GameOver(int status) {
   state.endStatus = status;

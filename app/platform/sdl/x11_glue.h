@@ -10,6 +10,7 @@
 
 #include <time.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,9 @@ std::string TakeError();
 // The game has ended and the process is to end with `status` (platform::GameOver): from now on X
 // errors end nothing, and a lost connection ends the process at once with that status, quietly.
 void GameOver(int status);
+
+// Run before the process ends because the display was lost (platform::SetLastWords).
+void SetLastWords(std::function<void()> words);
 // Sleeps until `deadline` on CLOCK_MONOTONIC watching the connection, when the game is over and the
 // window is on an X server: the server going away meanwhile ends the process at once (GameOver).
 // False when it did not sleep to the deadline, and the caller's own sleep is to serve.

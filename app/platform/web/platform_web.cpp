@@ -10,6 +10,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -217,5 +218,13 @@ void GameOver(int) {}
 
 // The page reads no file of the player's; Emscripten's C library has only its in-memory one.
 std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+// The page has no files of its own (its recordings come and go as bytes).
+std::FILE* CreateNewFile(const std::string&) {
+  errno = ENOSYS;
+  return nullptr;
+}
+bool CutFile(std::FILE*, int64_t) { return false; }
+bool FileRemoved(std::FILE*) { return false; }
+void SetLastWords(std::function<void()>) {}
 
 }  // namespace platform

@@ -13,9 +13,14 @@
 #include <imm.h>
 #include <mmsystem.h>  // timeBeginPeriod: left out by WIN32_LEAN_AND_MEAN
 
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -61,6 +66,7 @@ struct Win32State {
   HGLRC context = nullptr;
   bool timerPeriodHeld = false;
   bool active = false;            // this program owns the foreground (WM_ACTIVATEAPP)
+  std::function<void()> lastWords;  // run when the session ends (WM_ENDSESSION)
   Keyboard* keyboard = nullptr;   // set only while PumpMessages runs
   InputSources sources;           // the keyboard and the controllers, merged
   bool padsDue = true;            // a frame has been shown since the controllers were last read
@@ -388,6 +394,11 @@ void FollowDpi(HWND window, UINT dpi, const RECT& suggested) {
 
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_ENDSESSION:
+      // The session ends: Windows may end the process any moment after this returns, without
+      // unwinding, so what must reach the disk goes now.
+      if (wParam && win32.lastWords) win32.lastWords();
+      return 0;
     case WM_CLOSE:
       // The close box, the window menu's Close and Alt+F4 all arrive here; the game ends only by
       // its own rules, so the request is answered and nothing happens.
@@ -955,6 +966,22 @@ void Shutdown() {
     win32.timerPeriodHeld = false;
   }
 }
+
+std::FILE* CreateNewFile(const std::string& name) {
+  // _O_EXCL is CreateFile's CREATE_NEW: whatever is there (a file, a device's name) is refused.
+  const int fd = _wopen(Widen(name.c_str()).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* file = _wfdopen(fd, L"wb");
+  if (file == nullptr) _close(fd);
+  return file;
+}
+
+bool CutFile(std::FILE* file, int64_t size) { return _chsize_s(_fileno(file), size) == 0; }
+
+// An open file cannot be removed on Windows unless opened for it, and this one is not.
+bool FileRemoved(std::FILE*) { return false; }
+
+void SetLastWords(std::function<void()> words) { win32.lastWords = std::move(words); }
 
 std::FILE* OpenFile(const std::string& name, const char* mode) {
   // fopen would take the name in the ANSI code page, which cannot hold every name; _wfopen takes
