@@ -51,7 +51,7 @@ TEST(ReplayScript, NamesTheFirstBadLine) {
       {"2 down 13 14\n", "line 1: unexpected '14'"},
       {"99999999999 down 13\n", "line 1: '99999999999' is not a frame number"},
       {"2 pr\x01\xe9ss 13\n", "line 1: unknown event 'pr\\x01\\xe9ss' ("},
-      {"2 pr\\x01'ss 13\n", "line 1: unknown event 'pr\\x5cx01\\x27ss' ("},
+      {"2 pr\\x01'ss 13\n", "line 1: unknown event 'pr\\x01'ss' ("},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.script);

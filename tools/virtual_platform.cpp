@@ -92,6 +92,8 @@ bool WriteOutput(const std::string& text, std::string& why) { return standard_st
 
 void GameOver(int) {}
 
-std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
+  return standard_streams::OpenFile(name, mode, why);
+}
 
 }  // namespace platform

@@ -19,7 +19,8 @@ namespace {
 constexpr uint32_t kFlushEveryMs = 1000;
 
 // The system's reason for the last failure, after ": "; nothing when it gave none.
-std::string Reason(int error) { return error != 0 ? std::string(": ") + std::strerror(error) : std::string(); }
+std::string Reason(const std::string& why) { return why.empty() ? why : ": " + why; }
+std::string Reason(int error) { return error != 0 ? Reason(std::strerror(error)) : std::string(); }
 
 // Appends `text` to `line`, keeping no more than one byte past the longest line a script may hold:
 // the parser refuses a line that long, so the rest of it (a gigabyte without a line end, say) need
@@ -67,10 +68,10 @@ int FeedLines(std::FILE* file, ScriptParser& parser) {
 bool ReadRecording(const std::string& path, std::vector<KeyEvent>& events, RecordingLines& recording,
                    std::string& error) {
   const std::string name = Quoted(path);
-  errno = 0;
-  std::FILE* file = platform::OpenFile(path, "rb");
+  std::string why;
+  std::FILE* file = platform::OpenFile(path, "rb", why);
   if (file == nullptr) {
-    error = "cannot read the recording " + name + Reason(errno);
+    error = "cannot read the recording " + name + Reason(why);
     return false;
   }
   ScriptParser parser(events, &recording);
@@ -89,10 +90,10 @@ bool ReadRecording(const std::string& path, std::vector<KeyEvent>& events, Recor
 
 bool RecordingWriter::Create(const std::string& path, const RecordingHeader& header, std::string& error) {
   name_ = Quoted(path);
-  errno = 0;
-  file_ = platform::OpenFile(path, "wb");
+  std::string why;
+  file_ = platform::OpenFile(path, "wb", why);
   if (file_ == nullptr) {
-    error = "cannot create the recording " + name_ + Reason(errno);
+    error = "cannot create the recording " + name_ + Reason(why);
     return false;
   }
   // The text is gathered in pending_ already: each flush is one write of whole lines.

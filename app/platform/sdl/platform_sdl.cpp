@@ -456,6 +456,8 @@ bool WriteOutput(const std::string& text, std::string& why) { return standard_st
 void GameOver(int status) { x11::GameOver(status); }
 
 // The name's bytes are the file's name here.
-std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
+  return standard_streams::OpenFile(name, mode, why);
+}
 
 }  // namespace platform

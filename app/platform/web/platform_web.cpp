@@ -15,6 +15,7 @@
 
 #include "app/keyboard.h"
 #include "app/platform/platform.h"
+#include "app/platform/standard_streams.h"
 #include "app/platform/web/page.h"
 #include "app/platform/web/vk_map_web.h"
 #include "app/platform/web/web_platform.h"
@@ -201,6 +202,8 @@ bool WriteOutput(const std::string& text, std::string&) {
 void GameOver(int) {}
 
 // The page reads no file of the player's; Emscripten's C library has only its in-memory one.
-std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
+  return standard_streams::OpenFile(name, mode, why);
+}
 
 }  // namespace platform
