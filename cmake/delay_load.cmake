@@ -37,7 +37,8 @@ function(orvanta_delay_load target)
     endforeach()
     add_custom_target(${target}_delay_imports DEPENDS ${made})
     add_dependencies(${target} ${target}_delay_imports)
-    # MinGW's runtime (libmingwex) has the helper, __delayLoadHelper2, that loads each on first call.
+    # The helper each calls on first use, __delayLoadHelper2, is the exe's own
+    # (app/platform/win32/delay_load_helper.cpp): libmingwex's loses float arguments.
     target_link_libraries(${target} ${scope} ${made})
   else()
     message(FATAL_ERROR "orvanta_delay_load: no delay-loading known for this toolchain")

@@ -15,5 +15,6 @@ elseif(MINGW)
     target_compile_options(${library} PRIVATE -fstack-protector-strong)
   endforeach()
   # Compiled only, not given to the link, so GCC does not add libssp: the guard is this file's.
-  target_sources(orvanta PRIVATE stack_guard.cpp)
+  # The delay-loaded imports' helper goes with the MinGW build likewise (cmake/delay_load.cmake).
+  target_sources(orvanta PRIVATE stack_guard.cpp delay_load_helper.cpp)
 endif()

@@ -762,6 +762,13 @@ int ProposedFormat() {
 }
 
 bool SetGlPixelFormat(std::string& error) {
+  // gdi32 lists the OpenGL driver's pixel formats only once opengl32 is in the process, and
+  // opengl32 is delay-loaded: its first call would come only after the format is chosen. Loaded
+  // here, from the system folder, as a static import loaded it before main.
+  if (LoadSystemLibrary(L"opengl32.dll") == nullptr) {
+    error = StepFailure("loading opengl32.dll");
+    return false;
+  }
   // Not every WGL and GDI call sets the last error when it fails; a stale one would name a wrong cause.
   SetLastError(0);
   int format = BestListedFormat();
