@@ -3,7 +3,8 @@
 # folder only (app/platform/win32/system_library.h). A DLL of the same name beside the exe is then
 # never loaded. Visual Studio's linker does it with /DELAYLOAD and its delayimp library; MinGW's
 # ld has no such switch, so a delay-import library is made from the import library's own list of
-# functions by dlltool (make_delay_import.cmake) and linked in its place.
+# functions by dlltool (make_delay_import.cmake) and linked in its place, and the exe brings the
+# helper its thunks call (app/platform/win32/delay_load_helper.cpp).
 
 # Links `target` with each DLL of ARGN (base names: winmm) delay-loaded. A static library (the
 # drawing layer's opengl32) passes them on to the exe it goes into, behind itself on the link line.
