@@ -30,11 +30,18 @@ check_planted_dll() {
     fail "planted.$name" "no window beside a planted $name.dll: $(grep -v ':loaddll:' "$folder/trace.log" | head -c 300)"
     return 1
   fi
+  # The window shows before the game reads keys (its start-up pictures come first): a key pressed
+  # at once may come too early, so the game is given a moment, and a second Escape if need be.
   focus_game
+  sleep 2
   xdotool key Escape
-  if ! wait_game_end 15; then
-    fail "planted.$name" "still running 15 s after Escape"
-    return 1
+  if ! wait_game_end 10; then
+    focus_game
+    xdotool key Escape
+    if ! wait_game_end 15; then
+      fail "planted.$name" "still running 25 s after two presses of Escape"
+      return 1
+    fi
   fi
   marks=$(find "$folder" -iname '*.loaded' -printf '%f ')
   # Wine writes the path with doubled backslashes; the folder's name is enough to know it.

@@ -151,7 +151,7 @@ check_float_text() {
     fail float-text "float_sweep.exe did not build: $(head -c 300 "$WORK/sweep.log")"
     return 1
   fi
-  result=$(env -u DISPLAY timeout 300 wine "$sweep" 2>/dev/null | tr -d '\r')
+  result=$(timeout 300 wine "$sweep" 2>/dev/null | tr -d '\r')
   if [[ "$(tail -n 1 <<<"$result")" == "floats 0 differ of "* ]]; then
     pass float-text.same-as-linux
     echo "  $(tail -n 1 <<<"$result")"
@@ -571,6 +571,7 @@ part_play() {
     return 1
   fi
   check_float_text
+  stop_wine  # a fresh server for the game, whatever the sweep left behind
 
   start_game
   if check_window; then
