@@ -13,6 +13,7 @@ namespace {
 constexpr int kBadArgument = 2;
 constexpr int32_t kLargestScale = 4;
 
+// The usage, up to the window failure's status, which the system shows its own way.
 const char kUsage[] =
     "Usage: orvanta [--record FILE | --replay FILE] [--scale N]\n"
     "       orvanta FILE\n"
@@ -30,9 +31,10 @@ const char kUsage[] =
     "be written; 2 a bad argument, or a FILE that cannot be created or read, or\n"
     "holds a bad line; 5 a recording's checkpoint differs from the game played back,\n"
     "or its checkpoints leave frames unchecked; 6 the recording was cut off inside its\n"
-    "last line: it played up to its last checkpoint; 255 the window or its OpenGL\n"
-    "surface could not be made, or the display was lost or refused a request while\n"
-    "playing.\n";
+    "last line: it played up to its last checkpoint;\n";
+const char kUsageWindowFailure[] =
+    " the window or its OpenGL surface could not be made, or the display was\n"
+    "lost or refused a request while playing.\n";
 
 std::string Refusal(const std::string& why) { return why + " (orvanta --help shows the usage)"; }
 
@@ -88,14 +90,15 @@ bool ReadPlayOptions(const std::vector<std::string>& args, PlayOptions& options,
 
 }  // namespace
 
-CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& version) {
+CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const ProgramFacts& program) {
   CommandLineAnswer answer;
   const bool answers = !args.empty() && (args[0] == "--version" || args[0] == "--help");
   std::string why;
   if (answers && args.size() > 1) {
     why = "unexpected argument " + Quoted(args[1]);
   } else if (answers) {
-    answer.out = args[0] == "--version" ? "orvanta " + version + "\n" : kUsage;
+    answer.out = args[0] == "--version" ? "orvanta " + program.version + "\n"
+                                        : kUsage + program.failureStatus + kUsageWindowFailure;
     return answer;
   } else if (ReadPlayOptions(args, answer.options, why)) {
     answer.play = true;
@@ -107,8 +110,8 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const st
   return answer;
 }
 
-CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args, const std::string& version) {
-  const CommandLineAnswer answer = ReadCommandLine(args, version);
+CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args, const ProgramFacts& program) {
+  const CommandLineAnswer answer = ReadCommandLine(args, program);
   if (answer.play) return {std::nullopt, answer.options};
   // A version or usage that never reached its reader (a full disk, a closed pipe) is no answer, and
   // a script reading it must not take the silence for success.

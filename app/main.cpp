@@ -81,7 +81,8 @@ int Play(const PlayOptions& options) {
 int main(int argc, char** argv) {
   platform::Startup();
   // --version and --help answer before any window opens, so they work with no display at all.
-  const CommandLineOutcome command = AnswerCommandLine(platform::Arguments(argc, argv), ORVANTA_VERSION);
+  const CommandLineOutcome command =
+      AnswerCommandLine(platform::Arguments(argc, argv), {ORVANTA_VERSION, ORVANTA_FAILURE_STATUS});
   int status = command.status.value_or(0);
   if (!command.status) {
     try {

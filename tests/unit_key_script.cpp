@@ -52,8 +52,8 @@ TEST(ReplayScript, NamesTheFirstBadLine) {
       {"2 activate 13\n", "line 1: unexpected '13'"},
       {"2 down 13 14\n", "line 1: unexpected '14'"},
       {"99999999999 down 13\n", "line 1: '99999999999' is not a frame number"},
-      {"2 pr\x01\xc3\xa9ss 13\n", "line 1: unknown event 'pr\\x01\\xc3\\xa9ss' ("},
-      {"2 pr\\x01'ss 13\n", "line 1: unknown event 'pr\\x5cx01\\x27ss' ("},
+      {"2 pr\x01\xc3\xa9ss 13\n", "line 1: unknown event 'pr\\x01\xc3\xa9ss' ("},
+      {"2 pr\\x01'ss 13\n", "line 1: unknown event 'pr\\x01'ss' ("},
       // Text, and UTF-8, whatever the line says, even in a comment.
       {"1 down 13\n2 up 13 # \0\n"sv, "line 2: a NUL byte at byte 11 (a script is text)"},
       {"# caf\xe9\n", "line 1: byte 6 (0xe9) is not UTF-8"},             // Latin-1

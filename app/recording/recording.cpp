@@ -17,7 +17,8 @@
 namespace {
 
 // The system's reason for the last failure, after ": "; nothing when it gave none.
-std::string Reason(int error) { return error != 0 ? std::string(": ") + std::strerror(error) : std::string(); }
+std::string Reason(const std::string& why) { return why.empty() ? why : ": " + why; }
+std::string Reason(int error) { return error != 0 ? Reason(std::strerror(error)) : std::string(); }
 
 class FileSink : public RecordingSink {
  public:
@@ -43,10 +44,11 @@ class FileSink : public RecordingSink {
 
 bool RecordingWriter::Create(const std::string& path, const RecordingHeader& header, std::string& error) {
   errno = 0;
-  std::FILE* file = platform::CreateNewFile(path);
+  std::string why;
+  std::FILE* file = platform::CreateNewFile(path, why);
   if (file == nullptr) {
     error = "cannot create the recording " + Quoted(path) +
-            (errno == EEXIST ? std::string(": something is there already (a recording goes to a new file)") : Reason(errno));
+            (errno == EEXIST ? std::string(": something is there already (a recording goes to a new file)") : Reason(why));
     return false;
   }
   return Start(std::make_unique<FileSink>(file), path, header, error);

@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 std::string Reason(int error) { return error != 0 ? std::string(": ") + std::strerror(error) : std::string(); }
+std::string Reason(const std::string& why) { return why.empty() ? why : ": " + why; }
 
 std::string Gap(int32_t from, int32_t to, const char* why) {
   return "no checkpoint between frames " + std::to_string(from) + " and " + std::to_string(to) + why;
@@ -122,10 +123,10 @@ int LoadFile(std::FILE* file, ScriptLoader& loader) {
 bool ReadScriptFile(const std::string& path, LoadedScript& script, int& status, std::string& error) {
   const std::string name = Quoted(path);
   status = kBadScript;
-  errno = 0;
-  std::FILE* file = platform::OpenFile(path, "rb");
+  std::string why;
+  std::FILE* file = platform::OpenFile(path, "rb", why);
   if (file == nullptr) {
-    error = "cannot read the recording " + name + Reason(errno);
+    error = "cannot read the recording " + name + Reason(why);
     return false;
   }
   ScriptLoader loader;

@@ -2,13 +2,14 @@
 # The Windows build as a player meets it, under Wine, in three parts that ctest runs as the
 # entries wine.build, wine.exe and wine.play (label wine):
 #   build  orvanta.exe cross-built from the Windows platform's sources only, needing only
-#          Windows' own DLLs
+#          Windows' own DLLs, all but kernel32 and the C runtime delay-loaded, at most 480,000 bytes
 #   exe    what the exe carries (exe_checks.sh: version, manifest, icons, the same bytes from a
 #          second build)
 #   play   its window, first frames, the bat under an arrow key, ignored close requests, Escape,
 #          recordings played by the same rules on both systems (record_replay.sh), the launcher's
 #          show state, --version, --help and a refused argument, the fatal-error path and the
-#          window at a display's scale (scale_checks.sh)
+#          window at a display's scale (scale_checks.sh), DLLs planted beside the exe never
+#          loaded (planted_dlls.sh), the float text the same as the Linux build's
 # Owns only the Windows build directory and its own servers.
 #
 #   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]
@@ -28,6 +29,8 @@ source "$here/exe_checks.sh"  # the exe's resources, its window icons, a second 
 source "$here/record_replay.sh"  # recordings made on Linux watched on Windows, and the reverse
 # shellcheck source-path=SCRIPTDIR
 source "$here/scale_checks.sh"  # the window at a display's scale
+# shellcheck source-path=SCRIPTDIR
+source "$here/planted_dlls.sh"  # DLLs of the game's names beside the exe, never loaded
 
 if (($# < 2 || $# > 3)) || [[ ! "${3:-all}" =~ ^(all|build|exe|play)$ ]]; then
   echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]" >&2
@@ -39,6 +42,8 @@ source_dir=$(realpath "$2")
 win_build=${ORVANTA_WIN_BUILD:-$build_root-win}
 exe=$win_build/orvanta.exe
 probe=$win_build/probe.exe
+holder=$win_build/hold_file.exe
+sweep=$win_build/float_sweep.exe
 
 WORK=$(mktemp -d)
 trap 'wine_cleanup; rm -rf "$WORK"' EXIT
@@ -92,26 +97,65 @@ check_platform_sources() {
 
 # A player gets one file: every DLL it imports must come with Windows. msvcrt.dll is MinGW's C
 # runtime and part of every Windows since 2000; a UCRT toolchain imports the api-ms-win-crt sets
-# that every Windows 10 and later has.
+# that every Windows 10 and later has. Those and kernel32 are all the loader may find before main:
+# user32, gdi32, winmm, opengl32 and imm32 are delay-loaded (GNU ld leaves the delay-import
+# directory of the header empty, so objdump lists them nowhere; their names are in the exe's data),
+# to be found in the system folder only once the game has said so.
 check_imports() {
-  local dlls others
+  local dlls others delayed=() name
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print $3}')
-  others=$(grep -viE '^(kernel32|user32|gdi32|imm32|opengl32|winmm|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$' <<<"$dlls")
+  others=$(grep -viE '^(kernel32|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$' <<<"$dlls")
+  for name in user32 gdi32 winmm opengl32 imm32; do
+    grep -qaiF "$name.dll" "$exe" && delayed+=("$name")
+  done
   if [[ -z "$dlls" ]]; then
     fail imports "objdump found no import table in $exe"
   elif [[ -n "$others" ]]; then
-    fail imports "needs DLLs Windows does not ship: $(tr '\n' ' ' <<<"$others")"
+    fail imports "the loader would look for these before main: $(tr '\n' ' ' <<<"$others")"
+  elif ((${#delayed[@]} != 5)); then
+    fail imports "the delay-loaded DLLs are not all named in the exe: only ${delayed[*]}"
   else
     pass imports
-    echo "  imports: $(tr '\n' ' ' <<<"$dlls")"
+    echo "  imports: $(tr '\n' ' ' <<<"$dlls"); delay-loaded: ${delayed[*]}"
+  fi
+}
+
+# The exe a player downloads: at most 480,000 bytes (libstdc++'s float to_chars alone would add 174 kB).
+check_exe_size() {
+  local size
+  size=$(stat -c %s "$exe")
+  if ((size <= 480000)); then
+    pass exe-size
+    echo "  orvanta.exe: $size bytes"
+  else
+    fail exe-size "orvanta.exe is $size bytes, more than 480,000"
   fi
 }
 
 build_probe() {
-  x86_64-w64-mingw32-gcc -O1 -Wall -o "$probe" "$here/probe.c" 2>"$WORK/probe.log" || {
+  x86_64-w64-mingw32-gcc -O1 -Wall -o "$probe" "$here/probe.c" 2>"$WORK/probe.log" &&
+    x86_64-w64-mingw32-gcc -O1 -Wall -municode -o "$holder" "$here/hold_file.c" 2>>"$WORK/probe.log" || {
     cat "$WORK/probe.log"
     return 1
   }
+}
+
+# The Windows build writes the state line's floats by the printf search on MinGW's printf and
+# strtof; float_sweep.exe compares that with libstdc++'s to_chars (the Linux build's) under Wine.
+check_float_text() {
+  local result
+  if ! x86_64-w64-mingw32-g++ -std=c++20 -O2 -static -I"$source_dir" -o "$sweep" "$here/float_sweep.cpp" \
+    "$source_dir/app/recording/float_text_search.cpp" 2>"$WORK/sweep.log"; then
+    fail float-text "float_sweep.exe did not build: $(head -c 300 "$WORK/sweep.log")"
+    return 1
+  fi
+  result=$(timeout 300 wine "$sweep" 2>/dev/null | tr -d '\r')
+  if [[ "$(tail -n 1 <<<"$result")" == "floats 0 differ of "* ]]; then
+    pass float-text.same-as-linux
+    echo "  $(tail -n 1 <<<"$result")"
+  else
+    fail float-text.same-as-linux "$(head -n 6 <<<"$result" | tr '\n' ';')"
+  fi
 }
 
 make_reference() {
@@ -448,8 +492,9 @@ check_launch_state() {
   [[ -f "$WORK/reference.ppm" ]] && check_first_frames "launch.$how.wall-matches-linux"
 }
 
-# A window or GL context that cannot be made: one line on standard error, exit status -1 (255).
-# `what` is the start of the line expected; `display` the X display to use, empty for none.
+# A window or GL context that cannot be made: one line on standard error naming the step and
+# Windows' reason, exit status -1 (255 to the Linux shell that runs Wine). `what` is the start of
+# the line expected; `display` the X display to use, empty for none.
 check_fatal() {
   local name=$1 what=$2 display=$3 status text
   if [[ -n "$display" ]]; then
@@ -477,6 +522,7 @@ check_command_line() {
   local -a cases=(
     "version~--version~0~orvanta $version~"
     "help~--help~0~Usage: orvanta ~"
+    "help-status~--help~0~*[[:space:]]-1 the window or its OpenGL surface could not be made*~"
     "refused~--fullscreen~2~~orvanta: unknown argument"
   )
   local row name argument want_status want_out want_err out err status
@@ -486,7 +532,8 @@ check_command_line() {
     status=$?
     out=$(tr -d '\r' <"$WORK/cli.out")
     err=$(tr -d '\r' <"$WORK/cli.err")
-    if [[ "$status" == "$want_status" && -n "$want_out" && "$out" == "$want_out"* && -z "$err" ]] ||
+    # shellcheck disable=SC2053  # a pattern on purpose: * in want_out matches any text
+    if [[ "$status" == "$want_status" && -n "$want_out" && "$out" == $want_out* && -z "$err" ]] ||
       [[ "$status" == "$want_status" && -z "$want_out" && -z "$out" && "$err" == "$want_err"* && "$err" != *$'\n'* ]]; then
       pass "command-line.$name"
       echo "  $(head -n 1 <<<"$out$err")"
@@ -506,6 +553,7 @@ part_build() {
   pass build
   check_platform_sources
   check_imports
+  check_exe_size
 }
 
 part_exe() {
@@ -521,6 +569,8 @@ part_play() {
     fail stage "no display or Wine prefix"
     return 1
   fi
+  check_float_text
+  stop_wine  # a fresh server for the game, whatever the sweep left behind
 
   start_game
   if check_window; then
@@ -549,15 +599,15 @@ part_play() {
   check_command_line
   stop_wine
 
-  # Without a display Wine can make no window at all.
-  check_fatal no-display "orvanta: cannot open the window" ""
+  # Without a display Wine can make no window at all, and says no why.
+  check_fatal no-display "orvanta: cannot open the window: creating the window failed (Windows gave no reason)" ""
   stop_wine
 
   # Without GLX Wine has no OpenGL pixel format to offer: a second X server, for this alone.
   local mark
   mark=$(desktop_mark)
   if desktop_start_x -extension GLX; then
-    check_fatal no-opengl "orvanta: cannot find an OpenGL pixel format" "$DISPLAY"
+    check_fatal no-opengl "orvanta: cannot open the window: finding an OpenGL pixel format failed" "$DISPLAY"
     stop_wine
   else
     fail fatal.no-opengl "no X server without GLX: $DESKTOP_ERROR"
@@ -565,6 +615,9 @@ part_play() {
   desktop_stop_since "$mark"
 
   check_scale
+  stop_wine
+
+  check_planted_dlls
 }
 
 # The exe and play parts need the exe: run on their own, they say so instead of building it.

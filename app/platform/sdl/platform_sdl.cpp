@@ -17,6 +17,7 @@
 #include <time.h>  // clock_nanosleep, CLOCK_MONOTONIC, TIMER_ABSTIME
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -474,8 +475,14 @@ bool WriteOutput(const std::string& text, std::string& why) { return standard_st
 void GameOver(int status) { x11::GameOver(status); }
 
 // The name's bytes are the file's name here.
-std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
-std::FILE* CreateNewFile(const std::string& name) { return posix_files::CreateNew(name); }
+std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
+  return standard_streams::OpenFile(name, mode, why);
+}
+std::FILE* CreateNewFile(const std::string& name, std::string& why) {
+  std::FILE* file = posix_files::CreateNew(name);
+  if (file == nullptr) why = std::strerror(errno);
+  return file;
+}
 bool CutFile(std::FILE* file, int64_t size) { return posix_files::Cut(file, size); }
 bool FileRemoved(std::FILE* file) { return posix_files::Removed(file); }
 void SetLastWords(std::function<void()> words) { x11::SetLastWords(std::move(words)); }

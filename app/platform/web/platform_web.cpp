@@ -19,6 +19,7 @@
 #include "app/keyboard.h"
 #include "app/platform/platform.h"
 #include "app/platform/web/devices_web.h"
+#include "app/platform/standard_streams.h"
 #include "app/platform/web/page.h"
 #include "app/platform/web/vk_map_web.h"
 #include "app/platform/web/web_platform.h"
@@ -217,10 +218,13 @@ bool WriteOutput(const std::string& text, std::string&) {
 void GameOver(int) {}
 
 // The page reads no file of the player's; Emscripten's C library has only its in-memory one.
-std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
+  return standard_streams::OpenFile(name, mode, why);
+}
 // The page has no files of its own (its recordings come and go as bytes).
-std::FILE* CreateNewFile(const std::string&) {
+std::FILE* CreateNewFile(const std::string&, std::string& why) {
   errno = ENOSYS;
+  why = "the page writes no files";
   return nullptr;
 }
 bool CutFile(std::FILE*, int64_t) { return false; }
