@@ -9,20 +9,21 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace posix_files {
 
 // O_EXCL refuses whatever is there, a file to overwrite or a FIFO whose open would wait for a
 // reader; O_NONBLOCK keeps even a race with one from waiting. Made, it is a regular file.
-inline std::FILE* CreateNew(const std::string& name) {
+inline std::FILE* CreateNew(const std::string& name, std::string& why) {
   const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  std::FILE* file = fdopen(fd, "wb");
+  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
   if (file == nullptr) {
     const int failed = errno;
-    close(fd);
+    if (fd >= 0) close(fd);
     errno = failed;
+    why = std::strerror(failed);
   }
   return file;
 }

@@ -478,11 +478,7 @@ void GameOver(int status) { x11::GameOver(status); }
 std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
   return standard_streams::OpenFile(name, mode, why);
 }
-std::FILE* CreateNewFile(const std::string& name, std::string& why) {
-  std::FILE* file = posix_files::CreateNew(name);
-  if (file == nullptr) why = std::strerror(errno);
-  return file;
-}
+std::FILE* CreateNewFile(const std::string& name, std::string& why) { return posix_files::CreateNew(name, why); }
 bool CutFile(std::FILE* file, int64_t size) { return posix_files::Cut(file, size); }
 bool FileRemoved(std::FILE* file) { return posix_files::Removed(file); }
 void SetLastWords(std::function<void()> words) { x11::SetLastWords(std::move(words)); }
