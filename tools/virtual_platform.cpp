@@ -61,6 +61,8 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
 
 int32_t WindowScale() { return virt.settings.scale; }
 
+double ShownScale() { return virt.settings.scale; }
+
 void PumpMessages(Keyboard& keyboard) {
   if (virt.settings.onPump) virt.settings.onPump(keyboard);
 }

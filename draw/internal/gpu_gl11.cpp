@@ -12,15 +12,22 @@ namespace {
 
 // Where the frame lies in the drawable, in one struct at file scope as the browser's backend keeps
 // its own state.
+struct SmoothingTexture {
+  GLuint name = 0;
+  int32_t width = 0, height = 0;  // texels, powers of two as OpenGL 1.1 wants
+};
+
 struct Gl11State {
   int32_t frameBottom = 0;  // the GL row of the frame's bottom: it sits at the drawable's top-left
+  // The frame, then the frame stretched down the drawable's rows, while a frame is smoothed.
+  SmoothingTexture rows, columns;
 };
 
 Gl11State gl11;
 
 }  // namespace
 
-// The fixed state, for a width x height frame at the top-left of a drawable `scale` times as large:
+// The fixed state, for a width x height frame at the top-left of a drawable `drawableHeight` rows high:
 // - viewport: the frame; projection: orthographic, left 0, right width, top 0,
 //   bottom height, depth -1..1; modelview and texture matrices: identity;
 // - off: depth test and depth writes, stencil test, scissor test (on only inside DrawWithin),
@@ -33,8 +40,8 @@ Gl11State gl11;
 // - pixel transfer: pack and unpack alignment 1, no row length, skips or byte swapping, no
 //   colour scale, bias or map, so glTexImage2D and glReadPixels move bytes as they are;
 // - clear colour opaque black; blend factors source alpha, one minus source alpha.
-void SetUpFixedState(int32_t width, int32_t height, int32_t scale) {
-  gl11.frameBottom = height * (scale - 1);
+void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
+  gl11.frameBottom = drawableHeight - height;
   glViewport(0, gl11.frameBottom, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -78,7 +85,12 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t scale) {
 }
 
 // The window's context holds nothing of the layer's own beyond its textures.
-void ReleaseFixedState() {}
+void ReleaseFixedState() {
+  for (SmoothingTexture* texture : {&gl11.rows, &gl11.columns}) {
+    if (texture->name != 0) glDeleteTextures(1, &texture->name);
+    *texture = SmoothingTexture{};
+  }
+}
 
 void Prepare(const DrawMode& mode) {
   if (mode.blend)
@@ -204,6 +216,94 @@ void EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
   glPixelZoom(static_cast<float>(scale), static_cast<float>(scale));
   glCopyPixels(0, gl11.frameBottom, width, height, GL_COLOR);
   glPixelZoom(1.0f, 1.0f);
+  glViewport(0, gl11.frameBottom, width, height);
+}
+
+namespace {
+
+int32_t PowerOfTwoAtLeast(int32_t n) {
+  int32_t power = 1;
+  while (power < n) power *= 2;
+  return power;
+}
+
+// Binds `texture`, made to hold at least w x h texels, sampled linearly. Its texels are only ever
+// sampled at their centres or between two of them, so the clamp never reaches the border.
+void HoldTexels(SmoothingTexture& texture, int32_t w, int32_t h) {
+  if (texture.name == 0) glGenTextures(1, &texture.name);
+  glBindTexture(GL_TEXTURE_2D, texture.name);
+  const int32_t tw = PowerOfTwoAtLeast(w), th = PowerOfTwoAtLeast(h);
+  if (tw == texture.width && th == texture.height) return;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  texture.width = tw;
+  texture.height = th;
+}
+
+// Each shown row a quad one pixel high across the frame's width: its texels taken one to one along
+// the row, and from the one texture row (or the point between two) that SampleAt names for it.
+void StretchRows(int32_t width, int32_t height, const ShownSize& shown) {
+  const float right = static_cast<float>(width) / gl11.rows.width;
+  glBegin(GL_QUADS);
+  for (int32_t row = 0; row < shown.height; ++row) {
+    const AxisSample sample = SampleAt(row, shown.height, height, shown.blocks);
+    // GL counts texture rows, like the drawable's, from the bottom: the frame's top row is its last.
+    const double texel = (height - 1 - sample.first) + 0.5 - sample.weight;
+    const auto v = static_cast<float>(texel / gl11.rows.height);
+    const auto bottom = static_cast<float>(shown.height - 1 - row);
+    glTexCoord2f(0.0f, v), glVertex2f(0.0f, bottom);
+    glTexCoord2f(right, v), glVertex2f(static_cast<float>(width), bottom);
+    glTexCoord2f(right, v), glVertex2f(static_cast<float>(width), bottom + 1.0f);
+    glTexCoord2f(0.0f, v), glVertex2f(0.0f, bottom + 1.0f);
+  }
+  glEnd();
+}
+
+// Each shown column a quad one pixel wide down the whole drawable, likewise.
+void StretchColumns(int32_t width, const ShownSize& shown) {
+  const float top = static_cast<float>(shown.height) / gl11.columns.height;
+  const auto h = static_cast<float>(shown.height);
+  glBegin(GL_QUADS);
+  for (int32_t column = 0; column < shown.width; ++column) {
+    const AxisSample sample = SampleAt(column, shown.width, width, shown.blocks);
+    const auto u = static_cast<float>((sample.first + 0.5 + sample.weight) / gl11.columns.width);
+    const auto left = static_cast<float>(column);
+    glTexCoord2f(u, 0.0f), glVertex2f(left, 0.0f);
+    glTexCoord2f(u, 0.0f), glVertex2f(left + 1.0f, 0.0f);
+    glTexCoord2f(u, top), glVertex2f(left + 1.0f, h);
+    glTexCoord2f(u, top), glVertex2f(left, h);
+  }
+  glEnd();
+}
+
+}  // namespace
+
+// Linear sampling between two texels is what "enlarged k times, then smoothed down linearly" comes
+// to, once each shown pixel samples where SampleAt says: at a texel's centre inside a block, between
+// two only at a block's edge. Rows and columns apart, as the smoothing is one along each axis: the
+// frame is copied into a texture and stretched down the drawable's rows, that is copied and
+// stretched across its columns. Quads of one pixel carry one sampling position each; OpenGL 1.1 has
+// no other way to set it per pixel.
+void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown) {
+  glViewport(0, 0, shown.width, shown.height);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, shown.width, 0.0, shown.height, -1.0, 1.0);
+  HoldTexels(gl11.rows, width, height);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, gl11.frameBottom, width, height);
+  Prepare(DrawMode{false, false, true, gl11.rows.name});
+  StretchRows(width, height, shown);
+  HoldTexels(gl11.columns, width, shown.height);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, shown.height);
+  Prepare(DrawMode{false, false, true, gl11.columns.name});
+  StretchColumns(width, shown);
+  Prepare(DrawMode{});
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
   glViewport(0, gl11.frameBottom, width, height);
 }
 
