@@ -3,6 +3,8 @@
 // of the state; the per-draw part (blending, alpha test, tint, texturing) follows each DrawMode.
 // Nothing here reads or chooses the draw or read buffer: the default is the back buffer of a
 // double-buffered window and the only buffer of a pbuffer, which is what the game wants.
+#include <algorithm>
+
 #include "draw/internal/gl_includes.h"
 #include "draw/internal/gpu.h"
 
@@ -19,8 +21,8 @@ struct SmoothingTexture {
 
 struct Gl11State {
   int32_t frameBottom = 0;  // the GL row of the frame's bottom: it sits at the drawable's top-left
-  // The frame, then the frame stretched down the drawable's rows, while a frame is smoothed.
-  SmoothingTexture rows, columns;
+  // The frame, then the frame enlarged in blocks, while a frame is smoothed.
+  SmoothingTexture frame, enlarged;
 };
 
 Gl11State gl11;
@@ -86,7 +88,7 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
 
 // The window's context holds nothing of the layer's own beyond its textures.
 void ReleaseFixedState() {
-  for (SmoothingTexture* texture : {&gl11.rows, &gl11.columns}) {
+  for (SmoothingTexture* texture : {&gl11.frame, &gl11.enlarged}) {
     if (texture->name != 0) glDeleteTextures(1, &texture->name);
     *texture = SmoothingTexture{};
   }
@@ -227,15 +229,15 @@ int32_t PowerOfTwoAtLeast(int32_t n) {
   return power;
 }
 
-// Binds `texture`, made to hold at least w x h texels, sampled linearly. Its texels are only ever
-// sampled at their centres or between two of them, so the clamp never reaches the border.
-void HoldTexels(SmoothingTexture& texture, int32_t w, int32_t h) {
+// Binds `texture`, made to hold at least w x h texels, sampled with `filter`. Its texels are only
+// ever sampled inside the part that was filled, so the clamp never reaches the rest.
+void HoldTexels(SmoothingTexture& texture, int32_t w, int32_t h, GLint filter) {
   if (texture.name == 0) glGenTextures(1, &texture.name);
   glBindTexture(GL_TEXTURE_2D, texture.name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   const int32_t tw = PowerOfTwoAtLeast(w), th = PowerOfTwoAtLeast(h);
   if (tw == texture.width && th == texture.height) return;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -243,64 +245,54 @@ void HoldTexels(SmoothingTexture& texture, int32_t w, int32_t h) {
   texture.height = th;
 }
 
-// Each shown row a quad one pixel high across the frame's width: its texels taken one to one along
-// the row, and from the one texture row (or the point between two) that SampleAt names for it.
-void StretchRows(int32_t width, int32_t height, const ShownSize& shown) {
-  const float right = static_cast<float>(width) / gl11.rows.width;
+// The part (x, y, w, h) of the bound texture, texels, drawn over the drawable's pixels (x0, y0) to
+// (x1, y1); both count rows from the bottom, as GL does.
+void DrawTexels(const SmoothingTexture& t, double x, double y, double w, double h, float x0, float y0, float x1,
+                float y1) {
+  const auto u0 = static_cast<float>(x / t.width), u1 = static_cast<float>((x + w) / t.width);
+  const auto v0 = static_cast<float>(y / t.height), v1 = static_cast<float>((y + h) / t.height);
   glBegin(GL_QUADS);
-  for (int32_t row = 0; row < shown.height; ++row) {
-    const AxisSample sample = SampleAt(row, shown.height, height, shown.blocks);
-    // GL counts texture rows, like the drawable's, from the bottom: the frame's top row is its last.
-    const double texel = (height - 1 - sample.first) + 0.5 - sample.weight;
-    const auto v = static_cast<float>(texel / gl11.rows.height);
-    const auto bottom = static_cast<float>(shown.height - 1 - row);
-    glTexCoord2f(0.0f, v), glVertex2f(0.0f, bottom);
-    glTexCoord2f(right, v), glVertex2f(static_cast<float>(width), bottom);
-    glTexCoord2f(right, v), glVertex2f(static_cast<float>(width), bottom + 1.0f);
-    glTexCoord2f(0.0f, v), glVertex2f(0.0f, bottom + 1.0f);
-  }
-  glEnd();
-}
-
-// Each shown column a quad one pixel wide down the whole drawable, likewise.
-void StretchColumns(int32_t width, const ShownSize& shown) {
-  const float top = static_cast<float>(shown.height) / gl11.columns.height;
-  const auto h = static_cast<float>(shown.height);
-  glBegin(GL_QUADS);
-  for (int32_t column = 0; column < shown.width; ++column) {
-    const AxisSample sample = SampleAt(column, shown.width, width, shown.blocks);
-    const auto u = static_cast<float>((sample.first + 0.5 + sample.weight) / gl11.columns.width);
-    const auto left = static_cast<float>(column);
-    glTexCoord2f(u, 0.0f), glVertex2f(left, 0.0f);
-    glTexCoord2f(u, 0.0f), glVertex2f(left + 1.0f, 0.0f);
-    glTexCoord2f(u, top), glVertex2f(left + 1.0f, h);
-    glTexCoord2f(u, top), glVertex2f(left, h);
-  }
+  glTexCoord2f(u0, v0), glVertex2f(x0, y0);
+  glTexCoord2f(u1, v0), glVertex2f(x1, y0);
+  glTexCoord2f(u1, v1), glVertex2f(x1, y1);
+  glTexCoord2f(u0, v1), glVertex2f(x0, y1);
   glEnd();
 }
 
 }  // namespace
 
-// Linear sampling between two texels is what "enlarged k times, then smoothed down linearly" comes
-// to, once each shown pixel samples where SampleAt says: at a texel's centre inside a block, between
-// two only at a block's edge. Rows and columns apart, as the smoothing is one along each axis: the
-// frame is copied into a texture and stretched down the drawable's rows, that is copied and
-// stretched across its columns. Quads of one pixel carry one sampling position each; OpenGL 1.1 has
-// no other way to set it per pixel.
+// "Enlarged k times, then smoothed down linearly", as OpenGL 1.1 can do it with no framebuffer
+// object: the frame is copied into a texture; the frame k times as large is drawn from it by nearest
+// sampling, a quarter at a time (each fits the drawable, which is at least the frame's size and k is
+// less than twice the scale), and each quarter copied into a texture k times the frame's size; that
+// is drawn over the whole drawable, sampled linearly at every pixel's centre. Nearest sampling at
+// the centres of the large pixels, (X + 0.5) / k of a frame pixel, is never near a texel's edge,
+// so every block is exact. One-pixel strips, each sampling where SampleAt says straight from the
+// frame, give the same picture but cost a software OpenGL three times as much (bench_enlarge.cpp).
 void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown) {
+  const int32_t k = shown.blocks, bigWidth = width * k, bigHeight = height * k;
   glViewport(0, 0, shown.width, shown.height);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
   glOrtho(0.0, shown.width, 0.0, shown.height, -1.0, 1.0);
-  HoldTexels(gl11.rows, width, height);
+  HoldTexels(gl11.frame, width, height, GL_NEAREST);
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, gl11.frameBottom, width, height);
-  Prepare(DrawMode{false, false, true, gl11.rows.name});
-  StretchRows(width, height, shown);
-  HoldTexels(gl11.columns, width, shown.height);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, shown.height);
-  Prepare(DrawMode{false, false, true, gl11.columns.name});
-  StretchColumns(width, shown);
+  const int32_t quarterWidth = (bigWidth + 1) / 2, quarterHeight = (bigHeight + 1) / 2;
+  for (int32_t y = 0; y < bigHeight; y += quarterHeight) {
+    for (int32_t x = 0; x < bigWidth; x += quarterWidth) {
+      const int32_t w = std::min(quarterWidth, bigWidth - x), h = std::min(quarterHeight, bigHeight - y);
+      HoldTexels(gl11.frame, width, height, GL_NEAREST);
+      Prepare(DrawMode{false, false, true, gl11.frame.name});
+      DrawTexels(gl11.frame, static_cast<double>(x) / k, static_cast<double>(y) / k, static_cast<double>(w) / k,
+                 static_cast<double>(h) / k, 0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
+      HoldTexels(gl11.enlarged, bigWidth, bigHeight, GL_LINEAR);
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 0, 0, w, h);
+    }
+  }
+  Prepare(DrawMode{false, false, true, gl11.enlarged.name});
+  DrawTexels(gl11.enlarged, 0, 0, bigWidth, bigHeight, 0.0f, 0.0f, static_cast<float>(shown.width),
+             static_cast<float>(shown.height));
   Prepare(DrawMode{});
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
