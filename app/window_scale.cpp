@@ -45,6 +45,11 @@ ClientCorner CornerAtScale(int32_t left, int32_t top, double scale, const FrameI
           std::max(static_cast<int32_t>(std::lround(top * scale)), frame.top)};
 }
 
+ClientCorner KeepOnWorkArea(ClientCorner corner, int32_t width, int32_t height, const ScaleQuestion& q) {
+  return {std::max(std::min(corner.x, q.workWidth - q.frame.right - width), q.frame.left),
+          std::max(std::min(corner.y, q.workHeight - q.frame.bottom - height), q.frame.top)};
+}
+
 WindowFit FitWindow(const ScaleQuestion& q) {
   WindowFit fit;
   const double asked = q.wanted >= 1.0 ? q.wanted : q.displayScale;

@@ -42,6 +42,11 @@ struct ClientCorner {
 // So the frame's top-left corner is never left of or above the work area's.
 ClientCorner CornerAtScale(int32_t left, int32_t top, double scale, const FrameInsets& frame);
 
+// `corner` moved up and left as far as needed for a client area of width x height with its frame
+// to end inside the work area (the question's); never so far that the frame's left or top border
+// leaves it. A window fitted by FitWindow may fill the work area, leaving no room for the offset.
+ClientCorner KeepOnWorkArea(ClientCorner corner, int32_t width, int32_t height, const ScaleQuestion& question);
+
 // The client area at a scale whole or not. It keeps the frame's shape exactly: width / g by
 // height / g pixels times n, g their greatest common divisor (200 for 800 x 600: steps of 4 x 3),
 // so the scale is n / g.

@@ -152,4 +152,30 @@ TEST_P(ClientCornerAtScale, LeavesTheFrameOnTheWorkArea) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ClientCornerAtScale, ::testing::ValuesIn(kCorners), tables::RowName());
 
+struct OnWorkCase {
+  std::string name;
+  ClientCorner corner;
+  int32_t width, height, workWidth, workHeight;
+  FrameInsets frame;
+  ClientCorner kept;
+};
+void PrintTo(const OnWorkCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+
+const std::vector<OnWorkCase> kOnWork = {
+    {"room to spare: where it was", {48, 48}, 1200, 900, 1920, 1080, kOpenbox, {48, 48}},
+    {"fitted to 1024 x 768: moved up and left", {40, 40}, 988, 741, 1024, 768, kOpenbox, {35, 22}},
+    {"right up to the edge: where it was", {40, 40}, 983, 723, 1024, 768, kOpenbox, {40, 40}},
+    {"a window wider than the work area keeps its border on it", {32, 32}, 800, 600, 640, 480, kFrame96, {7, 31}},
+};
+
+class KeptOnWorkArea : public ::testing::TestWithParam<OnWorkCase> {};
+
+TEST_P(KeptOnWorkArea, EndsInsideItWithItsFrame) {
+  const OnWorkCase& c = GetParam();
+  const ScaleQuestion question{1.0, 0, 800, 600, c.workWidth, c.workHeight, c.frame};
+  EXPECT_EQ(KeepOnWorkArea(c.corner, c.width, c.height, question), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptOnWorkArea, ::testing::ValuesIn(kOnWork), tables::RowName());
+
 }  // namespace

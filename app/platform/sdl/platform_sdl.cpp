@@ -59,6 +59,7 @@ struct SdlState {
   SDL_GLContext context = nullptr;
   double scale = 1.0;  // the window's shown scale, chosen as it opens (window_scale.h)
   int32_t blocks = 1;  // the whole number it enlarges by before smoothing (draw/shown_size.h)
+  ClientCorner corner;  // where the client area goes, for the scale chosen
 };
 
 SdlState sdl;
@@ -262,6 +263,9 @@ std::string ScaleWindow(SDL_Window* window, const platform::WindowRequest& wante
     SDL_SetWindowSize(window, fit.width / unit, fit.height / unit);
   sdl.scale = fit.scale;
   sdl.blocks = ShowAt(wanted.width, wanted.height, fit.scale).blocks;
+  const ClientCorner corner = CornerAtScale(wanted.left, wanted.top, fit.scale, frame);
+  sdl.corner = KeepOnWorkArea(corner, fit.width / unit, fit.height / unit,
+                              ScaleQuestion{1.0, 0, 0, 0, work.w / unit, work.h / unit, frame});
   return LoweredNote(question, fit);
 }
 
@@ -373,7 +377,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   // A frame only ever lowers the scale: the window only ever shrinks here, if it changes at all.
   const std::string lowered = ScaleWindow(sdl.window, wanted, frame);
   if (!lowered.empty()) platform::WriteErrorLine(lowered);
-  PlaceClientArea(sdl.window, CornerAtScale(wanted.left, wanted.top, sdl.scale, frame));
+  PlaceClientArea(sdl.window, sdl.corner);
   if (StepFailed(false, "cannot show the window", error)) return false;
   x11::TreatErrors(x11::Errors::kEndTheGame);
   return true;
