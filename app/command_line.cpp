@@ -13,8 +13,10 @@ namespace {
 constexpr int kBadArgument = 2;
 constexpr int32_t kLargestScale = 4;
 
+// The usage, up to the window failure's status, which the system shows its own way.
 const char kUsage[] =
     "Usage: orvanta [--record FILE | --replay FILE] [--scale N]\n"
+    "       orvanta FILE\n"
     "       orvanta --help | --version\n"
     "Orvanta, a small exact arcade game. Run it without arguments to play:\n"
     "Left and Right move the bat, Enter launches the ball, Escape ends the game.\n"
@@ -22,12 +24,17 @@ const char kUsage[] =
     "                 (a recording: orvanta --replay FILE or orvanta-replay FILE plays it again)\n"
     "  --replay FILE  watch a recording (or a key script) played back at the game's pace,\n"
     "                 its checkpoints checked; Escape ends the watching\n"
+    "  FILE           alone, as --replay FILE (a recording opened with the game)\n"
+    "Recordings are named NAME.orvanta-game; orvanta-replay checks one at full speed.\n"
     "  --scale N      show the game N times as large, 1 to 4 (1.5 too: a whole N makes every\n"
     "                 pixel N x N, any other is smoothed); without it, the display's scale\n"
     "Exit status: 0 the game ended; 1 the answer to --help or --version could not\n"
     "be written; 2 a bad argument, or a FILE that cannot be created or read, or\n"
-    "holds a bad line; 5 a recording's checkpoint differs from the game played back;\n"
-    "255 the window or its OpenGL surface could not be made, or the display was\n"
+    "holds a bad line; 5 a recording's checkpoint differs from the game played back,\n"
+    "or its checkpoints leave frames unchecked; 6 the recording was cut off inside its\n"
+    "last line: it played up to its last checkpoint;\n";
+const char kUsageWindowFailure[] =
+    " the window or its OpenGL surface could not be made, or the display was\n"
     "lost or refused a request while playing.\n";
 
 std::string Refusal(const std::string& why) { return why + " (orvanta --help shows the usage)"; }
@@ -50,8 +57,18 @@ bool ReadScale(const std::string& text, double& scale, std::string& why) {
   return false;
 }
 
+// A lone name, as "Open with", a file dropped on the program and a double-clicked recording give
+// it: the recording to watch.
+bool IsLoneFile(const std::vector<std::string>& args) {
+  return args.size() == 1 && !args[0].empty() && args[0][0] != '-';
+}
+
 // The options of play, one after another; `why` says what is wrong with the first bad one.
 bool ReadPlayOptions(const std::vector<std::string>& args, PlayOptions& options, std::string& why) {
+  if (IsLoneFile(args)) {
+    options.replayOf = args[0];
+    return true;
+  }
   bool seen[3] = {};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -84,14 +101,15 @@ bool ReadPlayOptions(const std::vector<std::string>& args, PlayOptions& options,
 
 }  // namespace
 
-CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& version) {
+CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const ProgramFacts& program) {
   CommandLineAnswer answer;
   const bool answers = !args.empty() && (args[0] == "--version" || args[0] == "--help");
   std::string why;
   if (answers && args.size() > 1) {
     why = "unexpected argument " + Quoted(args[1]);
   } else if (answers) {
-    answer.out = args[0] == "--version" ? "orvanta " + version + "\n" : kUsage;
+    answer.out = args[0] == "--version" ? "orvanta " + program.version + "\n"
+                                        : kUsage + program.failureStatus + kUsageWindowFailure;
     return answer;
   } else if (ReadPlayOptions(args, answer.options, why)) {
     answer.play = true;
@@ -103,8 +121,8 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const st
   return answer;
 }
 
-CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args, const std::string& version) {
-  const CommandLineAnswer answer = ReadCommandLine(args, version);
+CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args, const ProgramFacts& program) {
+  const CommandLineAnswer answer = ReadCommandLine(args, program);
   if (answer.play) return {std::nullopt, answer.options};
   // A version or usage that never reached its reader (a full disk, a closed pipe) is no answer, and
   // a script reading it must not take the silence for success.

@@ -27,8 +27,15 @@ struct CommandLineAnswer {
 // The exit status when the answer to --version or --help could not be written.
 constexpr int kCannotWriteAnswer = 1;
 
-// `args` without the program's own name; `version` is the build's "x.y.z".
-CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const std::string& version);
+// What the answers say of the build: its version "x.y.z", and the exit status -1 of a window that
+// cannot be made as the system shows it: "255" where statuses are a byte (Linux), "-1" on Windows.
+struct ProgramFacts {
+  std::string version;
+  std::string failureStatus;
+};
+
+// `args` without the program's own name.
+CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const ProgramFacts& program);
 
 // Prints the answer to `args` (as ReadCommandLine) and returns the exit status, or the options to
 // play with.
@@ -36,4 +43,4 @@ struct CommandLineOutcome {
   std::optional<int> status;  // set: exit with it; unset: play
   PlayOptions options;
 };
-CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args, const std::string& version);
+CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args, const ProgramFacts& program);

@@ -105,7 +105,7 @@ void DrawStatusPanel(const Game& game, Canvas& canvas) {
 }
 
 std::unique_ptr<Canvas> OpenGame(Game& game, Window& window, CanvasKind kind) {
-  window.SetCaption(kCaption);
+  if (window.caption().empty()) window.SetCaption(kCaption);
   window.OpenWindow(kScreenWidth, kScreenHeight, kFrameRate);
   auto canvas = std::make_unique<Canvas>(kind, kScreenWidth, kScreenHeight);
   window.ShowBlack(*canvas);

@@ -14,6 +14,7 @@
 #include "app/game.h"
 #include "app/platform/platform.h"
 #include "app/recording/recorded_play.h"
+#include "app/recording/script_loader.h"
 #include "app/window.h"
 #include "draw/draw.h"
 #include "orvanta_version.h"
@@ -22,10 +23,23 @@ namespace {
 
 constexpr int kBadRecording = 2;  // as a bad argument: nothing was played
 
-int Refused(const std::string& why) {
+int Refused(const std::string& why, int status = kBadRecording) {
   platform::WriteErrorLine(why);
-  return kBadRecording;
+  return status;
 }
+
+// While the game is recorded, a process ended at once (the display lost, the session ending) still
+// writes the recording's last whole frame; the writer's destructor does it for every way out that
+// unwinds.
+class LastWords {
+ public:
+  explicit LastWords(RecordingWriter& writer) {
+    platform::SetLastWords([&writer] { writer.WriteHeld(); });
+  }
+  LastWords(const LastWords&) = delete;
+  LastWords& operator=(const LastWords&) = delete;
+  ~LastWords() { platform::SetLastWords({}); }
+};
 
 int Play(const PlayOptions& options) {
   Game game;  // bricks starts as an empty list, the tints at their fixed first state
@@ -34,24 +48,29 @@ int Play(const PlayOptions& options) {
   RecordingWriter writer;
   CheckpointCheck check;
   std::optional<int32_t> recordingEnd;
+  std::string cutOff;
   std::string error;
   if (!options.recordTo.empty()) {
     if (!writer.Create(options.recordTo, {"orvanta", ORVANTA_VERSION, ORVANTA_SYSTEM}, error)) return Refused(error);
+    writer.HoldEveryFrame();
     window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
   }
+  const LastWords lastWords(writer);
   if (!options.replayOf.empty()) {
-    std::vector<KeyEvent> events;
-    RecordingLines recording;
-    if (!ReadRecording(options.replayOf, events, recording, error)) return Refused(error);
-    recordingEnd = RecordingEnd(events, recording);
-    check = CheckpointCheck(std::move(recording.checkpoints));
-    window.PlayKeys(ScriptedKeys(std::move(events)));
+    LoadedScript script;
+    int refusal = 0;
+    if (!ReadScriptFile(options.replayOf, script, refusal, error)) return Refused(error, refusal);
+    recordingEnd = script.end;
+    cutOff = std::move(script.cutOff);
+    check = CheckpointCheck(std::move(script.recording.checkpoints));
+    window.PlayKeys(ScriptedKeys(std::move(script.events)));
+    window.SetCaption(WatchingCaption(options.replayOf));
   }
   const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kLive);
   if (!options.recordTo.empty()) return PlayRecorded(game, window, *canvas, writer);
   if (options.replayOf.empty()) return RunGame(game, window, *canvas);
-  const int status = WatchRecording(game, window, *canvas, check, recordingEnd, error);
-  if (status != 0) platform::WriteErrorLine(error);
+  const int status = WatchRecording(game, window, *canvas, check, recordingEnd, cutOff, error);
+  if (status != kGameEnded) platform::WriteErrorLine(error);
   return status;
 }
 
@@ -62,7 +81,8 @@ int Play(const PlayOptions& options) {
 int main(int argc, char** argv) {
   platform::Startup();
   // --version and --help answer before any window opens, so they work with no display at all.
-  const CommandLineOutcome command = AnswerCommandLine(platform::Arguments(argc, argv), ORVANTA_VERSION);
+  const CommandLineOutcome command =
+      AnswerCommandLine(platform::Arguments(argc, argv), {ORVANTA_VERSION, ORVANTA_FAILURE_STATUS});
   int status = command.status.value_or(0);
   if (!command.status) {
     try {

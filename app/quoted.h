@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-// The token between single quotes, at most its first 60 bytes with "..." when it goes on, and every
-// byte that is not printable ASCII as \xHH, so a line of junk cannot flood the terminal, break the
-// line or act on the terminal. The backslash and the quote are shown as \x5c and \x27 too, so the
-// text "\x01" never reads like the byte 0x01 and a quote inside never seems to end the token.
+// The token between single quotes as the user typed it: at most its first 60 bytes (never half a
+// character), with "..." when it goes on. Letters in UTF-8 stay letters (a name like "ünï" reads so)
+// and a Windows path keeps its backslashes; only what could break the line or act on the terminal
+// is shown as \xHH, byte by byte: control characters (C0, DEL and C1) and bytes that are not UTF-8.
 std::string Quoted(std::string_view token);

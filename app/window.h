@@ -23,7 +23,9 @@ class Window final : public KeyQueries {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // The window's caption, before OpenWindow; empty: the game's own (kCaption).
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
+  const std::string& caption() const { return caption_; }
   // The scale the player asked for (--scale), 0 for the display's own; before OpenWindow.
   void SetScale(double scale) { scale_ = scale; }
   // Opens the window at (32, 32) times its scale from the work area's top-left and starts the frame schedule and the keyboard model. Throws

@@ -9,7 +9,8 @@
 # BUILD_DIR (default build) holds orvanta-swap-timer.so, and the game unless ORVANTA_GAME names
 # another binary (to measure another build with the same timer). SECONDS (default 25) are timed
 # after a 2 s start. Exit status 0 with the report, 1 when no report could be made (no X server,
-# the game ended or showed no frames), 2 bad usage.
+# the game ended or showed no frames), 2 bad usage. ORVANTA_PAD=1 plugs SDL's virtual game
+# controller in from the start (tests/virtual_pad.c), to see the pacing with a pad connected.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,9 +23,11 @@ source "$source_dir/tests/window/lib.sh" "$build" "$source_dir"
 WT_GAME=${ORVANTA_GAME:-$WT_GAME}
 
 wt_start_x
-ORVANTA_SWAP_LOG="$WT_TMP/swaps" LD_PRELOAD="$WT_BUILD/orvanta-swap-timer.so" wt_start_game
+preload="$WT_BUILD/orvanta-swap-timer.so"
+[[ "${ORVANTA_PAD:-}" == 1 ]] && preload+=" $WT_BUILD/orvanta-virtual-pad.so"
+ORVANTA_PAD_AT_START=1 ORVANTA_SWAP_LOG="$WT_TMP/swaps" LD_PRELOAD="$preload" wt_start_game
 sleep $((warmup + seconds))
-! wt_game_ended || wt_fail "the game ended early, with status $(wt_game_status)"
+! wt_game_ended || stop "the game ended early, with status $(wt_game_status)"
 
 python3 - "$WT_TMP/swaps" "$warmup" "$seconds" <<'PY'
 import sys

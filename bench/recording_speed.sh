@@ -24,6 +24,7 @@ least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b ? a : b) }'; }
 for _ in 1 2 3 4 5; do
   plain=$(least "$plain" "$(cpu "$work/script")")
   checked=$(least "$checked" "$(cpu "$work/recording")")
+  rm -f "$work/again"  # a recording goes to a new file only
   recorded=$(least "$recorded" "$(cpu --record "$work/again" "$work/script")")
 done
 echo "recording: $(grep -c ' checkpoint ' "$work/recording") checkpoints, $(($(stat -c %s "$work/recording") / 1024)) kB"

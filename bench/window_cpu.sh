@@ -12,8 +12,9 @@
 # build's binary (today's against another commit's). ROUNDS (default 3) runs every binary that
 # many times, in turn, so a change in load hits all. ORVANTA_GAME_ARGS gives every game arguments
 # (--scale 2, say) and ORVANTA_SCREEN the X screen (1024x768x24 unless set; 2048x1536x24 has room
-# for the window at scale 2). Prints one line per run; exit status 1 when a run gave no
-# measurement, 2 bad usage.
+# for the window at scale 2). ORVANTA_PAD=1 plugs SDL's virtual game controller in from the start
+# (tests/virtual_pad.c), to compare a frame's cost with a pad connected. Prints one line per run;
+# exit status 1 when a run gave no measurement, 2 bad usage.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -35,9 +36,11 @@ swaps_noted() { [[ -s "$log" ]] && (($(wc -l <"$log") > warm_up + measured)); }
 measure() {
   WT_GAME=$1
   rm -f "$log"
-  LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=${LP_NUM_THREADS:-1} \
-    ORVANTA_SWAP_LOG="$log" LD_PRELOAD="$WT_BUILD/orvanta-swap-timer.so" wt_start_game "${game_args[@]}"
-  wt_wait_until 120 swaps_noted || wt_fail "$WT_GAME: no measurement, $(wc -l <"$log" 2>/dev/null || echo 0) frames"
+  local preload="$WT_BUILD/orvanta-swap-timer.so"
+  [[ "${ORVANTA_PAD:-}" == 1 ]] && preload+=" $WT_BUILD/orvanta-virtual-pad.so"
+  LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=${LP_NUM_THREADS:-1} ORVANTA_PAD_AT_START=1 \
+    ORVANTA_SWAP_LOG="$log" LD_PRELOAD="$preload" wt_start_game "${game_args[@]}"
+  desktop_wait_until 120 swaps_noted || stop "$WT_GAME: no measurement, $(wc -l <"$log" 2>/dev/null || echo 0) frames"
   kill "$WT_GAME_PID" 2>/dev/null || true
   wt_wait_game_end 10
   # Lines warm_up and warm_up + measured (0-based): the instants and CPU times that bracket the stretch.

@@ -34,7 +34,7 @@ frames=$(wc -l <"$WORK/frames")
 checkpoints=$(grep -c ' checkpoint ' "$rec")
 last=$(tail -n 1 "$WORK/frames")
 
-if ! start_xvfb +extension GLX || ! start_openbox || ! prepare_prefix "$win_build/wineprefix"; then
+if ! start_desktop || ! prepare_prefix "$win_build/wineprefix"; then
   echo "no display or Wine prefix" >&2
   exit 2
 fi

@@ -103,6 +103,9 @@ install(CODE "
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# Recordings (NAME.orvanta-game) as a type of their own, opened with the game; the system's
+# shared-mime-info takes the file in (Debian's trigger on this folder).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 foreach(size 16 24 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/icon/orvanta-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME orvanta.png)

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """./test's one summary line from ctest's JUnit report: "tests: N passed, M failed".
 
-Most ctest entries are one test each. An entry that runs a script of checks (tests/checks.sh:
-the Wine and release checks) prints a "PASS suite.name" or "FAIL suite.name: why" line per
-check, and counts as those checks instead of as one test ("SKIP suite.name: why", a check the run
-could not make, is shown and counts neither way); if it failed without a FAIL line (it
-ran out of time, or died), that counts as one more failure. An entry skipped on purpose (its
+Most ctest entries are one test each. An entry that runs a shell script of checks (tests/checks.sh:
+the command-line, window, Wine and release checks) prints a "PASS suite.name" or "FAIL suite.name:
+why" line per check, and counts as those checks instead of as one test, each name once however
+many reasons it failed for ("SKIP suite.name: why", a check the run could not make, is shown and
+counts neither way); if it failed without a FAIL line (it ran out of time, or died), that counts
+as one more failure. An entry skipped on purpose (its
 SKIP_RETURN_CODE) counts as neither; one that could not run because the
 entry it starts from failed counts as a failure. Prints the check lines, then the summary.
 
@@ -16,7 +17,7 @@ import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
-CHECK_LINE = re.compile(r"^(PASS|FAIL|SKIP) [a-z]+\.\S+.*$", re.MULTILINE)
+CHECK_LINE = re.compile(r"^(PASS|FAIL|SKIP) ([a-z]+\.[^\s:]+).*$", re.MULTILINE)
 
 
 def main():
@@ -33,12 +34,13 @@ def main():
         out = case.findtext("system-out") or ""
         skipped = case.find("skipped")
         status = case.get("status")
-        checks = [m.group(0) for m in CHECK_LINE.finditer(out)]
+        checks = list(CHECK_LINE.finditer(out))
         if checks:
-            print("\n".join(checks))
-            passed += sum(line.startswith("PASS") for line in checks)
-            failed += sum(line.startswith("FAIL") for line in checks)
-            if status == "fail" and not any(line.startswith("FAIL") for line in checks):
+            print("\n".join(m.group(0) for m in checks))
+            failures = {m.group(2) for m in checks if m.group(1) == "FAIL"}
+            passed += len({m.group(2) for m in checks if m.group(1) == "PASS"} - failures)
+            failed += len(failures)
+            if status == "fail" and not failures:
                 print(f"FAIL {case.get('name')}: ended with a failure no check reported")
                 failed += 1
         elif status == "run":

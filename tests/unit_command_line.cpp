@@ -29,15 +29,16 @@ TEST(CommandLine, EachArgumentListHasItsAnswer) {
       {{"level.txt", "--version"}, false, 2, "", "unknown argument 'level.txt' (orvanta --help shows the usage)"},
       {{"--version", "--help"}, false, 2, "", "unexpected argument '--help' (orvanta --help shows the usage)"},
       {{"--help", "x"}, false, 2, "", "unexpected argument 'x' (orvanta --help shows the usage)"},
-      // Control characters and bytes beyond ASCII cannot break the line or reach the terminal.
-      {{"a\nb\x1b[2Jc\x7f\xe9"}, false, 2, "",
+      // Control characters and bytes that are not UTF-8 cannot break the line or reach the terminal.
+      {{"--scale", "2", "a\nb\x1b[2Jc\x7f\xe9"}, false, 2, "",
        "unknown argument 'a\\x0ab\\x1b[2Jc\\x7f\\xe9' (orvanta --help shows the usage)"},
-      // A backslash typed as such cannot pass for an escaped byte, nor a quote for the token's end.
-      {{"\\x01 it's"}, false, 2, "", "unknown argument '\\x5cx01 it\\x27s' (orvanta --help shows the usage)"},
+      // A word is shown as typed: its backslashes, its quotes and its letters beyond ASCII.
+      {{"--scale", "2", "C:\\Users\\Zoë\\it's"}, false, 2, "",
+       "unknown argument 'C:\\Users\\Zoë\\it's' (orvanta --help shows the usage)"},
       // However long the argument, the line shows its first 60 bytes and says it goes on.
-      {{std::string(100000, 'x')}, false, 2, "",
+      {{"--scale", "2", std::string(100000, 'x')}, false, 2, "",
        "unknown argument '" + std::string(60, 'x') + "...' (orvanta --help shows the usage)"},
-      {{std::string(60, 'y')}, false, 2, "",
+      {{"--scale", "2", std::string(60, 'y')}, false, 2, "",
        "unknown argument '" + std::string(60, 'y') + "' (orvanta --help shows the usage)"},
       // The options of play: each at most once, each with its value.
       {{"--record"}, false, 2, "", "--record needs a file name (orvanta --help shows the usage)"},
@@ -63,7 +64,7 @@ TEST(CommandLine, EachArgumentListHasItsAnswer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args).substr(0, 200));
-    const CommandLineAnswer answer = ReadCommandLine(c.args, "4.5.6");
+    const CommandLineAnswer answer = ReadCommandLine(c.args, {"4.5.6", "255"});
     EXPECT_EQ(answer.play, c.play);
     EXPECT_EQ(answer.status, c.status);
     if (c.out == "<help>") {
@@ -72,6 +73,17 @@ TEST(CommandLine, EachArgumentListHasItsAnswer) {
       EXPECT_EQ(answer.out, c.out);
     }
     EXPECT_EQ(answer.error, c.error);
+  }
+}
+
+// --help states the window failure's status as the system shows -1: 255 on Linux, -1 on Windows,
+// at the start of its line and nowhere else.
+TEST(CommandLine, HelpGivesTheWindowFailureAsTheSystemShowsIt) {
+  for (const std::string status : {"255", "-1"}) {
+    const std::string help = ReadCommandLine({"--help"}, {"1.0.0", status}).out;
+    const std::string line = "\n" + status + " the window or its OpenGL surface could not be made";
+    EXPECT_NE(help.find(line), std::string::npos) << help;
+    EXPECT_EQ(help.find(status == "255" ? "-1" : "255"), std::string::npos) << help;
   }
 }
 
@@ -92,10 +104,14 @@ TEST(CommandLine, OptionsOfPlayAreTaken) {
       {{"--scale", "01.50"}, {"", "", 1.5}},
       {{"--scale", "4.0"}, {"", "", 4}},
       {{"--scale", "3.999"}, {"", "", 3.999}},
+      // A lone name is a recording to watch, whatever it is called; with any other argument, or
+      // starting with a dash, it is no file.
+      {{"game.orvanta-game"}, {"", "game.orvanta-game", 0}},
+      {{"C:\\Users\\p\\Downloads\\a game.orvanta-game"}, {"", "C:\\Users\\p\\Downloads\\a game.orvanta-game", 0}},
   };
   for (const Play& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    const CommandLineAnswer answer = ReadCommandLine(c.args, "1.0.0");
+    const CommandLineAnswer answer = ReadCommandLine(c.args, {"1.0.0", "255"});
     ASSERT_TRUE(answer.play) << answer.error;
     EXPECT_EQ(answer.options.recordTo, c.options.recordTo);
     EXPECT_EQ(answer.options.replayOf, c.options.replayOf);

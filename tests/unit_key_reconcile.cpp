@@ -16,6 +16,7 @@ struct Case {
   std::set<int32_t> held;          // pressed through the model, never let go there
   std::set<int32_t> systemDown;    // what the system reports down afterwards
   std::set<int32_t> stillHeld;
+  std::set<int32_t> padHeld = {};  // held by a controller as well, from before the keyboard
 };
 void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
 
@@ -29,6 +30,7 @@ const std::vector<Case> kCases = {
     {"AltGr: right Alt held, the system's fake left Ctrl changes nothing", {165}, {162, 165}, {165}},
     {"every key up at once", {13, 27, 37, 39, 255}, {}, {}},
     {"the lowest and highest codes", {1, 255}, {1}, {1}},
+    {"a key a controller holds stays held", {39}, {}, {37, 39}, {37, 39}},
 };
 
 class KeyReconcile : public ::testing::TestWithParam<Case> {};
@@ -36,19 +38,25 @@ class KeyReconcile : public ::testing::TestWithParam<Case> {};
 TEST_P(KeyReconcile, ReleasesWhatTheSystemHasUp) {
   const Case& c = GetParam();
   Keyboard keyboard;
-  for (int32_t code : c.held) keyboard.KeyDown(code);
+  InputSources sources;
+  KeySet pad;
+  for (int32_t code : c.padHeld) pad[code] = true;
+  sources.Report(keyboard, 1, pad);
+  for (int32_t code : c.held) sources.KeyDown(keyboard, code);
   std::set<int32_t> asked;
-  ReleaseKeysTheSystemHasUp(keyboard, [&](int32_t code) {
+  ReleaseKeysTheSystemHasUp(sources, keyboard, [&](int32_t code) {
     asked.insert(code);
     return c.systemDown.count(code) > 0;
   });
   for (int32_t code = 0; code < Keyboard::kCodes; ++code) {
     EXPECT_EQ(keyboard.Held(code), c.stillHeld.count(code) > 0) << "code " << code;
     // A release is no press, and takes none away.
-    EXPECT_EQ(keyboard.Presses(code), c.held.count(code) > 0 ? 1 : 0) << "code " << code;
+    EXPECT_EQ(keyboard.Presses(code), c.held.count(code) + c.padHeld.count(code) > 0 ? 1 : 0) << "code " << code;
   }
   // Only held keys are asked about: the system's answer costs a call per key.
-  EXPECT_EQ(asked, c.held);
+  std::set<int32_t> held = c.held;
+  held.insert(c.padHeld.begin(), c.padHeld.end());
+  EXPECT_EQ(asked, held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyReconcile, ::testing::ValuesIn(kCases), tables::RowName());

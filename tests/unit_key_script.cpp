@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 TEST(ReplayScript, ReadsEveryFormOfEvent) {
   std::istringstream in(
       "# a comment line\n"
@@ -36,7 +38,7 @@ TEST(ReplayScript, ReadsEveryFormOfEvent) {
 }
 
 TEST(ReplayScript, NamesTheFirstBadLine) {
-  struct Case { const char* script; const char* error; };
+  struct Case { std::string_view script; const char* error; };
   const Case cases[] = {
       {"1 down 13\n0 down 13\n", "line 2: '0' is not a frame number"},
       {"x down 13\n", "line 1: 'x' is not a frame number"},
@@ -50,17 +52,36 @@ TEST(ReplayScript, NamesTheFirstBadLine) {
       {"2 activate 13\n", "line 1: unexpected '13'"},
       {"2 down 13 14\n", "line 1: unexpected '14'"},
       {"99999999999 down 13\n", "line 1: '99999999999' is not a frame number"},
-      {"2 pr\x01\xe9ss 13\n", "line 1: unknown event 'pr\\x01\\xe9ss' ("},
-      {"2 pr\\x01'ss 13\n", "line 1: unknown event 'pr\\x5cx01\\x27ss' ("},
+      {"2 pr\x01\xc3\xa9ss 13\n", "line 1: unknown event 'pr\\x01\xc3\xa9ss' ("},
+      {"2 pr\\x01'ss 13\n", "line 1: unknown event 'pr\\x01'ss' ("},
+      // Text, and UTF-8, whatever the line says, even in a comment.
+      {"1 down 13\n2 up 13 # \0\n"sv, "line 2: a NUL byte at byte 11 (a script is text)"},
+      {"# caf\xe9\n", "line 1: byte 6 (0xe9) is not UTF-8"},             // Latin-1
+      {"# \xc3\n", "line 1: byte 3 (0xc3) is not UTF-8"},                 // cut short
+      {"# \xc0\xaf\n", "line 1: byte 3 (0xc0) is not UTF-8"},             // '/' written long
+      {"# \xe0\x80\xaf\n", "line 1: byte 3 (0xe0) is not UTF-8"},         // the same in three
+      {"# \xed\xa0\x80\n", "line 1: byte 3 (0xed) is not UTF-8"},         // a surrogate half
+      {"# \xf4\x90\x80\x80\n", "line 1: byte 3 (0xf4) is not UTF-8"},     // past U+10FFFF
+      {"# \x80\n", "line 1: byte 3 (0x80) is not UTF-8"},                 // no start
+      {"# \xf8\x88\x80\x80\x80\n", "line 1: byte 3 (0xf8) is not UTF-8"}, // five bytes
   };
   for (const Case& c : cases) {
-    std::istringstream in(c.script);
+    std::istringstream in{std::string(c.script)};
     std::vector<KeyEvent> events;
     std::string error;
     EXPECT_FALSE(ParseScript(in, events, error)) << c.script;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
   }
+}
+
+// Every character UTF-8 has, of each length, is text a comment may hold.
+TEST(ReplayScript, TakesEveryLengthOfUtf8Character) {
+  std::istringstream in("1 down 13 # \x7f \xc2\x80 \xdf\xbf \xe0\xa0\x80 \xef\xbf\xbf \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf\n");
+  std::vector<KeyEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseScript(in, events, error)) << error;
+  EXPECT_EQ(events.size(), 1u);
 }
 
 // However long the bad token, the error line shows 60 bytes of it and says it goes on.

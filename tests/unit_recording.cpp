@@ -2,7 +2,13 @@
 // played comes back through every checkpoint, and a recording that differs from the game is
 // stopped at the frame where it does; the file is on disk as the game goes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
 
 #include <filesystem>
 #include <functional>
@@ -10,12 +16,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/recording/checkpoints.h"
 #include "app/quoted.h"
 #include "app/recording/recording.h"
 #include "app/recording/recorded_play.h"
+#include "app/recording/script_loader.h"
 #include "app/recording/state_line.h"
 #include "objects/keys.h"
 #include "tools/headless_game.h"
@@ -87,17 +95,16 @@ struct Watched {
 
 // Plays the recording at `path` back through the game's watching session.
 Watched Watch(const std::string& path, std::function<void(Keyboard&)> player = {}) {
-  std::vector<KeyEvent> events;
-  RecordingLines recording;
-  std::string error;
-  EXPECT_TRUE(ReadRecording(path, events, recording, error)) << error;
-  const std::optional<int32_t> end = RecordingEnd(events, recording);
-  CheckpointCheck check(std::move(recording.checkpoints));
+  LoadedScript script;
+  Watched watched;
+  int status = 0;
+  if (!ReadScriptFile(path, script, status, watched.mismatch)) return {status, watched.mismatch, 0, 0, ""};
+  CheckpointCheck check(std::move(script.recording.checkpoints));
   // The player's own keys, if any, come from the virtual platform; the recording's through the window.
   HeadlessGame game({}, CanvasKind::kDark, {}, player ? player : [](Keyboard&) {});
-  game.window.PlayKeys(ScriptedKeys(std::move(events)));
-  Watched watched;
-  watched.status = WatchRecording(game.game, game.window, *game.canvas, check, end, watched.mismatch);
+  game.window.PlayKeys(ScriptedKeys(std::move(script.events)));
+  watched.status =
+      WatchRecording(game.game, game.window, *game.canvas, check, script.end, script.cutOff, watched.mismatch);
   watched.frames = game.frame();
   watched.passed = check.passed();
   AppendStateLine(watched.state, game.game, game.frame(), FrameEnd::kEscape, WallInLine::kLeftOut);
@@ -198,7 +205,8 @@ TEST_F(RecordedGame, StopsAtTheFirstCheckpointTheGameDoesNotPass) {
        }),
        60, 0, "frame 60 differs from the recording: recorded {\"frame\":60,"},
       {"Right let go a frame later", Changed(lines, "20.1 up 39", to("21.1 up 39")), 60, 0, "frame 60 differs"},
-      {"Escape taken a frame later", Changed(lines, "150.4 down 27", to("151.1 down 27")), 150, 2, "frame 150 differs"},
+      {"Escape taken a frame earlier", Changed(lines, "150.4 down 27", to("149.4 down 27")), 149, 2,
+       "the game ended in frame 149, before the recording's checkpoint of frame 150"},
       {"no Escape: the recording ends all the same", Changed(lines, "150.4 down 27", to("# gone")), 150, 2,
        "frame 150 differs"},
   };
@@ -214,21 +222,29 @@ TEST_F(RecordedGame, StopsAtTheFirstCheckpointTheGameDoesNotPass) {
   }
 }
 
-TEST_F(RecordedGame, ACutOffRecordingPlaysToItsLastCheckpointOrEvent) {
-  struct Case { size_t kept; int32_t frames; size_t passed; };
+// Cut at a line end, as a game killed between two writes would leave it (the writer's writes end
+// on a checkpoint), the recording plays to its last checkpoint; cut after keys that no checkpoint
+// follows, it proves nothing past its last checkpoint and is refused.
+TEST_F(RecordedGame, ACutOffRecordingPlaysToItsLastCheckpoint) {
+  struct Case { size_t kept; int status; int32_t frames; size_t passed; const char* line; };
   // Cut after the 60 checkpoint, after "95.1 up 37", after the 120 checkpoint, and after the header.
-  for (const Case& c : {Case{7, 60, 1}, Case{12, 95, 1}, Case{15, 120, 2}, Case{1, 0, 0}}) {
+  for (const Case& c : {Case{7, 0, 60, 1, ""},
+                        Case{12, kCheckpointMismatch, 0, 0,
+                             "no checkpoint between frames 60 and 95, the recording's last event"},
+                        Case{15, 0, 120, 2, ""}, Case{1, 0, 0, 0, ""}}) {
     WriteLines(path + ".cut", std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(c.kept)));
     const Watched watched = Watch(path + ".cut");
-    EXPECT_EQ(watched.status, 0) << c.kept << ": " << watched.mismatch;
+    EXPECT_EQ(watched.status, c.status) << c.kept << ": " << watched.mismatch;
     EXPECT_EQ(watched.frames, c.frames) << c.kept;
     EXPECT_EQ(watched.passed, c.passed) << c.kept;
+    EXPECT_NE(watched.mismatch.find(c.line), std::string::npos) << watched.mismatch;
   }
 }
 
 TEST_F(RecordedGame, GameEndingBeforeARecordedCheckpointIsNamed) {
   std::vector<std::string> early = lines;
-  early.insert(early.begin() + 1, "40.4 down 27");  // Escape long before the recording's end
+  // Escape long before the recording's end, in its turn after "20.1 up 39".
+  early.insert(early.begin() + 6, "40.4 down 27");
   WriteLines(path, early);
   const Watched watched = Watch(path);
   EXPECT_EQ(watched.status, kCheckpointMismatch);
@@ -256,7 +272,7 @@ TEST_F(RecordedGame, ThePlayersEscapeEndsTheWatching) {
   EXPECT_NE(watched.state.find("\"bat\":471,"), std::string::npos) << watched.state;
 }
 
-TEST(Recording, IsOnDiskOnceASecondOfPlayHasPassed) {
+TEST(Recording, IsOnDiskAtEveryCheckpoint) {
   TempDir dir;
   const std::string path = dir.File("game.txt");
   HeadlessGame game({At(5, 1, EventKind::kDown, kKeyRight)});
@@ -266,11 +282,11 @@ TEST(Recording, IsOnDiskOnceASecondOfPlayHasPassed) {
   EXPECT_EQ(LinesOf(path).size(), 1u);  // the header at once
   game.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
   struct Expect { int32_t frame; size_t lines; };
-  // The first frame starts the second; 60 frames take 1000 ms of the clock.
-  for (const Expect& e : {Expect{60, 1}, Expect{61, 3}, Expect{120, 3}, Expect{121, 4}}) {
+  // Once a second of play, and always ending on the checkpoint.
+  for (const Expect& e : {Expect{59, 1}, Expect{60, 3}, Expect{119, 3}, Expect{120, 4}, Expect{121, 4}}) {
     while (game.frame() < e.frame) {
       game.Step();
-      writer.AfterFrame(game.game, game.frame(), FrameEnd::kGoOn, virtual_platform::Clock());
+      writer.AfterFrame(game.game, game.frame(), FrameEnd::kGoOn);
     }
     EXPECT_EQ(LinesOf(path).size(), e.lines) << "after frame " << e.frame;
   }
@@ -281,32 +297,183 @@ TEST(Recording, IsOnDiskOnceASecondOfPlayHasPassed) {
   EXPECT_TRUE(writer.TakeFailure().empty());
 }
 
-TEST(Recording, AFileThatCannotBeMadeOrWrittenIsSaidInOneLine) {
+// A recording goes to a new file only: nothing the player has is overwritten, and a FIFO or a
+// device (whose open could wait for ever) is refused at once, as a missing folder is.
+TEST(Recording, IsMadeOnlyAsANewFile) {
   TempDir dir;
-  RecordingWriter missing;
+  WriteLines(dir.File("kept.txt"), {"75 lines of a game"});
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  struct Case { std::string path; std::string error; };
+  const std::string there = ": something is there already (a recording goes to a new file)";
+  const Case cases[] = {
+      {dir.File("kept.txt"), "cannot create the recording " + Quoted(dir.File("kept.txt")) + there},
+      {dir.File("fifo"), "cannot create the recording " + Quoted(dir.File("fifo")) + there},
+      {"/dev/null", "cannot create the recording '/dev/null'" + there},
+      {dir.File(""), "cannot create the recording " + Quoted(dir.File("")) + ": Is a directory"},
+      {dir.File("no/such/folder.txt"), "cannot create the recording " + Quoted(dir.File("no/such/folder.txt")) + ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    RecordingWriter writer;
+    std::string error;
+    EXPECT_FALSE(writer.Create(c.path, {"orvanta", "1.0.0", "linux"}, error)) << c.path;
+    EXPECT_EQ(error, c.error);
+  }
+  EXPECT_EQ(LinesOf(dir.File("kept.txt")), std::vector<std::string>{"75 lines of a game"});
+}
+
+// A sink that takes `room` bytes and no more, as a disk that fills up: a write past it is cut
+// short there, with the system's reason.
+class FillingSink : public RecordingSink {
+ public:
+  FillingSink(std::string& bytes, size_t room) : bytes_(bytes), room_(room) {}
+  size_t Write(std::string_view bytes, int& error) override {
+    const size_t took = std::min(bytes.size(), room_ - std::min(room_, bytes_.size()));
+    bytes_.append(bytes.substr(0, took));
+    if (took < bytes.size()) error = ENOSPC;
+    return took;
+  }
+  bool CutTo(int64_t size) override {
+    bytes_.resize(static_cast<size_t>(size));
+    return true;
+  }
+  bool Gone() override { return false; }
+
+ private:
+  std::string& bytes_;
+  size_t room_;
+};
+
+// AGame recorded into `bytes` through a disk with `room` bytes; the failure line said.
+std::string RecordInto(std::string& bytes, size_t room, std::vector<std::string>& said, bool& started) {
+  HeadlessGame game(AGame());
+  RecordingWriter writer;
   std::string error;
-  EXPECT_FALSE(missing.Create(dir.File("no/such/folder.txt"), {"orvanta", "1.0.0", "linux"}, error));
-  EXPECT_EQ(error, "cannot create the recording " + Quoted(dir.File("no/such/folder.txt")) + ": No such file or directory");
-  EXPECT_FALSE(missing.Create(dir.File(""), {"orvanta", "1.0.0", "linux"}, error));
-  EXPECT_NE(error.find(": Is a directory"), std::string::npos) << error;
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  // /dev/full opens, and refuses every write, the header's first.
-  RecordingWriter full;
-  EXPECT_FALSE(full.Create("/dev/full", {"orvanta", "1.0.0", "linux"}, error));
-  EXPECT_EQ(error, "cannot write the recording '/dev/full': No space left on device");
+  started = writer.Start(std::make_unique<FillingSink>(bytes, room), "game.txt", {"orvanta", "9.8.7", "linux"}, error);
+  if (!started) return error;
+  game.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
+  FrameEnd end = FrameEnd::kGoOn;
+  while (end == FrameEnd::kGoOn) {
+    end = game.Step();
+    writer.AfterFrame(game.game, game.frame(), end);
+    if (std::string failure = writer.TakeFailure(); !failure.empty()) said.push_back(failure);
+  }
+  return "";
+}
+
+// The disk fills up inside an event or a checkpoint: the file is cut back to its last checkpoint,
+// so it ends on a whole line and plays back, checked, to there; the failure is said once.
+TEST(Recording, AFullDiskLeavesAFileThatPlaysToItsLastCheckpoint) {
+  std::string full;
+  std::vector<std::string> said;
+  bool started = false;
+  RecordInto(full, SIZE_MAX, said, started);
+  ASSERT_TRUE(said.empty());
+  struct Case { const char* line; size_t into; };  // the disk full that far into that line
+  const Case cases[] = {{"recording 1", 0},      {"recording 1", 9},       {"3.3 down 13", 5},
+                        {"20.1 up 39", 1},       {"60 checkpoint", 0},      {"60 checkpoint", 40},
+                        {"60 checkpoint", 150},  {"75.2 deactivate", 4},    {"120 checkpoint", 14},
+                        {"150.4 down 27", 12},   {"150 checkpoint", 100}};
+  for (const Case& c : cases) {
+    const size_t room = full.find(std::string("\n") + c.line) + 1 + c.into;
+    SCOPED_TRACE(std::string(c.line) + " +" + std::to_string(c.into) + ": " + std::to_string(room) + " bytes");
+    ASSERT_LT(room, full.size());
+    std::string bytes;
+    std::vector<std::string> lines;
+    const std::string error = RecordInto(bytes, room, lines, started);
+    // The longest start of the whole recording that ends on its header's or a checkpoint's line and
+    // fits: what the writer had written whole before the disk filled up.
+    const size_t header = full.find('\n') + 1;
+    size_t kept = header <= room ? header : 0;
+    for (size_t at = full.find(" checkpoint "); at != std::string::npos && full.find('\n', at) + 1 <= room;
+         at = full.find(" checkpoint ", at + 1))
+      kept = full.find('\n', at) + 1;
+    if (kept == 0) {
+      // Not even the header fitted: the recording is refused before the game.
+      EXPECT_FALSE(started);
+      EXPECT_EQ(error, "cannot write the recording 'game.txt': No space left on device");
+      EXPECT_EQ(bytes, "");
+      continue;
+    }
+    EXPECT_EQ(bytes, full.substr(0, kept));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("cannot write the recording 'game.txt': No space left on device (it holds the game up to frame ", 0), 0u)
+        << lines[0];
+    ScriptLoader loader;
+    ASSERT_TRUE(loader.Add(bytes) && loader.Finish()) << loader.error();
+    EXPECT_TRUE(loader.script().cutOff.empty());
+    const std::vector<Checkpoint>& checkpoints = loader.script().recording.checkpoints;
+    const int32_t last = checkpoints.empty() ? 0 : checkpoints.back().frame;
+    EXPECT_EQ(loader.script().end, last);
+    EXPECT_NE(lines[0].find("frame " + std::to_string(last) + ")"), std::string::npos) << lines[0];
+  }
+}
+
+// A game left by an exception (a display that refuses a swap, say) unwinds through the writer,
+// which writes the keys of its last whole frame and that frame's checkpoint: the file plays back,
+// checked, to the frame before the one that failed.
+TEST(Recording, LeavingByAnExceptionWritesTheLastWholeFrame) {
+  TempDir dir;
+  const std::string path = dir.File("game.txt");
+  for (const int32_t failing : {2, 61, 76, 121}) {
+    std::filesystem::remove(path);
+    HeadlessGame game(AGame());
+    try {
+      RecordingWriter writer;
+      std::string error;
+      ASSERT_TRUE(writer.Create(path, {"orvanta", "9.8.7", "linux"}, error)) << error;
+      writer.HoldEveryFrame();
+      game.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
+      for (;;) {
+        // Keys of the failing frame are taken, then it fails before its end.
+        if (game.frame() + 1 == failing) writer.Event(At(failing, 2, EventKind::kDown, kKeyLeft));
+        if (game.frame() + 1 == failing) throw std::runtime_error("the swap was refused");
+        const FrameEnd end = game.Step();
+        writer.AfterFrame(game.game, game.frame(), end);
+      }
+    } catch (const std::runtime_error&) {
+    }
+    SCOPED_TRACE(failing);
+    const Watched watched = Watch(path);
+    EXPECT_EQ(watched.status, 0) << watched.mismatch;
+    EXPECT_EQ(watched.frames, failing - 1);
+    EXPECT_EQ(LinesOf(path).back().rfind(std::to_string(failing - 1) + " checkpoint ", 0), 0u) << LinesOf(path).back();
+  }
+}
+
+// A recording whose file is removed (its folder deleted) while the game goes on says so once, at
+// the next write, instead of writing on into nothing.
+TEST(Recording, AFileRemovedIsSaidAtTheNextWrite) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("folder"));
+  const std::string path = dir.File("folder/game.txt");
+  HeadlessGame game({});
+  RecordingWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Create(path, {"orvanta", "1.0.0", "linux"}, error)) << error;
+  std::filesystem::remove_all(dir.File("folder"));
+  std::vector<std::string> said;
+  while (game.frame() < 130) {
+    const FrameEnd end = game.Step();
+    writer.AfterFrame(game.game, game.frame(), end);
+    if (std::string failure = writer.TakeFailure(); !failure.empty()) said.push_back(failure + " at " + std::to_string(game.frame()));
+  }
+  EXPECT_EQ(said, std::vector<std::string>{"the recording " + Quoted(path) + " is no longer on the disk (removed, or its folder) at 60"});
+  EXPECT_FALSE(writer.Writing());
 }
 
 TEST(Recording, ReadingNamesTheFileAndTheBadLine) {
   TempDir dir;
-  std::vector<KeyEvent> events;
-  RecordingLines recording;
+  LoadedScript script;
+  int status = 0;
   std::string error;
   WriteLines(dir.File("bad.txt"), {"recording 1 orvanta 1.0.0 linux", "1 down 13", "2 jump 13"});
-  EXPECT_FALSE(ReadRecording(dir.File("bad.txt"), events, recording, error));
+  EXPECT_FALSE(ReadScriptFile(dir.File("bad.txt"), script, status, error));
   EXPECT_EQ(error, Quoted(dir.File("bad.txt")) + ": line 3: unknown event 'jump' (down, up, repeat, activate, deactivate)");
-  EXPECT_FALSE(ReadRecording(dir.File("none.txt"), events, recording, error));
+  EXPECT_EQ(status, kBadScript);
+  EXPECT_FALSE(ReadScriptFile(dir.File("none.txt"), script, status, error));
   EXPECT_EQ(error, "cannot read the recording " + Quoted(dir.File("none.txt")) + ": No such file or directory");
-  EXPECT_FALSE(ReadRecording(dir.File(""), events, recording, error));
+  EXPECT_EQ(status, kBadScript);
+  EXPECT_FALSE(ReadScriptFile(dir.File(""), script, status, error));
   EXPECT_NE(error.find(": Is a directory"), std::string::npos) << error;
 }
 
@@ -325,16 +492,92 @@ TEST(Recording, ALineTooLongIsRefusedWithoutReadingItAll) {
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   ASSERT_NE(file, nullptr);
-  std::vector<KeyEvent> events;
-  RecordingLines recording;
-  ScriptParser parser(events, &recording);
-  EXPECT_EQ(FeedLines(file, parser), 0);
-  EXPECT_EQ(parser.error(), "line 3: longer than 4096 bytes");
+  ScriptLoader loader;
+  EXPECT_EQ(LoadFile(file, loader), 0);
+  EXPECT_EQ(loader.error(), "line 3: longer than 4096 bytes");
   EXPECT_LT(std::ftell(file), 1L << 20) << "read on into the line";
   std::fclose(file);
+  LoadedScript script;
+  int status = 0;
   std::string error;
-  EXPECT_FALSE(ReadRecording(path, events, recording, error));
+  EXPECT_FALSE(ReadScriptFile(path, script, status, error));
   EXPECT_EQ(error, Quoted(path) + ": line 3: longer than 4096 bytes");
+}
+
+// The caption names the file watched, without its folders, whichever slash a system uses.
+TEST(Recording, TheWatchingCaptionNamesTheFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"game.orvanta-game", "Orvanta \u2014 watching game.orvanta-game"},
+      {"/home/p/games/a b.orvanta-game", "Orvanta \u2014 watching a b.orvanta-game"},
+      {"C:\\Users\\p\\Downloads\\g.orvanta-game", "Orvanta \u2014 watching g.orvanta-game"},
+      {"../x/y\\z.txt", "Orvanta \u2014 watching z.txt"},
+  };
+  for (const auto& [path, caption] : cases) EXPECT_EQ(WatchingCaption(path), caption) << path;
+}
+
+// One recording changed in each way a file meets on its way to a player (a byte-order mark, CRLF,
+// a NUL, a byte that is not UTF-8, cuts, checkpoints taken out, events swapped), read and watched
+// as the game does: the verdict in recording_verdicts/verdicts.txt, which the page's test holds the
+// page to as well.
+struct Verdict {
+  std::string name;
+  int status = 0;
+  int32_t frames = 0;
+  std::string line;  // empty: none
+};
+
+std::vector<Verdict> Verdicts() {
+  std::ifstream in(std::string(ORVANTA_RECORDING_VERDICTS) + "/verdicts.txt");
+  std::vector<Verdict> verdicts;
+  for (std::string text; std::getline(in, text);) {
+    if (text.empty() || text[0] == '#') continue;
+    std::istringstream words(text);
+    Verdict v;
+    words >> v.name >> v.status >> v.frames >> std::ws;
+    std::getline(words, v.line);
+    if (v.line == "-") v.line.clear();
+    verdicts.push_back(v);
+  }
+  return verdicts;
+}
+
+std::string VerdictFile(const Verdict& v) { return std::string(ORVANTA_RECORDING_VERDICTS) + "/" + v.name + ".rec"; }
+
+TEST(RecordingVerdicts, TheGameReadsAndWatchesEachAsTheTableSays) {
+  const std::vector<Verdict> verdicts = Verdicts();
+  ASSERT_FALSE(verdicts.empty());
+  for (const Verdict& v : verdicts) {
+    SCOPED_TRACE(v.name);
+    const Watched watched = Watch(VerdictFile(v));
+    EXPECT_EQ(watched.status, v.status) << watched.mismatch;
+    EXPECT_EQ(watched.frames, v.frames);
+    EXPECT_EQ(watched.mismatch, v.line.empty() ? "" : Quoted(VerdictFile(v)) + ": " + v.line);
+  }
+}
+
+// The loader takes bytes in any pieces (a file in chunks, a pipe a byte at a time): the verdict and
+// what it keeps do not depend on where the pieces break, a byte-order mark or a line end split.
+TEST(RecordingVerdicts, AreTheSameWhateverPiecesTheBytesComeIn) {
+  for (const Verdict& v : Verdicts()) {
+    SCOPED_TRACE(v.name);
+    std::ifstream file(VerdictFile(v), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ScriptLoader whole;
+    const bool passed = whole.Add(bytes) && whole.Finish();
+    EXPECT_EQ(passed, v.status == 0 || v.status == kCutOff);
+    for (const size_t piece : {1, 2, 3, 7}) {
+      ScriptLoader pieces;
+      bool going = true;
+      for (size_t at = 0; going && at < bytes.size(); at += piece) going = pieces.Add(std::string_view(bytes).substr(at, piece));
+      EXPECT_EQ(going && pieces.Finish(), passed) << piece;
+      EXPECT_EQ(pieces.status(), whole.status()) << piece;
+      EXPECT_EQ(pieces.error(), whole.error()) << piece;
+      EXPECT_EQ(pieces.script().cutOff, whole.script().cutOff) << piece;
+      EXPECT_EQ(pieces.script().end, whole.script().end) << piece;
+      EXPECT_EQ(pieces.script().events.size(), whole.script().events.size()) << piece;
+      EXPECT_EQ(pieces.script().recording.checkpoints.size(), whole.script().recording.checkpoints.size()) << piece;
+    }
+  }
 }
 
 // The reader of a checkpoint's state agrees with the writer on every line a long game writes.

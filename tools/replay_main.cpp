@@ -14,7 +14,9 @@
 // the offscreen OpenGL context, a picture or a PNG file could not be made, or the frame lines or
 // the recording could not be written; 4 --frames stopped the run before the script's last event or
 // checkpoint; 5 the game's state after a frame differs from the recording's checkpoint (the line
-// names the frame and both states; the run stops there). When both 1 and 4 apply, the status is 1,
+// names the frame and both states; the run stops there), or a recording's checkpoints leave frames
+// unchecked (nothing runs); 6 a recording cut off inside its last line ran to its last checkpoint
+// and passed it. When both 1 and 4 apply, the status is 1,
 // and its line the only one. The help that cannot be written is status 3 as well.
 // Every error line goes through platform::WriteErrorLine, which puts the tool's name first.
 //
@@ -40,6 +42,7 @@
 #include "app/platform/platform.h"
 #include "app/quoted.h"
 #include "app/recording/recording.h"
+#include "app/recording/script_loader.h"
 #include "app/recording/state_line.h"
 #include "orvanta_version.h"
 #include "tools/changed_rule.h"
@@ -60,7 +63,9 @@ constexpr const char* kHelp =
     "script, a script that cannot be read, or an OUT that cannot be made; 3 no OpenGL context,\n"
     "picture or PNG could be made, or the frame lines or OUT could not be written;\n"
     "4 --frames stopped the run before the script's last event or checkpoint (1 wins over 4);\n"
-    "5 a frame's state differs from the recording's checkpoint (the run stops there).\n";
+    "5 a frame's state differs from the recording's checkpoint (the run stops there), or the\n"
+    "recording's checkpoints leave frames unchecked (nothing runs); 6 the recording was cut off\n"
+    "inside its last line: it ran and was checked up to its last checkpoint.\n";
 
 struct Options {
   std::optional<int32_t> frames;  // none: until the game ends
@@ -69,12 +74,6 @@ struct Options {
   std::map<int32_t, std::string> pngs;  // frame -> path
   std::string script;                   // empty: standard input
   std::string recordTo;                 // empty: no recording
-};
-
-// What the script holds.
-struct Script {
-  std::vector<KeyEvent> events;
-  RecordingLines recording;
 };
 
 class Failure {
@@ -137,17 +136,17 @@ Options ParseArguments(int argc, char** argv) {
   return options;
 }
 
-// Feeds the lines of `fd` to `parser` (see FeedLines), then closes it unless it is standard input.
-// Read through read(2) underneath, so that every error of the source is seen: a folder, a closed
-// descriptor or an unreadable file is no empty script. Returns 0 or the errno of the failure.
-int ReadLines(int fd, ScriptParser& parser) {
+// Feeds `fd` to `loader` (see LoadFile), then closes it unless it is standard input. Read through
+// read(2) underneath, so that every error of the source is seen: a folder, a closed descriptor or
+// an unreadable file is no empty script. Returns 0 or the errno of the failure.
+int ReadLines(int fd, ScriptLoader& loader) {
   std::FILE* file = fdopen(fd, "rb");
   if (file == nullptr) {
     const int failed = errno;
     if (fd != STDIN_FILENO) close(fd);
     return failed;
   }
-  const int failed = FeedLines(file, parser);
+  const int failed = LoadFile(file, loader);
   if (fd == STDIN_FILENO) return failed;  // left open: nothing more is read from it
   std::fclose(file);
   return failed;
@@ -173,27 +172,24 @@ int StandardInput() {
   return fd;
 }
 
-Script ReadScript(const Options& options) {
-  Script script;
-  ScriptParser parser(script.events, &script.recording);
-  if (options.script.empty()) {
-    const int error = ReadLines(StandardInput(), parser);
-    if (error) throw Failure(2, std::string("cannot read the script from standard input: ") + std::strerror(error));
-    if (!parser.error().empty()) throw Failure(2, parser.error());
-    return script;
-  }
-  const std::string name = Quoted(options.script);
-  const int fd = open(options.script.c_str(), O_RDONLY | O_CLOEXEC);
+LoadedScript ReadScript(const Options& options) {
+  ScriptLoader loader;
+  const bool named = !options.script.empty();
+  const std::string name = named ? Quoted(options.script) : std::string();
+  const int fd = named ? open(options.script.c_str(), O_RDONLY | O_CLOEXEC) : StandardInput();
   if (fd < 0) throw Failure(2, "cannot read the script " + name + ": " + std::strerror(errno));
-  const int error = ReadLines(fd, parser);
+  const int error = ReadLines(fd, loader);
   if (error == EISDIR) throw Failure(2, name + " is a folder, not a script");
+  if (error && !named) throw Failure(2, std::string("cannot read the script from standard input: ") + std::strerror(error));
   if (error) throw Failure(2, "cannot read the script " + name + ": " + std::strerror(error));
-  if (!parser.error().empty()) throw Failure(2, name + ": " + parser.error());
+  if (loader.status() != 0) throw Failure(loader.status(), named ? name + ": " + loader.error() : loader.error());
+  LoadedScript script = std::move(loader.script());
+  if (named && !script.cutOff.empty()) script.cutOff = name + ": " + script.cutOff;
   return script;
 }
 
 // The last frame the script names: its last event's, or its last checkpoint's if later.
-int32_t LastNamedFrame(const Script& script) {
+int32_t LastNamedFrame(const LoadedScript& script) {
   int32_t last = script.recording.checkpoints.empty() ? 0 : script.recording.checkpoints.back().frame;
   for (const KeyEvent& event : script.events) last = std::max(last, event.frame);
   return last;
@@ -219,7 +215,7 @@ class Output {
 };
 
 int Run(const Options& options) {
-  Script script = ReadScript(options);
+  LoadedScript script = ReadScript(options);
   ChangedRule rule;
   std::string why;
   if (!rule.ReadEnvironment(why)) throw Failure(2, why);
@@ -228,8 +224,7 @@ int Run(const Options& options) {
     throw Failure(2, why);
   const int32_t lastNamed = LastNamedFrame(script);
   const int32_t noLimit = std::numeric_limits<int32_t>::max();
-  const int32_t frames = std::min(options.frames.value_or(noLimit),
-                                  RecordingEnd(script.events, script.recording).value_or(noLimit));
+  const int32_t frames = std::min(options.frames.value_or(noLimit), script.end.value_or(noLimit));
   CheckpointCheck check(std::move(script.recording.checkpoints));
   std::map<int32_t, std::string> pending = options.pngs;
   HeadlessGame* running = nullptr;
@@ -257,7 +252,7 @@ int Run(const Options& options) {
       AppendStateLine(out.text(), replay.game, replay.frame(), end, options.wall ? WallInLine::kListed : WallInLine::kLeftOut);
       out.FlushIfLarge();
       if (!check.AfterFrame(replay.game, replay.frame(), end, mismatch)) break;
-      writer.AfterFrame(replay.game, replay.frame(), end, virtual_platform::Clock());
+      writer.AfterFrame(replay.game, replay.frame(), end);
       if (const std::string failure = writer.TakeFailure(); !failure.empty()) throw Failure(3, failure);
     }
   } catch (...) {
@@ -278,6 +273,8 @@ int Run(const Options& options) {
   if (end == FrameEnd::kGoOn && lastNamed > replay.frame())
     throw Failure(4, "--frames stopped the run at frame " + std::to_string(replay.frame()) +
                          ", before the script's events or checkpoints up to frame " + std::to_string(lastNamed));
+  // Every checkpoint up to the cut passed; what the recording lost past it is not.
+  if (!script.cutOff.empty()) throw Failure(kCutOff, script.cutOff);
   return 0;
 }
 

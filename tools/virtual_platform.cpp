@@ -2,9 +2,11 @@
 // struct at file scope, as the real platforms have, reset for every game.
 #include "tools/virtual_platform.h"
 
+#include <cstring>
 #include <cstdio>
 
 #include "app/platform/platform.h"
+#include "app/platform/posix_files.h"
 #include "app/platform/standard_streams.h"
 #include "draw/shown_size.h"
 #include "tools/headless_gl.h"
@@ -96,6 +98,17 @@ bool WriteOutput(const std::string& text, std::string& why) { return standard_st
 
 void GameOver(int) {}
 
-std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
+  return standard_streams::OpenFile(name, mode, why);
+}
+std::FILE* CreateNewFile(const std::string& name, std::string& why) {
+  std::FILE* file = posix_files::CreateNew(name);
+  if (file == nullptr) why = std::strerror(errno);
+  return file;
+}
+bool CutFile(std::FILE* file, int64_t size) { return posix_files::Cut(file, size); }
+bool FileRemoved(std::FILE* file) { return posix_files::Removed(file); }
+// The virtual platform ends only by returning: every way out unwinds.
+void SetLastWords(std::function<void()>) {}
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,8 +97,26 @@ bool WriteOutput(const std::string& text, std::string& why);
 void GameOver(int status);
 
 // Opens the file that `name` names, UTF-8 as Arguments gives it, as std::fopen does with `mode`
-// ("rb", "wb"): on Windows by its UTF-16 name, so every name a command line can hold opens. Null,
-// with errno set, when it cannot.
-std::FILE* OpenFile(const std::string& name, const char* mode);
+// ("rb", "wb"): on Windows by its UTF-16 name, so every name a command line can hold opens. Null
+// when it cannot, with `why` set to the system's reason in its own words (empty when it gave none):
+// on Windows Windows' message for its error code, so a file another program holds open says so
+// where errno would only say "Permission denied".
+std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why);
+
+// Makes the file `name` anew for writing ("wb"), refusing whatever is there already (a file, a
+// FIFO, a device: errno EEXIST), and never waiting to open it. Null when it cannot, with errno
+// EEXIST when something is there and `why` set to the system's reason in its own words.
+std::FILE* CreateNewFile(const std::string& name, std::string& why);
+
+// Cuts `file` back to its first `size` bytes; false when the system would not.
+bool CutFile(std::FILE* file, int64_t size);
+
+// Whether the file open as `file` is gone from the disk (removed, or its folder with it), where the
+// system can tell: a removed file takes writes without a complaint and keeps none of them.
+bool FileRemoved(std::FILE* file);
+
+// What must be done when the process is about to end at once, without unwinding (the display lost,
+// the session ending): the recording's last whole frame written. Empty: nothing.
+void SetLastWords(std::function<void()> words);
 
 }  // namespace platform

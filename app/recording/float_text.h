@@ -4,8 +4,9 @@
 #pragma once
 #include <string>
 
-// The build's own: std::to_chars where the C++ library has it (float_text_charconv.cpp), the search
-// below where it does not (the browser's, app/platform/web/float_text_web.cpp).
+// The build's own: std::to_chars on Linux (float_text_charconv.cpp); the search below in the
+// browser, whose C++ library lacks it, and on Windows, where it costs a third of the exe
+// (float_text_by_search.cpp).
 void AppendFloatText(std::string& out, float value);
 
 // The same text found with printf and strtof alone: the fewest significant digits, correctly

@@ -2,6 +2,7 @@
 // bad one is named with its number and what is wrong.
 #include "app/recording/key_script.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "app/quoted.h"
@@ -160,6 +161,46 @@ bool ParseEvent(const Words& w, KeyEvent& event, std::string& why) {
   return UnexpectedAfter(w, needsKey ? 3 : 2, why);
 }
 
+// Where `text` stops being UTF-8 (npos: nowhere): a byte that starts no character, a character cut
+// short, one written longer than it needs, a surrogate half or one past U+10FFFF.
+size_t NotUtf8At(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : (c & 0xe0) == 0xc0 ? 2 : (c & 0xf0) == 0xe0 ? 3 : (c & 0xf8) == 0xf0 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return i;
+    uint32_t code = length == 1 ? c : c & (0x7fu >> length);
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xc0) != 0x80) return i;
+      code = (code << 6) | (next & 0x3fu);
+    }
+    constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
+// What no line of a script may hold, whatever it says: more than the longest line, a NUL byte, or
+// bytes that are not UTF-8. Every reader meets the same bytes and gives the same verdict.
+bool CheckBytes(std::string_view text, std::string& why) {
+  if (text.size() > kLongestScriptLine) {
+    why = "longer than " + std::to_string(kLongestScriptLine) + " bytes";
+    return false;
+  }
+  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    why = "a NUL byte at byte " + std::to_string(nul + 1) + " (a script is text)";
+    return false;
+  }
+  if (const size_t bad = NotUtf8At(text); bad != std::string_view::npos) {
+    constexpr char kHex[] = "0123456789abcdef";
+    const auto c = static_cast<unsigned char>(text[bad]);
+    why = std::string("byte ") + std::to_string(bad + 1) + " (0x" + kHex[c >> 4] + kHex[c & 15] + ") is not UTF-8";
+    return false;
+  }
+  return true;
+}
+
 bool ParseLine(std::string_view text, Line& line, std::string& why) {
   const Words w = SplitWords(text.substr(0, text.find('#')));
   if (w.count == 0) {
@@ -184,10 +225,11 @@ bool ParseLine(std::string_view text, Line& line, std::string& why) {
 bool ScriptParser::AddLine(std::string_view text) {
   lineNumber_ += 1;
   Line line;
-  std::string why = "longer than " + std::to_string(kLongestScriptLine) + " bytes";
-  bool good = text.size() <= kLongestScriptLine && ParseLine(text, line, why);
+  std::string why;
+  bool good = CheckBytes(text, why) && ParseLine(text, line, why);
   if (good && line.kind == LineKind::kHeader) good = AddHeader(line.header, why);
   if (good && line.kind == LineKind::kCheckpoint) good = AddCheckpoint(line.checkpoint, why);
+  if (good && line.kind == LineKind::kEvent) good = InTurn(line.event.frame, line.event.query, why);
   if (!good) {
     error_ = "line " + std::to_string(lineNumber_) + ": " + why;
     return false;
@@ -213,12 +255,29 @@ bool ScriptParser::AddCheckpoint(const Checkpoint& checkpoint, std::string& why)
           std::to_string(checkpoints.back().frame) + ": checkpoints go in frame order, one a frame";
     return false;
   }
+  if (!InTurn(checkpoint.frame, kAfterQueries, why)) return false;
   if (recording_) {
     checkpoints.push_back(checkpoint);
   } else {
     // Only the order is checked then: the last frame is all that needs keeping.
     checkpoints.assign(1, Checkpoint{checkpoint.frame, {}, {}});
   }
+  return true;
+}
+
+bool ScriptParser::InTurn(int32_t frame, int32_t query, std::string& why) {
+  const int64_t turn = int64_t{frame} * (kAfterQueries + 1) + query;
+  const bool recording = (recording_ ? *recording_ : dropped_).header.has_value();
+  // A recording is written as the game goes, so its lines come in the order of their turns: one
+  // that does not was moved by hand, and a cut-off recording's end would no longer be its last line.
+  if (recording && turn < lastTurn_) {
+    why = (query == kAfterQueries ? "the checkpoint of frame " + std::to_string(frame)
+                                  : "an event of " + std::to_string(frame) + '.' + std::to_string(query)) +
+          " after the lines of a later turn: a recording's lines go in the order of the game";
+    return false;
+  }
+  lastTurn_ = std::max(lastTurn_, turn);
+  lastFrame_ = std::max(lastFrame_, frame);
   return true;
 }
 

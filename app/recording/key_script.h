@@ -59,12 +59,22 @@ class ScriptParser {
   // One line without its line end. On the first malformed line returns false with error() naming
   // its line number and what is wrong; later lines are not to be given. A line longer than
   // kLongestScriptLine is malformed: its first kLongestScriptLine + 1 bytes are enough to say so.
+  // Besides its words, a line is refused for a NUL byte or a byte that is not UTF-8, and in a
+  // recording for coming before a line of an earlier turn.
   bool AddLine(std::string_view line);
   const std::string& error() const { return error_; }
+  // The lines given so far.
+  int64_t lines() const { return lineNumber_; }
+  // The latest frame an event or a checkpoint has named so far; 0 for none.
+  int32_t lastFrame() const { return lastFrame_; }
 
  private:
+  // A checkpoint's turn: after the frame's four queries.
+  static constexpr int32_t kAfterQueries = 5;
+
   bool AddHeader(const RecordingHeader& header, std::string& why);
   bool AddCheckpoint(const Checkpoint& checkpoint, std::string& why);
+  bool InTurn(int32_t frame, int32_t query, std::string& why);
 
   std::vector<KeyEvent>& events_;
   RecordingLines* recording_;
@@ -72,6 +82,8 @@ class ScriptParser {
   std::string error_;
   int64_t lineNumber_ = 0;
   bool lineSeen_ = false;  // a line other than a comment or a blank one came already
+  int64_t lastTurn_ = 0;   // the latest frame and query a line has named, as frame * 6 + query
+  int32_t lastFrame_ = 0;
 };
 
 // Reads every line of `in` (which reports no read errors of its own: a string stream in the tests).

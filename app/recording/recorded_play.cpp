@@ -3,14 +3,20 @@
 #include "app/recording/recorded_play.h"
 
 #include "app/platform/platform.h"
+#include "app/recording/script_loader.h"
 #include "objects/keys.h"
+
+std::string WatchingCaption(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return std::string(kCaption) + " \u2014 watching " + path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
 
 int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& writer) {
   FrameEnd end = FrameEnd::kGoOn;
   while (end == FrameEnd::kGoOn) {
     end = RunFrame(game, window, canvas);
     // Before the last ball's wait, so a game killed during it has its end on file.
-    writer.AfterFrame(game, window.frame(), end, platform::Milliseconds());
+    writer.AfterFrame(game, window.frame(), end);
     const std::string failure = writer.TakeFailure();
     if (!failure.empty()) platform::WriteErrorLine(failure + "; the game goes on unrecorded");
   }
@@ -19,7 +25,7 @@ int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& wr
 }
 
 int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& check,
-                   std::optional<int32_t> recordingEnd, std::string& mismatch) {
+                   std::optional<int32_t> recordingEnd, const std::string& cutOff, std::string& mismatch) {
   FrameEnd end = FrameEnd::kGoOn;
   while (end == FrameEnd::kGoOn && (!recordingEnd || window.frame() < *recordingEnd)) {
     end = RunFrame(game, window, canvas);
@@ -29,5 +35,10 @@ int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& 
     if (window.TakePlayerPresses(kKeyEscape) > 0) return kGameEnded;
   }
   if (end == FrameEnd::kLastBallLost) WaitAfterLastBall(window);
+  // A cut-off recording played to its end passed all it holds, and says where it stops.
+  if (!cutOff.empty() && window.frame() == recordingEnd) {
+    mismatch = cutOff;
+    return kCutOff;
+  }
   return kGameEnded;
 }

@@ -12,6 +12,11 @@
 #include "app/recording/recording.h"
 #include "app/window.h"
 
+// The caption of a window that shows a recording: "Orvanta — watching NAME", NAME the file's own
+// name without its folders (either slash: a Windows path too), so whoever looks knows it is no game
+// of theirs.
+std::string WatchingCaption(const std::string& path);
+
 // Plays until the game ends; the window's key events must already go to `writer`, which gets the
 // checkpoints too. A recording that can no longer be written is said once on standard error, and
 // play goes on. Returns the game's exit status, as RunGame.
@@ -19,7 +24,8 @@ int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& wr
 
 // Plays a recording back, its keys already given to the window (Window::PlayKeys), until the game
 // ends, the recording ends (after frame `recordingEnd`; none: no end but the game's), or the
-// player presses Escape. Returns the game's exit status, or kCheckpointMismatch with `mismatch` set to one
-// line when a checkpoint differs.
+// player presses Escape. Returns the game's exit status, or with `mismatch` set to one line:
+// kCheckpointMismatch when a checkpoint differs, kCutOff with `cutOff` (a cut-off recording's line)
+// when one played to its end.
 int WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& check, std::optional<int32_t> recordingEnd,
-                   std::string& mismatch);
+                   const std::string& cutOff, std::string& mismatch);

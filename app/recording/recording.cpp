@@ -1,7 +1,7 @@
 // Recording files, through the C library's files alone: on Windows a file stream or a filesystem
 // path would bring the C++ library's locales into the exe. Written through a string of their own
-// and handed to the file in one write a second, so a write that fails is seen at once with the
-// system's reason.
+// and handed to the file in one write a checkpoint, so a write that fails is seen at once with the
+// system's reason, and a short one is cut back to the last checkpoint.
 #include "app/recording/recording.h"
 
 #include <algorithm>
@@ -16,87 +16,48 @@
 
 namespace {
 
-constexpr uint32_t kFlushEveryMs = 1000;
-
 // The system's reason for the last failure, after ": "; nothing when it gave none.
-std::string Reason(int error) { return error != 0 ? std::string(": ") + std::strerror(error) : std::string(); }
+std::string Reason(const std::string& why) { return why.empty() ? why : ": " + why; }
+std::string Reason(int error) { return error != 0 ? Reason(std::strerror(error)) : std::string(); }
 
-// Appends `text` to `line`, keeping no more than one byte past the longest line a script may hold:
-// the parser refuses a line that long, so the rest of it (a gigabyte without a line end, say) need
-// not be held.
-void AppendCapped(std::string& line, std::string_view text) {
-  const size_t room = kLongestScriptLine + 1 - std::min(line.size(), kLongestScriptLine + 1);
-  line.append(text.substr(0, room));
-}
+class FileSink : public RecordingSink {
+ public:
+  explicit FileSink(std::FILE* file) : file_(file) {
+    // The writer gathers whole lines itself: each write goes to the system at once.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+  }
+  ~FileSink() override { std::fclose(file_); }
+  size_t Write(std::string_view bytes, int& error) override {
+    errno = 0;
+    const size_t wrote = std::fwrite(bytes.data(), 1, bytes.size(), file_);
+    error = errno;
+    return wrote;
+  }
+  bool CutTo(int64_t size) override { return platform::CutFile(file_, size); }
+  bool Gone() override { return platform::FileRemoved(file_); }
+
+ private:
+  std::FILE* file_;
+};
 
 }  // namespace
 
-std::optional<int32_t> RecordingEnd(const std::vector<KeyEvent>& events, const RecordingLines& recording) {
-  if (!recording.header) return std::nullopt;
-  int32_t end = recording.checkpoints.empty() ? 0 : recording.checkpoints.back().frame;
-  for (const KeyEvent& event : events) end = std::max(end, event.frame);
-  return end;
-}
-
-int FeedLines(std::FILE* file, ScriptParser& parser) {
-  errno = 0;  // so a failed read is told by its own errno, not one an earlier call left
-  std::string line;
-  char chunk[1 << 16];
-  for (;;) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    std::string_view rest(chunk, got);
-    for (size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
-      AppendCapped(line, rest.substr(0, end));
-      if (!parser.AddLine(line)) return 0;
-      line.clear();
-    }
-    AppendCapped(line, rest);
-    // A line past the longest is refused by its number now, without reading the rest of it.
-    if (line.size() > kLongestScriptLine) {
-      parser.AddLine(line);
-      return 0;
-    }
-    if (got < sizeof chunk) break;
-  }
-  if (std::ferror(file)) return errno != 0 ? errno : EIO;
-  // A last line without a line end still counts.
-  if (!line.empty()) parser.AddLine(line);
-  return 0;
-}
-
-bool ReadRecording(const std::string& path, std::vector<KeyEvent>& events, RecordingLines& recording,
-                   std::string& error) {
-  const std::string name = Quoted(path);
-  errno = 0;
-  std::FILE* file = platform::OpenFile(path, "rb");
-  if (file == nullptr) {
-    error = "cannot read the recording " + name + Reason(errno);
-    return false;
-  }
-  ScriptParser parser(events, &recording);
-  const int failed = FeedLines(file, parser);
-  std::fclose(file);
-  if (failed != 0) {
-    error = "cannot read the recording " + name + Reason(failed);
-    return false;
-  }
-  if (!parser.error().empty()) {
-    error = name + ": " + parser.error();
-    return false;
-  }
-  return true;
-}
-
 bool RecordingWriter::Create(const std::string& path, const RecordingHeader& header, std::string& error) {
-  name_ = Quoted(path);
   errno = 0;
-  file_ = platform::OpenFile(path, "wb");
-  if (file_ == nullptr) {
-    error = "cannot create the recording " + name_ + Reason(errno);
+  std::string why;
+  std::FILE* file = platform::CreateNewFile(path, why);
+  if (file == nullptr) {
+    error = "cannot create the recording " + Quoted(path) +
+            (errno == EEXIST ? std::string(": something is there already (a recording goes to a new file)") : Reason(why));
     return false;
   }
-  // The text is gathered in pending_ already: each flush is one write of whole lines.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
+  return Start(std::make_unique<FileSink>(file), path, header, error);
+}
+
+bool RecordingWriter::Start(std::unique_ptr<RecordingSink> sink, const std::string& name, const RecordingHeader& header,
+                            std::string& error) {
+  sink_ = std::move(sink);
+  name_ = Quoted(name);
   pending_ = PrintHeader(header) + '\n';
   Flush();
   if (failed_) {
@@ -112,43 +73,65 @@ void RecordingWriter::Event(const KeyEvent& event) {
   pending_ += '\n';
 }
 
-void RecordingWriter::AfterFrame(const Game& game, int32_t frame, FrameEnd end, uint32_t nowMs) {
+void RecordingWriter::AddCheckpoint(const Checkpoint& checkpoint) {
+  pending_ += PrintCheckpoint(checkpoint);
+  pending_ += '\n';
+  lastCheckpoint_ = checkpoint.frame;
+  held_.reset();
+}
+
+void RecordingWriter::AfterFrame(const Game& game, int32_t frame, FrameEnd end) {
   if (!Writing()) return;
-  if (IsCheckpointFrame(frame, end)) {
-    pending_ += PrintCheckpoint(TakeCheckpoint(game, frame, end));
-    pending_ += '\n';
-    lastCheckpoint_ = frame;
+  if (!IsCheckpointFrame(frame, end)) {
+    if (holdEveryFrame_) {
+      held_ = TakeCheckpoint(game, frame, end);
+      heldAt_ = pending_.size();
+    }
+    return;
   }
-  if (!lastFlush_) lastFlush_ = nowMs;
-  if (end != FrameEnd::kGoOn || nowMs - *lastFlush_ >= kFlushEveryMs) {
-    Flush();
-    lastFlush_ = nowMs;
-  }
+  AddCheckpoint(TakeCheckpoint(game, frame, end));
+  Flush();
 }
 
 void RecordingWriter::Finish(const Game& game, int32_t frame, FrameEnd end) {
   if (!Writing()) return;
-  if (frame > 0 && lastCheckpoint_ != frame) {
-    pending_ += PrintCheckpoint(TakeCheckpoint(game, frame, end));
-    pending_ += '\n';
-    lastCheckpoint_ = frame;
-  }
+  if (frame > 0 && lastCheckpoint_ != frame) AddCheckpoint(TakeCheckpoint(game, frame, end));
+  Flush();
+}
+
+void RecordingWriter::WriteHeld() {
+  if (!Writing() || !held_) return;
+  // Keys of a frame cut short came after the last whole frame; no checkpoint could follow them.
+  pending_.resize(heldAt_);
+  AddCheckpoint(*held_);
   Flush();
 }
 
 std::string RecordingWriter::TakeFailure() { return std::exchange(failure_, std::string()); }
 
-RecordingWriter::~RecordingWriter() {
-  if (file_ != nullptr) std::fclose(file_);
+RecordingWriter::~RecordingWriter() { WriteHeld(); }
+
+void RecordingWriter::Fail(const std::string& line) {
+  failed_ = true;
+  failure_ = line;
+  pending_.clear();
 }
 
 void RecordingWriter::Flush() {
-  if (!Writing()) return;
-  errno = 0;
-  const bool written = std::fwrite(pending_.data(), 1, pending_.size(), file_) == pending_.size() &&
-                       std::fflush(file_) == 0;
-  pending_.clear();
-  if (written) return;
-  failed_ = true;
-  failure_ = "cannot write the recording " + name_ + Reason(errno);
+  if (!Writing() || pending_.empty()) return;
+  int error = 0;
+  const size_t wrote = sink_->Write(pending_, error);
+  if (wrote == pending_.size()) {
+    written_ += static_cast<int64_t>(wrote);
+    writtenThrough_ = lastCheckpoint_;
+    pending_.clear();
+    // A removed file takes every write and keeps none: seen here, once a second.
+    if (sink_->Gone()) Fail("the recording " + name_ + " is no longer on the disk (removed, or its folder)");
+    return;
+  }
+  // A short write (a full disk) ends the file inside a line: it is cut back to where this write
+  // began, the end of its last checkpoint, so it still proves the game to there.
+  const bool cut = wrote == 0 || sink_->CutTo(written_);
+  const std::string held = written_ == 0 ? "" : " (it holds the game up to frame " + std::to_string(writtenThrough_) + ")";
+  Fail("cannot write the recording " + name_ + Reason(error) + (cut ? held : " (its last line is cut short)"));
 }

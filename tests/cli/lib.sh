@@ -1,16 +1,7 @@
 # shellcheck shell=bash
-# Shared by the command-line tests in this folder, sourced after `set -u`: a scratch folder $work,
-# removed on the way out; fail, which prints a FAIL line and counts it; and cli_finish, which ends
-# the script: "PASS" and status 0 when nothing failed, the count and status 1 otherwise.
+# Shared by the command-line tests in this folder, sourced after `set -u` and after CHECK_SUITE and
+# CHECK_NAME name the test: its pass/fail lines and their ending (tests/checks.sh), and a scratch
+# folder $work, removed on the way out.
+source "$(dirname "${BASH_SOURCE[0]}")/../checks.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-cli_finish() {
-  if ((failures > 0)); then
-    echo "$failures check(s) failed"
-    exit 1
-  fi
-  echo "PASS"
-  exit 0
-}

@@ -6,6 +6,7 @@
 set -u
 game=$1
 version=$2
+CHECK_SUITE=cli CHECK_NAME=command-line
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # arguments ~ status ~ first line of stdout (exact) ~ stderr (exact, one line)
@@ -36,4 +37,4 @@ if [[ -w /dev/full ]]; then
   done
 fi
 
-cli_finish
+finish

@@ -6,6 +6,7 @@
 # $1: the source directory.
 set -u
 fixed_zip="$1/tools/fixed_zip.py"
+CHECK_SUITE=release CHECK_NAME=fixed-zip
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # Two makers of the same three entries: entry times, ids (the Info-ZIP "ux" field) and levels differ.
@@ -62,4 +63,4 @@ done <<CASES
 1797485917|$work/c.zip $work/c.zip|2|usage: tools/fixed_zip.py ZIP
 CASES
 
-cli_finish
+finish

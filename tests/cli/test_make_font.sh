@@ -6,6 +6,7 @@ set -u
 source_dir=$1
 make_font="$source_dir/tools/make_font.py"
 table="$source_dir/tools/font.txt"
+CHECK_SUITE=font CHECK_NAME=generator
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 python3 "$make_font" >"$work/font.cpp" 2>"$work/err" || fail "the table did not make a font: $(cat "$work/err")"
@@ -37,4 +38,4 @@ python3 "$make_font" "$work/no-such-table" >"$work/out" 2>"$work/err"; status=$?
 [ $status -eq 1 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" -eq 1 ] ||
   fail "a missing table: status $status, message $(cat "$work/err")"
 
-cli_finish
+finish

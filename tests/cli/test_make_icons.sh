@@ -5,11 +5,11 @@
 # $1: the source directory. Needs rsvg-convert, icotool and ImageMagick (./test installs them).
 set -u
 source_dir=$1
+CHECK_SUITE=icons CHECK_NAME=generator
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 if ! bash "$source_dir/tools/make_icons.sh" "$work/made" >"$work/make.log" 2>&1; then
-  fail "tools/make_icons.sh failed: $(tail -n 3 "$work/make.log")"
-  cli_finish
+  stop "tools/make_icons.sh failed: $(tail -n 3 "$work/make.log")"
 fi
 
 # PNGs are compared by their decoded pixels (as PAM: size, channels and every sample), not by
@@ -53,4 +53,4 @@ header=app/platform/sdl/icon_pixels.gen.h
 cmp -s "$source_dir/$header" "$work/made/$header" ||
   fail "$header is not what assets/icon/orvanta.svg makes: run tools/make_icons.sh"
 
-cli_finish
+finish

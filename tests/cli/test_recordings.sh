@@ -11,10 +11,8 @@ replay=$1
 game=$2
 autoplay=$3
 corpus=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+CHECK_SUITE=replay CHECK_NAME=recordings
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # expect CASE STATUS: the run just made ended with STATUS, with nothing on stderr when 0 and one
 # line otherwise.
@@ -54,6 +52,19 @@ for rec in "$corpus"/*.rec; do
     fail "$(basename "$rec"): played to $(tail -n 1 "$work/out")"
 done
 
+# The verdicts every reader gives on one recording changed in each way a file meets (the game's in
+# the unit tests, the page's in the web checks): the replay tool's, its frames and its one line.
+verdicts=$corpus/../recording_verdicts
+while read -r name want frames line; do
+  [[ -z $name || $name == \#* ]] && continue
+  (cd "$verdicts" && "$replay" "$name.rec") >"$work/out" 2>"$work/err"; status=$?
+  expect "the verdict on $name" "$want"
+  [[ $(wc -l <"$work/out") == "$frames" ]] || fail "the verdict on $name: $(wc -l <"$work/out") frames, not $frames"
+  if [[ $line != - ]]; then
+    [[ "$(cat "$work/err")" == "orvanta-replay: '$name.rec': $line" ]] || fail "the verdict on $name: $(cat "$work/err")"
+  fi
+done <"$verdicts/verdicts.txt"
+
 # The long game is what its name says, and the virtual player that made it makes it again.
 long=$work/long_game.rec
 tail -n 1 "$work/long_game.frames" | grep -q '^{"frame":30228,"score":270,"level":4,"lives":-1,.*"end":"lost"}$' ||
@@ -85,15 +96,47 @@ grep -q '^orvanta-replay: frame 60 differs from the recording: recorded {"frame"
 ORVANTA_REPLAY_CHANGED_RULE=gravity "$replay" "$long" >/dev/null 2>"$work/err"; status=$?
 expect "an unknown changed rule" 2
 
-# Cut off where a killed game leaves it, the recording plays to its last checkpoint or event.
+# Cut at a line end, the recording proves its game up to its last checkpoint: ending on one (as
+# the writer leaves a file at every moment) it plays to there; ending on keys that no checkpoint
+# follows, it is refused with status 5 naming the frames no checkpoint covers.
 for cut in 100 2000 2001; do
   head -n "$cut" "$long" >"$work/cut.rec"
-  last=$(awk '{ sub(/\..*/, "", $1); if ($1 + 0 > last) last = $1 + 0 } END { print last }' <(tail -n +2 "$work/cut.rec"))
+  checkpoint=$(grep ' checkpoint ' "$work/cut.rec" | tail -n 1 | cut -d' ' -f1)
+  last=$(tail -n 1 "$work/cut.rec" | cut -d' ' -f1 | cut -d. -f1)
   "$replay" "$work/cut.rec" >"$work/out" 2>"$work/err"; status=$?
-  expect "cut after line $cut" 0
-  [[ $(wc -l <"$work/out") == "$last" ]] || fail "cut after line $cut: $(wc -l <"$work/out") frames, not $last"
-  cmp -s "$work/out" <(head -n "$last" "$work/long_game.frames") || fail "cut after line $cut: other frames"
+  if [[ $(tail -n 1 "$work/cut.rec") == *" checkpoint "* ]]; then
+    expect "cut after line $cut" 0
+    [[ $(wc -l <"$work/out") == "$checkpoint" ]] || fail "cut after line $cut: $(wc -l <"$work/out") frames, not $checkpoint"
+    cmp -s "$work/out" <(head -n "$checkpoint" "$work/long_game.frames") || fail "cut after line $cut: other frames"
+  else
+    expect "cut after line $cut" 5
+    [[ ! -s "$work/out" ]] || fail "cut after line $cut: frames were printed"
+    grep -q ": no checkpoint between frames $checkpoint and $last, the recording's last event" "$work/err" ||
+      fail "cut after line $cut: $(cat "$work/err")"
+  fi
 done
+# Cut inside its last line (a full disk, a copy broken off), the torn line is never read: the
+# recording plays and is checked to its last checkpoint, and one line says where it was cut, with
+# status 6 (the recording holds less than its game).
+for at in 2000 2001 2075; do
+  for part in 1 5 12; do
+    { head -n "$at" "$long"; sed -n "$((at + 1))p" "$long" | head -c "$part"; } >"$work/torn.rec"
+    checkpoint=$(head -n "$at" "$long" | grep ' checkpoint ' | tail -n 1 | cut -d' ' -f1)
+    last=$(head -n "$at" "$long" | tail -n 1 | cut -d' ' -f1 | cut -d. -f1)
+    "$replay" "$work/torn.rec" >"$work/out" 2>"$work/err"; status=$?
+    expect "torn inside line $((at + 1)) at byte $part" 6
+    [[ $(wc -l <"$work/out") == "$checkpoint" ]] || fail "torn at $at+$part: $(wc -l <"$work/out") frames, not $checkpoint"
+    cmp -s "$work/out" <(head -n "$checkpoint" "$work/long_game.frames") || fail "torn at $at+$part: other frames"
+    [[ "$(cat "$work/err")" == "orvanta-replay: '$work/torn.rec': cut off inside line $((at + 1)), after frame $last: played up to frame $checkpoint, its last checkpoint" ]] ||
+      fail "torn at $at+$part: $(cat "$work/err")"
+  done
+done
+# Every checkpoint is needed: one taken out is a gap the game could hide in.
+sed '/^1200 checkpoint /d' "$long" >"$work/thinned.rec"
+"$replay" "$work/thinned.rec" >"$work/out" 2>"$work/err"; status=$?
+expect "a checkpoint taken out" 5
+[[ "$(cat "$work/err")" == "orvanta-replay: '$work/thinned.rec': no checkpoint between frames 1140 and 1260 (a recording has one every 60 frames)" ]] ||
+  fail "a checkpoint taken out: $(cat "$work/err")"
 # --frames short of a recording's end says so, with status 4.
 "$replay" --frames 100 "$long" >"$work/out" 2>"$work/err"; status=$?
 expect "--frames before the recording's end" 4
@@ -106,10 +149,17 @@ expect "an OUT in a missing folder" 2
   fail "an OUT in a missing folder: $(cat "$work/err")"
 "$replay" --record "$work/x" --record "$work/y" </dev/null >/dev/null 2>"$work/err"; status=$?
 expect "--record twice" 2
-if [[ -w /dev/full ]]; then
-  "$replay" --record /dev/full "$corpus/launch_and_escape.txt" >"$work/out" 2>"$work/err"; status=$?
-  expect "an OUT on a full disk" 2
-fi
+# A recording goes to a new file: one there already, a FIFO (whose open would wait for a reader)
+# and a device are refused at once, and what was there is left as it was.
+printf 'a game kept\n' >"$work/kept.rec"
+mkfifo "$work/fifo"
+for out in "$work/kept.rec" "$work/fifo" /dev/full; do
+  timeout 10 "$replay" --record "$out" "$corpus/launch_and_escape.txt" >"$work/out" 2>"$work/err"; status=$?
+  expect "an OUT that is there already ($out)" 2
+  [[ "$(cat "$work/err")" == "orvanta-replay: cannot create the recording '$out': something is there already (a recording goes to a new file)" ]] ||
+    fail "an OUT that is there already ($out): $(cat "$work/err")"
+done
+[[ "$(cat "$work/kept.rec")" == "a game kept" ]] || fail "an OUT that was there was changed"
 printf 'recording 1 orvanta 1.0.0 linux\n5 down 39\nrecording 1 orvanta 1.0.0 linux\n' >"$work/two-headers.rec"
 "$replay" "$work/two-headers.rec" >"$work/out" 2>"$work/err"; status=$?
 expect "two headers" 2
@@ -121,6 +171,13 @@ play --record "$work/no/such/folder.rec"
 expect "orvanta --record in a missing folder" 2
 [[ "$(cat "$work/err")" == "orvanta: cannot create the recording '$work/no/such/folder.rec': No such file or directory" ]] ||
   fail "orvanta --record in a missing folder: $(cat "$work/err")"
+for out in "$work/kept.rec" "$work/fifo"; do
+  play --record "$out"
+  expect "orvanta --record to what is there already ($out)" 2
+  [[ "$(cat "$work/err")" == "orvanta: cannot create the recording '$out': something is there already (a recording goes to a new file)" ]] ||
+    fail "orvanta --record to what is there already ($out): $(cat "$work/err")"
+done
+[[ "$(cat "$work/kept.rec")" == "a game kept" ]] || fail "orvanta --record changed a file that was there"
 play --replay "$work/missing.rec"
 expect "orvanta --replay of a missing file" 2
 play --replay "$work"
@@ -130,10 +187,22 @@ play --replay "$work/two-headers.rec"
 expect "orvanta --replay of a bad file" 2
 [[ "$(cat "$work/err")" == "orvanta: '$work/two-headers.rec': line 3: a recording's header is its first line, before every event and checkpoint" ]] ||
   fail "orvanta --replay of a bad file: $(cat "$work/err")"
+play --replay "$work/thinned.rec"
+expect "orvanta --replay of a recording with a checkpoint taken out" 5
+[[ "$(cat "$work/err")" == "orvanta: '$work/thinned.rec': no checkpoint between frames 1140 and 1260 (a recording has one every 60 frames)" ]] ||
+  fail "orvanta --replay of a recording with a checkpoint taken out: $(cat "$work/err")"
+# A lone file name is a recording to watch ("Open with", a file dropped on the game).
+play "$work/missing.rec"
+expect "orvanta with a lone missing file" 2
+[[ "$(cat "$work/err")" == "orvanta: cannot read the recording '$work/missing.rec': No such file or directory" ]] ||
+  fail "orvanta with a lone missing file: $(cat "$work/err")"
+play "$work/thinned.rec"
+expect "orvanta with a lone file whose checkpoint was taken out" 5
+play "$long"
+expect "orvanta with a lone good file and no display" 255
 # A good file is read, and only then is the window missed.
 play --replay "$long"
 expect "orvanta --replay with no display" 255
 grep -q '^orvanta: cannot open the window' "$work/err" || fail "orvanta --replay with no display: $(cat "$work/err")"
 
-echo "recordings cli: $failures failed"
-((failures == 0))
+finish

@@ -3,6 +3,7 @@
 # $1: the orvanta-replay executable.
 set -u
 replay=$1
+CHECK_SUITE=replay CHECK_NAME=cli
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The first frame, exactly.
@@ -115,4 +116,4 @@ grep -q 'frame 9' "$work/err" || fail "never-presented message: $(cat "$work/err
 [ "$(head -c 8 "$work/f2.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "frame 2 is not a PNG"
 [ -e "$work/f9.png" ] && fail "frame 9 written"
 
-cli_finish
+finish

@@ -6,6 +6,7 @@
 set -u
 game=$1
 replay=$2
+CHECK_SUITE=cli CHECK_NAME=unwritable-output
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 printf '1.3 down 13\n2 up 13\n' >"$work/script"
@@ -42,10 +43,7 @@ cases=(
   "$replay --help~3~orvanta-replay: cannot write the help to standard output: "
   "$replay --frames 5 $work/script~3~orvanta-replay: cannot write the frames to standard output: "
 )
-if [[ ! -w /dev/full ]]; then
-  echo "FAIL: no writable /dev/full on this system"
-  exit 1
-fi
+[[ -w /dev/full ]] || stop "no writable /dev/full on this system"
 for output in full closed; do
   for row in "${cases[@]}"; do
     IFS="~" read -r command want_status want_err <<<"$row"
@@ -57,4 +55,4 @@ for output in full closed; do
   done
 done
 
-cli_finish
+finish

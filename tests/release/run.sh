@@ -2,7 +2,7 @@
 # The release as players get it: tools/release.sh run into a scratch folder on the builds ./test
 # made, then the Debian package (lintian, its fields, its hardening, its installed tree, the game
 # played from its unpacked files), the Windows zip (its three files, CRLF text, the exe the Wine
-# checks played), the browser's zip (its four files, the page the browser checks played), where a
+# checks played, its header's hardening bits), the browser's zip (its four files, the page the browser checks played), where a
 # player reports a bug, the source tarball and SHA256SUMS; and, from a clean tree, a second release
 # of HEAD from a clone at another path with its own builds, every file the same bytes, and the tag
 # `release.sh --tag` makes. The unpacked package is the installed tree (CPack installs with DESTDIR
@@ -41,7 +41,7 @@ if [[ "$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" == "$sourc
 else
   history=0
   release_option=--packages-only
-  left_out history "not a git checkout: left out the source tarball, the second release compared with this one and the tag, which need git history"
+  skip history "not a git checkout: left out the source tarball, the second release compared with this one and the tag, which need git history"
 fi
 dist=$WORK/dist
 if ! (cd "$source_dir" && ORVANTA_BUILD_DIR=$build_root ORVANTA_WIN_BUILD=$win_build ORVANTA_WEB_BUILD=$web_build \
@@ -120,6 +120,33 @@ if [[ -s "$WORK/zipped.exe" ]] && cmp -s "$WORK/zipped.exe" "$win_build/orvanta.
   pass zip.exe-is-the-tested-one
 else
   fail zip.exe-is-the-tested-one "the zip's orvanta.exe differs from $win_build/orvanta.exe"
+fi
+# The exe's hardening as its header states it (DllCharacteristics): ASLR (DYNAMIC_BASE 0x40) with
+# a 64-bit range (HIGH_ENTROPY_VA 0x20), which needs the relocations to be there, and DEP
+# (NX_COMPAT 0x100). Control-flow guard (0x4000) is the Visual Studio build's alone.
+hardening=$(python3 - "$WORK/zipped.exe" <<'PY' 2>&1
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+if data[pe:pe + 4] != b"PE\0\0":
+    sys.exit("no PE header")
+optional = pe + 24
+magic = struct.unpack_from("<H", data, optional)[0]
+flags = struct.unpack_from("<H", data, optional + 70)[0]
+directories = optional + (112 if magic == 0x20B else 96)
+relocations = struct.unpack_from("<II", data, directories + 5 * 8)[1]
+wanted = {"HIGH_ENTROPY_VA": 0x20, "DYNAMIC_BASE": 0x40, "NX_COMPAT": 0x100}
+missing = [name for name, bit in wanted.items() if not flags & bit]
+if relocations == 0:
+    missing.append("relocations")
+print("DllCharacteristics 0x%04x" % flags, "lacks " + " ".join(missing) if missing else "has " + " ".join(wanted))
+PY
+)
+if [[ "$hardening" == *" has "* ]]; then
+  pass zip.exe-hardened
+  echo "  $hardening"
+else
+  fail zip.exe-hardened "$hardening"
 fi
 
 # --- The browser's zip -------------------------------------------------------------------------
@@ -266,7 +293,7 @@ EOF
 if ((history)); then
   head=$(git -C "$source_dir" rev-parse HEAD)
   if [[ -n "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]]; then
-    left_out reproducible "uncommitted changes: left out the second release compared with this one and the tag (commit, then run again)"
+    skip reproducible "uncommitted changes: left out the second release compared with this one and the tag (commit, then run again)"
   elif ! second_release; then
     fail reproducible "the second release failed: $(tail -n 5 "$WORK/release2.log" 2>/dev/null)"
   else

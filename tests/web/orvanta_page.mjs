@@ -37,9 +37,11 @@ export async function startServer(webBuild, ...folders) {
 }
 
 // A new tab on the page with `query` ("?trace", "?script=a.txt&trace"); `grab` lists the frames
-// whose pixels to keep; `folder` is where on the server the page is ("/game"), the top by default.
-export async function openGame(browser, server, query = "", grab = [], folder = "") {
+// whose pixels to keep; `setUp(page)` runs before the page loads (an emulated device, a stand-in);
+// `folder` is where on the server the page is ("/game"), the top by default.
+export async function openGame(browser, server, query = "", grab = [], setUp = async () => {}, folder = "") {
   const page = await browser.newPage();
+  await setUp(page);
   await page.addInitScript(`window.orvantaWanted = ${JSON.stringify(grab)};` + kWatcher);
   await page.send("Page.bringToFront");
   await page.goto(`${server.origin}${folder}/orvanta.html${query}`);

@@ -67,7 +67,7 @@ function parsePolicy(text) {
   return policy;
 }
 
-const openPage = (query = "") => openGame(browser, server, query, [], "/game");
+const openPage = (query = "") => openGame(browser, server, query, [], undefined, "/game");
 
 async function framesShown(page, count) {
   for (let tries = 0; (await page.evaluate("orvantaFrames.length")) < count; tries++) {

@@ -19,6 +19,7 @@ import { Keys, openGame, sleep, startServer, statusLine, traceLines } from "./or
 
 const [webBuild, replay, sourceDir] = process.argv.slice(2);
 const corpus = join(sourceDir, "tests/replay_corpus");
+const verdicts = join(sourceDir, "tests/recording_verdicts");
 // A script whose game has not ended by then is compared over its first frames only.
 const kLongestGame = 100000;
 const kFramesOfAnEndlessScript = 600;
@@ -29,7 +30,7 @@ const scratch = mkdtempSync(join(tmpdir(), "orvanta-web-traces-"));
 let server, browser;
 
 before(async () => {
-  server = await startServer(webBuild, corpus, scratch);
+  server = await startServer(webBuild, corpus, verdicts, scratch);
   browser = await launch();
 });
 
@@ -80,13 +81,13 @@ for (const name of readdirSync(corpus).filter((file) => /\.(txt|rec)$/.test(file
     const want = replayLines(join(corpus, name));
     const fast = want.length > kGamePaceFrames;
     const page = await openGame(browser, server, `?script=${encodeURIComponent(name)}&trace${fast ? "&fast" : ""}`);
-    // The player's keys count for nothing while a script plays.
+    // The player's keys count for nothing while a script plays (but Escape, below).
     await page.waitFor(() => traceLines(page).length >= 2, 20000, "the first frames");
     await page.key("keyDown", Keys.right);
-    await page.key("keyDown", Keys.escape);
+    await page.key("keyDown", Keys.left);
     const got = await pageLines(page, want.length, fast);
     await page.key("keyUp", Keys.right);
-    await page.key("keyUp", Keys.escape);
+    await page.key("keyUp", Keys.left);
     assert.equal(firstDifference(got, want), null);
     console.log(`# ${name}: ${got.length} frames${fast ? " at full speed" : ""}, every line identical`);
     if (!want.at(-1).includes('"end":null')) {
@@ -146,4 +147,51 @@ test("a bad script is one line on the page and in the console, and nothing plays
     assert.ok(page.urls.every((url) => url.startsWith(server.origin)), `${c.name}: ${page.urls.join(" ")}`);
     await page.close();
   }
+});
+
+// The page reads a script with the game's own reader, from the file's bytes: on the recordings of
+// tests/recording_verdicts (a byte-order mark, CRLF, a NUL, a byte that is not UTF-8, cuts,
+// checkpoints taken out, events swapped) it gives the verdict the game and the replay tool give,
+// as verdicts.txt says: the frames played and the line shown.
+test("the page gives every recording the verdict the game and the replay tool give", async () => {
+  const rows = readFileSync(join(verdicts, "verdicts.txt"), "utf8").split("\n").filter((row) => row && !row.startsWith("#"));
+  assert.ok(rows.length > 0);
+  for (const row of rows) {
+    const [, name, status, frames, line] = row.match(/^(\S+)\s+(\d+)\s+(\d+)\s+(.*)$/);
+    const file = `${name}.rec`;
+    const page = await openGame(browser, server, `?script=${file}&trace&fast`);
+    // The line is empty until the page has read the script, and says what plays while it plays.
+    let shown = "";
+    const playing = (text) => text === "" || text.startsWith("Watching ");
+    for (const until = Date.now() + 60000; playing(shown) && Date.now() < until; await sleep(100)) shown = await statusLine(page);
+    // A recording played whole says how many checkpoints its game passed: those up to its end.
+    const passed = readFileSync(join(verdicts, file), "latin1").split("\n")
+      .filter((text) => / checkpoint /.test(text) && Number(text.split(" ")[0]) <= Number(frames)).length;
+    const want = {
+      0: `Game over \u2014 '${file}' played, its ${passed} checkpoints passed`,
+      2: `cannot play the script '${file}': ${line}`,
+      5: `cannot play the script '${file}': ${line}`,
+      6: `'${file}': ${line}`,
+    }[status];
+    assert.equal(shown, want, file);
+    assert.equal(traceLines(page).length, Number(frames), file);
+    await page.close();
+  }
+});
+
+// Escape is the player's way out of watching, on the page as on the desktop: the frames stop at
+// once, and the line says where.
+test("the player's Escape stops the watching, and the line says so", async () => {
+  const page = await openGame(browser, server, "?script=played_on_linux.rec&trace");
+  await page.waitFor(() => traceLines(page).length >= 30, 60000, "30 frames");
+  assert.equal(await statusLine(page), "Watching 'played_on_linux.rec' \u2014 Escape stops it");
+  await page.key("keyDown", Keys.escape);
+  await page.key("keyUp", Keys.escape);
+  let shown = "";
+  for (const until = Date.now() + 20000; !/stopped/.test(shown) && Date.now() < until; await sleep(50)) shown = await statusLine(page);
+  await sleep(500);
+  const frames = traceLines(page).length;
+  assert.equal(shown, `Watching 'played_on_linux.rec' stopped at frame ${frames} (Escape)`);
+  assert.ok(frames < 689, `${frames} frames: the recording played on to its end`);
+  await page.close();
 });

@@ -15,7 +15,7 @@ hold() {
 
 bat_at() {  # $1: screenshot name, $2: expected centre of the bat
   wt_shot "$1"
-  wt_pixels bat "$1" "$2" || wt_fail "$3 (see $WT_BUILD/$WT_NAME-$1.png)"
+  wt_pixels bat "$1" "$2" || stop "$3 (see $WT_BUILD/$WT_NAME-$1.png)"
 }
 
 bat_centre() {  # the bat's centre in the screenshot $1
@@ -39,7 +39,7 @@ wt_leave_game_holding Right
 wt_shot away
 away=$(bat_centre away)
 wt_log "Right held, game left: bat centre $away"
-awk -v c="$away" 'BEGIN { exit !(c > 55 && c < 745) }' || wt_fail "the bat did not move while Right was held, or ran to the edge"
+awk -v c="$away" 'BEGIN { exit !(c > 55 && c < 745) }' || stop "the bat did not move while Right was held, or ran to the edge"
 wt_focus_game
 # The key is still down and repeating (X repeats every 40 ms after 660 ms); none of it may count.
 sleep 1.5
@@ -49,7 +49,5 @@ sleep 0.3
 hold Right 2
 bat_at pressed-again 745 "a fresh press of Right after the return did not move the bat to the right edge"
 
-wt_key Escape
-wt_wait_game_end 30
-[[ "$(wt_game_status)" == 0 ]] || wt_fail "exit status $(wt_game_status) after Escape"
-wt_log "PASS"
+wt_escape_ends_game
+finish

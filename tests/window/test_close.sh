@@ -12,16 +12,16 @@ probe_closes() {  # $1: how to close, "alt+F4" or "wmctrl"
   local probe=$WT_OTHER_PID window=$WT_OTHER
   wt_focus "$window" "the xmessage probe"
   if [[ "$1" == alt+F4 ]]; then wt_key alt+F4; else wmctrl -i -c "$window"; fi
-  wt_wait_until 20 eval '! kill -0 "$probe" 2>/dev/null' ||
-    wt_fail "$1 does not close an ordinary window here, the test cannot tell: the xmessage probe still runs 20 s later; the server's focus is on $(xdotool getwindowfocus 2>&1), openbox's active window is $(xdotool getactivewindow 2>&1) (the probe is $window); the named windows:
-$(wt_window_list)"
+  desktop_wait_until 20 eval '! kill -0 "$probe" 2>/dev/null' ||
+    stop "$1 does not close an ordinary window here, the test cannot tell: the xmessage probe still runs 20 s later; the server's focus is on $(xdotool getwindowfocus 2>&1), openbox's active window is $(xdotool getactivewindow 2>&1) (the probe is $window); the named windows:
+$(desktop_window_list)"
   wt_log "$1 closes an ordinary window"
 }
 
 game_survives() {  # $1: what was done
   sleep 0.7
-  wt_game_ended && wt_fail "the game ended with status $(wt_game_status) after $1"
-  wt_window_mapped || wt_fail "the game's window is no longer shown after $1"
+  wt_game_ended && stop "the game ended with status $(wt_game_status) after $1"
+  wt_window_mapped || stop "the game's window is no longer shown after $1"
   wt_log "after $1 the game runs on and its window is shown"
 }
 
@@ -45,7 +45,5 @@ game_survives "both once more"
 
 # It still plays: Escape ends it as usual.
 wt_focus_game
-wt_key Escape
-wt_wait_game_end 30
-[[ "$(wt_game_status)" == 0 ]] || wt_fail "exit status $(wt_game_status) after Escape"
-wt_log "PASS"
+wt_escape_ends_game
+finish

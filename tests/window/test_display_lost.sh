@@ -14,18 +14,18 @@ expect_end() {
   wt_wait_game_end 5
   local took=$(($(wt_game_end_ms) - $1))
   wt_log "$2: status $(wt_game_status) after $took ms; stderr: $(head -c 300 "$WT_TMP/game.err")"
-  [[ "$(wt_game_status)" == 255 ]] || wt_fail "$2: exit status $(wt_game_status), expected 255"
+  [[ "$(wt_game_status)" == 255 ]] || stop "$2: exit status $(wt_game_status), expected 255"
   [[ "$(wc -l <"$WT_TMP/game.err")" == 1 && "$(cat "$WT_TMP/game.err")" == $3 ]] ||
-    wt_fail "$2: stderr is not the one line $3"
-  [[ ! -s "$WT_TMP/game.out" ]] || wt_fail "$2: the game wrote to stdout"
+    stop "$2: stderr is not the one line $3"
+  [[ ! -s "$WT_TMP/game.out" ]] || stop "$2: the game wrote to stdout"
 }
 
 wt_start_x
 wt_start_game
 wt_wait_window
 wt_wait_first_frame
-since=$(wt_now_ms)
-python3 - "$WT_WINDOW" <<'PY' || wt_fail "could not destroy the game's window"
+since=$(desktop_now_ms)
+python3 - "$WT_WINDOW" <<'PY' || stop "could not destroy the game's window"
 import ctypes, sys
 xlib = ctypes.CDLL("libX11.so.6")
 xlib.XOpenDisplay.restype = ctypes.c_void_p
@@ -39,8 +39,8 @@ expect_end "$since" "window destroyed" "orvanta: the X server refused request *"
 wt_start_game
 wt_wait_window
 wt_wait_first_frame
-since=$(wt_now_ms)
-kill "$WT_XVFB_PID"
+since=$(desktop_now_ms)
+kill "$(desktop_pid xvfb)"
 expect_end "$since" "X server killed" "orvanta: the display was lost"
 
 # The last ball lost, its wait begun: no frame comes any more (wt_frame_held). Then the X server goes.
@@ -49,15 +49,15 @@ wt_open_game
 wt_park_bat_left
 for ball in 1 2 3; do wt_lose_ball "$ball"; done
 wt_key Return
-launched=$(wt_now_ms)
-wt_wait_until 10 wt_frame_held || wt_fail "no frame held still within 10 s of the last launch"
-since=$(wt_now_ms)
-((since - launched < 2500)) || wt_fail "the wait was seen only $((since - launched)) ms after the launch: too late to test it"
-kill "$WT_XVFB_PID"
+launched=$(desktop_now_ms)
+desktop_wait_until 10 wt_frame_held || stop "no frame held still within 10 s of the last launch"
+since=$(desktop_now_ms)
+((since - launched < 2500)) || stop "the wait was seen only $((since - launched)) ms after the launch: too late to test it"
+kill "$(desktop_pid xvfb)"
 wt_wait_game_end 5
 took=$(($(wt_game_end_ms) - since))
 wt_log "X server killed $((since - launched)) ms after the last launch, in the last ball's wait: status $(wt_game_status) after $took ms; stderr: $(head -c 300 "$WT_TMP/game.err")"
-[[ "$(wt_game_status)" == 0 ]] || wt_fail "exit status $(wt_game_status) after the display was lost in the last ball's wait, expected 0"
-[[ ! -s "$WT_TMP/game.err" ]] || wt_fail "a line on stderr after the display was lost in the last ball's wait"
-((took < 1000)) || wt_fail "the game ended $took ms after the display was lost in the last ball's wait, not at once"
-wt_log "PASS"
+[[ "$(wt_game_status)" == 0 ]] || stop "exit status $(wt_game_status) after the display was lost in the last ball's wait, expected 0"
+[[ ! -s "$WT_TMP/game.err" ]] || stop "a line on stderr after the display was lost in the last ball's wait"
+((took < 1000)) || stop "the game ended $took ms after the display was lost in the last ball's wait, not at once"
+finish

@@ -17,20 +17,20 @@ for ball in 1 2 3; do
 done
 
 wt_shot before
-launched=$(wt_now_ms)
+launched=$(desktop_now_ms)
 wt_key Return
 # Halfway through the last wait the window still shows the frame before the loss: no fresh
 # ball, no prompt, the lives line as before the launch.
 sleep 1.5
-wt_game_ended && wt_fail "the game ended $(($(wt_game_end_ms) - launched)) ms after the last launch, before its wait"
+wt_game_ended && stop "the game ended $(($(wt_game_end_ms) - launched)) ms after the last launch, before its wait"
 wt_shot waiting
 wt_keep waiting
-wt_pixels prompt-gone waiting || wt_fail "a fresh ball's prompt is on screen after the last ball"
-if wt_pixels lives-changed before waiting >/dev/null; then wt_fail "the lives line changed after the last ball"; fi
+wt_pixels prompt-gone waiting || stop "a fresh ball's prompt is on screen after the last ball"
+if wt_pixels lives-changed before waiting >/dev/null; then stop "the lives line changed after the last ball"; fi
 wt_wait_game_end 30
 took=$(($(wt_game_end_ms) - launched))
 lost_to_end=$((took - 29 * 1000 / 60))
 wt_log "exit status $(wt_game_status); ended $took ms after the last launch, about $lost_to_end ms after the loss"
-[[ "$(wt_game_status)" == 0 ]] || wt_fail "exit status $(wt_game_status), expected 0"
-((lost_to_end >= 2000 && lost_to_end <= 4000)) || wt_fail "the game ended $lost_to_end ms after the last loss, expected 3000 +- 1000"
-wt_log "PASS"
+[[ "$(wt_game_status)" == 0 ]] || stop "exit status $(wt_game_status), expected 0"
+((lost_to_end >= 2000 && lost_to_end <= 4000)) || stop "the game ended $lost_to_end ms after the last loss, expected 3000 +- 1000"
+finish

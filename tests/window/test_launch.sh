@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 wt_open_game
 wt_shot waiting
-wt_pixels ball-waiting waiting || wt_fail "no waiting ball at (380, 400) with its prompt"
+wt_pixels ball-waiting waiting || stop "no waiting ball at (380, 400) with its prompt"
 wt_keep waiting
 
 wt_focus_game
@@ -18,18 +18,16 @@ wt_key Return
 ball_in() {  # ball_in SHOT: prints the ball's place in a fresh screenshot SHOT; fails when none shows
   wt_shot "$1" && wt_pixels ball "$1" | sed -n 's/^ball at \((.*)\)$/\1/p' | grep .
 }
-wt_wait_until 20 eval 'wt_shot launched && wt_pixels prompt-gone launched >/dev/null' ||
-  wt_fail "the prompt is still there after Enter: $(wt_pixels prompt-gone launched)"
+desktop_wait_until 20 eval 'wt_shot launched && wt_pixels prompt-gone launched >/dev/null' ||
+  stop "the prompt is still there after Enter: $(wt_pixels prompt-gone launched)"
 wt_keep launched
 first=""
-wt_wait_until 10 eval 'first=$(ball_in flight)' || wt_fail "no ball in flight on screen within 10 s"
-[[ "$first" != "(380, 400)" ]] || wt_fail "the ball has not left its waiting place"
+desktop_wait_until 10 eval 'first=$(ball_in flight)' || stop "no ball in flight on screen within 10 s"
+[[ "$first" != "(380, 400)" ]] || stop "the ball has not left its waiting place"
 second=""
-wt_wait_until 10 eval 'second=$(ball_in later) && [[ "$second" != "$first" ]]' ||
-  wt_fail "the ball does not move: at $first, and then at ${second:-no place seen} for 10 s"
+desktop_wait_until 10 eval 'second=$(ball_in later) && [[ "$second" != "$first" ]]' ||
+  stop "the ball does not move: at $first, and then at ${second:-no place seen} for 10 s"
 wt_log "ball at $first, then at $second"
 
-wt_key Escape
-wt_wait_game_end 30
-[[ "$(wt_game_status)" == 0 ]] || wt_fail "exit status $(wt_game_status) after Escape"
-wt_log "PASS"
+wt_escape_ends_game
+finish

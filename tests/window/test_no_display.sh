@@ -12,17 +12,17 @@ expect_one_line_and_255() {  # $1: the case; the rest: env arguments
   local what=$1
   shift
   local status=0 start
-  start=$(wt_now_ms)
+  start=$(desktop_now_ms)
   timeout -k 5 60 env "$@" "$WT_GAME" >"$WT_TMP/out" 2>"$WT_TMP/err" </dev/null || status=$?
-  local lines took=$(($(wt_now_ms) - start))
+  local lines took=$(($(desktop_now_ms) - start))
   lines=$(wc -l <"$WT_TMP/err")
   wt_log "$what: status $status after $took ms, stderr: $(head -c 300 "$WT_TMP/err")"
-  ((status != 124 && status != 137)) || wt_fail "$what: the game hung"
-  ((took < 5000)) || wt_fail "$what: took $took ms"
-  ((status == 255)) || wt_fail "$what: exit status $status, expected 255"
-  ((lines == 1)) || wt_fail "$what: $lines lines on stderr, expected one"
-  grep -q '^orvanta: cannot [a-z]' "$WT_TMP/err" || wt_fail "$what: the line does not name the game and what failed"
-  [[ ! -s "$WT_TMP/out" ]] || wt_fail "$what: the game wrote to stdout"
+  ((status != 124 && status != 137)) || stop "$what: the game hung"
+  ((took < 5000)) || stop "$what: took $took ms"
+  ((status == 255)) || stop "$what: exit status $status, expected 255"
+  ((lines == 1)) || stop "$what: $lines lines on stderr, expected one"
+  grep -q '^orvanta: cannot [a-z]' "$WT_TMP/err" || stop "$what: the line does not name the game and what failed"
+  [[ ! -s "$WT_TMP/out" ]] || stop "$what: the game wrote to stdout"
 }
 
 # A display number that no server holds: no lock file and no socket.
@@ -33,7 +33,7 @@ for n in $(seq 150 250); do
     break
   fi
 done
-[[ -n "$dead" ]] || wt_fail "found no free display number"
+[[ -n "$dead" ]] || stop "found no free display number"
 
 expect_one_line_and_255 "no DISPLAY" -u DISPLAY -u WAYLAND_DISPLAY
 expect_one_line_and_255 "DISPLAY=:$dead, served by nobody" -u WAYLAND_DISPLAY "DISPLAY=:$dead"
@@ -48,16 +48,12 @@ expect_one_line_and_255 "Wayland forced, no WAYLAND_DISPLAY, no socket" -u DISPL
 expect_one_line_and_255 "Wayland first, then X11, neither there" -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR SDL_VIDEODRIVER=Wayland,x11
 
 # An X server without the GLX extension: a window, but no OpenGL for it.
-fdfile="$WT_TMP/displayfd"
-: >"$fdfile"
-Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp -extension GLX 9>"$fdfile" >"$WT_TMP/xvfb.log" 2>&1 &
-WT_XVFB_PID=$!
-wt_wait_until 30 grep -q '^[0-9][0-9]*$' "$fdfile" || wt_fail "Xvfb did not start: $(tail -3 "$WT_TMP/xvfb.log")"
-expect_one_line_and_255 "an X server without GLX" -u WAYLAND_DISPLAY "DISPLAY=:$(head -1 "$fdfile")"
-kill "$WT_XVFB_PID"
+wt_start_x -extension GLX
+expect_one_line_and_255 "an X server without GLX" -u WAYLAND_DISPLAY
+wt_stop_desktop
 
 # Indirect GLX asked of a server that does not offer it (Xvfb allows it only with +iglx): the
 # server refuses the GL context with an X error.
 wt_start_x
 expect_one_line_and_255 "indirect GLX refused" -u WAYLAND_DISPLAY LIBGL_ALWAYS_INDIRECT=1
-wt_log "PASS"
+finish

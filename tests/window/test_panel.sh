@@ -11,10 +11,8 @@ wt_open_game
 sleep 0.5  # a few frames on: the panel is drawn in every frame, not only the first
 wt_shot frame
 wt_keep frame
-wt_pixels panel frame || wt_fail "the status panel is not as it should be (see $WT_BUILD/$WT_NAME-frame.png)"
+wt_pixels panel frame || stop "the status panel is not as it should be (see $WT_BUILD/$WT_NAME-frame.png)"
 
 wt_focus_game
-wt_key Escape
-wt_wait_game_end 30
-[[ "$(wt_game_status)" == 0 ]] || wt_fail "exit status $(wt_game_status) after Escape"
-wt_log "PASS"
+wt_escape_ends_game
+finish

@@ -9,7 +9,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 REPLAY="$WT_BUILD/orvanta-replay"
-[[ -x "$REPLAY" ]] || wt_fail "no replay tool at $REPLAY"
+[[ -x "$REPLAY" ]] || stop "no replay tool at $REPLAY"
 
 hold() {
   xdotool keydown "$1"
@@ -35,21 +35,19 @@ sleep 0.3
 xdotool keyup Right
 wt_key Return
 sleep 0.5
-wt_key Escape
-wt_wait_game_end 30
-[[ "$(wt_game_status)" == 0 ]] || wt_fail "exit status $(wt_game_status) after Escape"
+wt_escape_ends_game
 
 version=$("$WT_GAME" --version | cut -d' ' -f2)
-[[ "$(head -n 1 "$rec")" == "recording 1 orvanta $version linux" ]] || wt_fail "header: $(head -n 1 "$rec")"
+[[ "$(head -n 1 "$rec")" == "recording 1 orvanta $version linux" ]] || stop "header: $(head -n 1 "$rec")"
 for line in 'down 39' 'repeat 39' 'up 39' 'down 37' 'up 37' 'down 13' 'deactivate' 'activate' 'down 27'; do
-  grep -qE "^[0-9]+\.[1-4] $line\$" "$rec" || wt_fail "no '$line' in the recording"
+  grep -qE "^[0-9]+\.[1-4] $line\$" "$rec" || stop "no '$line' in the recording"
 done
 end_state=$(last_checkpoint "$rec")
 # A ball was lost (the second may be lost too before Escape is seen).
-[[ "$end_state" =~ \"lives\":[12],.*\"end\":\"escape\"\}$ ]] || wt_fail "the game's last checkpoint: $end_state"
+[[ "$end_state" =~ \"lives\":[12],.*\"end\":\"escape\"\}$ ]] || stop "the game's last checkpoint: $end_state"
 "$REPLAY" "$rec" >"$WT_TMP/replayed" 2>"$WT_TMP/replay.err" ||
-  wt_fail "orvanta-replay did not pass the recording (status $?): $(cat "$WT_TMP/replay.err")"
-[[ "$(tail -n 1 "$WT_TMP/replayed")" == "$end_state" ]] || wt_fail "replayed to $(tail -n 1 "$WT_TMP/replayed"), not $end_state"
+  stop "orvanta-replay did not pass the recording (status $?): $(cat "$WT_TMP/replay.err")"
+[[ "$(tail -n 1 "$WT_TMP/replayed")" == "$end_state" ]] || stop "replayed to $(tail -n 1 "$WT_TMP/replayed"), not $end_state"
 frames=$(wc -l <"$WT_TMP/replayed")
 wt_log "recorded $frames frames, $(grep -c ' checkpoint ' "$rec") checkpoints, $(wc -c <"$rec") bytes; replayed to the same end"
 
@@ -62,49 +60,52 @@ hold Right 1
 wt_key Return
 sleep 1.5
 # Written as the game goes: a second of play is on disk while it still runs.
-grep -q ' checkpoint ' "$cut" || wt_fail "no checkpoint on disk after 2.5 s of play"
-wt_game_ended && wt_fail "the game ended by itself"
+grep -q ' checkpoint ' "$cut" || stop "no checkpoint on disk after 2.5 s of play"
+wt_game_ended && stop "the game ended by itself"
 kill -9 "$WT_GAME_PID"
 wt_wait_game_end 10
 "$REPLAY" "$cut" >"$WT_TMP/replayed" 2>"$WT_TMP/replay.err" ||
-  wt_fail "orvanta-replay did not pass the cut-off recording (status $?): $(cat "$WT_TMP/replay.err")"
+  stop "orvanta-replay did not pass the cut-off recording (status $?): $(cat "$WT_TMP/replay.err")"
 cut_end=$(last_checkpoint "$cut")
-grep -qxF "$cut_end" "$WT_TMP/replayed" || wt_fail "the replay of the cut-off recording never reached $cut_end"
+grep -qxF "$cut_end" "$WT_TMP/replayed" || stop "the replay of the cut-off recording never reached $cut_end"
 wt_log "killed after $(wc -l <"$WT_TMP/replayed") frames; replayed through the last checkpoint, ${cut_end:0:20}..."
 
 # --- Watching it in the window ------------------------------------------------------------------
-started=$(wt_now_ms)
+started=$(desktop_now_ms)
 wt_start_game --replay "$rec"
 wt_wait_window
 wt_wait_first_frame
 sleep 1
 wt_shot watching
 wt_keep watching
+# The caption says it is a recording, and which.
+caption=$(xdotool getwindowname "$WT_WINDOW")
+[[ "$caption" == "Orvanta — watching $(basename "$rec")" ]] ||
+  stop "the caption while watching: $caption"
 # The player's keys do not play: the game follows the recording alone, and ends with it.
 hold Left 0.5
 wt_wait_game_end 60
 took=$(($(wt_game_end_ms) - started))
-[[ "$(wt_game_status)" == 0 && ! -s "$WT_TMP/game.err" ]] || wt_fail "watching ended with status $(wt_game_status)"
-((took >= frames * 1000 / 60)) || wt_fail "the watching took $took ms for $frames frames: faster than the game's pace"
+[[ "$(wt_game_status)" == 0 && ! -s "$WT_TMP/game.err" ]] || stop "watching ended with status $(wt_game_status)"
+((took >= frames * 1000 / 60)) || stop "the watching took $took ms for $frames frames: faster than the game's pace"
 wt_log "watched $frames frames in $took ms, status 0"
 
-# The player's Escape ends the watching long before the recording's end.
-started=$(wt_now_ms)
-wt_start_game --replay "$rec"
+# The player's Escape ends the watching long before the recording's end; the file named alone, as
+# "Open with" gives it, is watched as with --replay.
+started=$(desktop_now_ms)
+wt_start_game "$rec"
 wt_wait_window
 wt_wait_first_frame
 wt_focus_game
-wt_key Escape
-wt_wait_game_end 30
+wt_escape_ends_game "the player's Escape while watching"
 took=$(($(wt_game_end_ms) - started))
-[[ "$(wt_game_status)" == 0 ]] || wt_fail "status $(wt_game_status) after the player's Escape"
-((took < frames * 1000 / 60)) || wt_fail "the player's Escape did not end the watching ($took ms)"
+((took < frames * 1000 / 60)) || stop "the player's Escape did not end the watching ($took ms)"
 
 # A checkpoint altered: the watching stops at its frame with status 5 and one line.
 sed '/^120 checkpoint /s/"score":0/"score":9/' "$rec" >"$WT_TMP/altered.rec"
 wt_start_game --replay "$WT_TMP/altered.rec"
 wt_wait_game_end 60
-[[ "$(wt_game_status)" == 5 ]] || wt_fail "status $(wt_game_status) for an altered checkpoint"
+[[ "$(wt_game_status)" == 5 ]] || stop "status $(wt_game_status) for an altered checkpoint"
 [[ $(wc -l <"$WT_TMP/game.err") == 1 ]] && grep -q '^orvanta: frame 120 differs from the recording: recorded {"frame":120,"score":9,' "$WT_TMP/game.err" ||
-  wt_fail "the altered checkpoint's line: $(head -c 400 "$WT_TMP/game.err")"
-wt_log "PASS"
+  stop "the altered checkpoint's line: $(head -c 400 "$WT_TMP/game.err")"
+finish

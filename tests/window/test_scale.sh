@@ -11,18 +11,18 @@
 # Usage: test_scale.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-wt_need xrdb xprop import convert
+wt_need xrdb xprop convert
 shim="$WT_BUILD/orvanta-slow-first-swap.so"
 replay="$WT_BUILD/orvanta-replay"
-[[ -f "$shim" ]] || wt_fail "no swap-holding shim at $shim"
-[[ -x "$replay" ]] || wt_fail "no replay tool at $replay"
+[[ -f "$shim" ]] || stop "no swap-holding shim at $shim"
+[[ -x "$replay" ]] || stop "no replay tool at $replay"
 hold_log="$WT_TMP/swap-hold"
 hold_state() { cat "$hold_log" 2>/dev/null || true; }
 
 # The first frame with no key pressed, as the replay tool draws it offscreen.
 EGL_PLATFORM=surfaceless "$replay" --frames 1 --png "1:$WT_TMP/reference.png" </dev/null >/dev/null 2>"$WT_TMP/replay.err" ||
-  wt_fail "the replay tool drew no first frame: $(head -c 300 "$WT_TMP/replay.err")"
-convert "$WT_TMP/reference.png" -alpha off "$WT_TMP/reference.ppm" || wt_fail "convert could not read the replay's frame"
+  stop "the replay tool drew no first frame: $(head -c 300 "$WT_TMP/replay.err")"
+convert "$WT_TMP/reference.png" -alpha off "$WT_TMP/reference.ppm" || stop "convert could not read the replay's frame"
 
 # play NAME EXPECTED_GEOMETRY [GAME ARGUMENTS...]: starts the game with its second swap held,
 # checks where its client area is and how large ("X,Y WxH"), and that the first frame shows at the
@@ -35,11 +35,11 @@ play() {
     wt_start_game "$@"
   wt_wait_window
   # Two swaps show the window black, the third the first frame; the fourth is held.
-  wt_wait_until 60 eval '[[ "$(hold_state)" == holding ]]' ||
-    wt_fail "$name: the game's fourth swap never came (hold state '$(hold_state)')"
+  desktop_wait_until 60 eval '[[ "$(hold_state)" == holding ]]' ||
+    stop "$name: the game's fourth swap never came (hold state '$(hold_state)')"
   got="$(wt_window_field 'Absolute upper-left X'),$(wt_window_field 'Absolute upper-left Y') $(wt_window_field Width)x$(wt_window_field Height)"
   wt_log "$name: client area $got"
-  [[ "$got" == "$expected" ]] || wt_fail "$name: client area at $got, expected $expected"
+  [[ "$got" == "$expected" ]] || stop "$name: client area at $got, expected $expected"
   local x=${got%%,*} y=${got#*,} width=${got#* }
   y=${y%% *}
   k=$((${width%x*} / 800))
@@ -47,43 +47,40 @@ play() {
   hints=$(xprop -id "$WT_WINDOW" WM_NORMAL_HINTS)
   grep -q "program specified minimum size: ${width/x/ by }" <<<"$hints" &&
     grep -q "program specified maximum size: ${width/x/ by }" <<<"$hints" ||
-    wt_fail "$name: the window manager is not told to keep it at $width: $hints"
-  import -window root "$WT_TMP/$name.png" 2>/dev/null || wt_fail "import could not take a screenshot"
-  [[ "$(hold_state)" == holding ]] || wt_fail "$name: the second frame's swap went through before the screenshot"
-  convert "$WT_TMP/$name.png" -crop "$width+$x+$y" +repage "$WT_TMP/$name.ppm" || wt_fail "convert could not crop"
+    stop "$name: the window manager is not told to keep it at $width: $hints"
+  wt_shot_at "$name" "$x" "$y" "${width%x*}" "${width#*x}"
+  [[ "$(hold_state)" == holding ]] || stop "$name: the second frame's swap went through before the screenshot"
   wt_keep "$name"
   if ((${width%x*} % 800 == 0)); then
-    wt_pixels enlarged "$name" reference "$k" ||
-      wt_fail "$name: the window does not show the first frame enlarged $k times"
+    wt_pixels matches "$name" reference "$k" ||
+      stop "$name: the window does not show the first frame enlarged $k times"
   else
     wt_pixels smoothed "$name" reference 38 ||
-      wt_fail "$name: the window does not show the first frame enlarged and smoothed down to $width"
+      stop "$name: the window does not show the first frame enlarged and smoothed down to $width"
   fi
   echo released >"$hold_log"
   wt_focus_game
-  wt_key Escape
-  wt_wait_game_end 30
-  [[ "$(wt_game_status)" == 0 ]] || wt_fail "$name: exit status $(wt_game_status) after Escape"
+  wt_escape_ends_game "$name"
 }
 
 wt_start_desktop -screen 0 2048x1536x24
-xrdb -load - <<<'Xft.dpi: 192' || wt_fail "xrdb could not load Xft.dpi"
+xrdb -load - <<<'Xft.dpi: 192' || stop "xrdb could not load Xft.dpi"
 play xft-dpi-192 "64,64 1600x1200"
 play scale-1 "32,32 800x600" --scale 1
-xrdb -remove || wt_fail "xrdb could not remove the resources"
+xrdb -remove || stop "xrdb could not remove the resources"
 play no-xft-dpi "32,32 800x600"
 wt_stop_desktop
 
 wt_start_desktop -screen 0 1920x1080x24
-xrdb -load - <<<'Xft.dpi: 144' || wt_fail "xrdb could not load Xft.dpi"
+xrdb -load - <<<'Xft.dpi: 144' || stop "xrdb could not load Xft.dpi"
 play xft-dpi-144 "48,48 1200x900"
-[[ ! -s "$WT_TMP/game.err" ]] || wt_fail "xft-dpi-144: the game wrote to standard error: $(head -c 300 "$WT_TMP/game.err")"
+[[ ! -s "$WT_TMP/game.err" ]] || stop "xft-dpi-144: the game wrote to standard error: $(head -c 300 "$WT_TMP/game.err")"
 wt_stop_desktop
 
 wt_start_desktop
-xrdb -load - <<<'Xft.dpi: 144' || wt_fail "xrdb could not load Xft.dpi"
+xrdb -load - <<<'Xft.dpi: 144' || stop "xrdb could not load Xft.dpi"
 play xft-dpi-144-too-small "27,20 996x747"
 lowered="orvanta: the display's scale 1.5 is shown at 1.245: 1200 x 900 and the window's frame do not fit the 1024 x 768 work area"
 [[ "$(cat "$WT_TMP/game.err")" == "$lowered" ]] ||
-  wt_fail "xft-dpi-144-too-small: standard error is not the one line '$lowered' but: $(head -c 300 "$WT_TMP/game.err")"
-wt_log "PASS"
+  stop "xft-dpi-144-too-small: standard error is not the one line '$lowered' but: $(head -c 300 "$WT_TMP/game.err")"
+finish

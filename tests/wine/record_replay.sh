@@ -3,9 +3,9 @@
 # first minute of the corpus's long game, watched with `orvanta.exe --replay`, passes every
 # checkpoint; a game recorded by `orvanta.exe --record` (real key events through xdotool, into a
 # file whose name is not ASCII) passes every checkpoint in the Linux replay tool; files that cannot
-# be made or read, and an altered checkpoint, are said in one line with the statuses of Linux.
-# Sourced by run.sh
-# after lib.sh and checks.sh; uses its $exe, $build_root, $source_dir, $WORK, focus_game and
+# be made or read (one held open by another program, one under a name that is not ASCII), and an
+# altered checkpoint, are said in one line with the statuses of Linux. Sourced by run.sh after
+# lib.sh and checks.sh; uses its $exe, $holder, $build_root, $source_dir, $WORK, focus_game and
 # find_game_window. The whole long game is bench/wine_long_game.sh's.
 
 # Frames of the long game watched here: a minute of play, with its first lost ball.
@@ -95,26 +95,49 @@ check_record_under_wine() {
 
 # One line and the status Linux gives: 2 for a file that cannot be made or read (no window), 5 for
 # the first checkpoint that differs (after check_watch_linux_recording made the minute's recording).
-# Error lines quote a name as the game quotes every word, a backslash as \x5c.
+# Error lines show a name as the player typed it, backslashes and letters beyond ASCII as they are,
+# and a file's failure in Windows' own words (Wine's English ones here): a recording another
+# program holds open without sharing (hold_file.exe) is a sharing violation, not errno's "Permission
+# denied"; a folder that is not there is "Path not found".
 check_recording_refusals() {
-  local rec=$WORK/minute.rec text
+  local rec=$WORK/minute.rec text held_pid
   sed '/^120 checkpoint /s/"bat":[0-9]*/"bat":7/' "$rec" >"$WORK/altered.rec"
   printf 'recording 1 orvanta 1.0.0 windows\n3 jump 39\n' >"$WORK/bad.rec"
-  # name ~ status ~ the line starts ~ and holds ~ option ~ file
+  cp "$rec" "$WORK/held.rec"
+  local bad held missing
+  bad=$(winepath -w "$WORK/bad.rec")
+  held=$(winepath -w "$WORK/held.rec")
+  missing=$(LC_ALL=C.UTF-8 winepath -w "$WORK/ünï/none.rec")
+  # Held from before the game starts until the rows are done.
+  wine "$holder" "$held" >"$WORK/hold.out" 2>&1 &
+  held_pid=$!
+  local i
+  for ((i = 0; i < WINE_TIMEOUT * 5; i++)); do
+    grep -q held "$WORK/hold.out" 2>/dev/null && break
+    sleep 0.2
+  done
+  # name ~ status ~ the exact line, or its start ~ and then what it holds ~ option ~ file
   local -a cases=(
-    "uncreatable~2~orvanta: cannot create the recording 'Z:\\x5cno\\x5csuch~: No such file or directory~--record~Z:\\no\\such\\folder\\game.rec"
-    "bad-line~2~orvanta: 'Z:\\x5c~': line 2: unknown event 'jump'~--replay~$(winepath -w "$WORK/bad.rec")"
+    "uncreatable~2~orvanta: cannot create the recording 'Z:\\no\\such\\folder\\game.rec': Path not found~~--record~Z:\\no\\such\\folder\\game.rec"
+    "bad-line~2~orvanta: '$bad': line 2: unknown event 'jump' (down, up, repeat, activate, deactivate)~~--replay~$bad"
+    "locked~2~orvanta: cannot read the recording '$held': Sharing violation~~--replay~$held"
+    "non-ascii-path~2~orvanta: cannot read the recording '$missing': Path not found~~--replay~$missing"
     "altered~5~orvanta: frame 120 differs from the recording: recorded {\"frame\":120,~, played {\"frame\":120,~--replay~$(winepath -w "$WORK/altered.rec")"
   )
-  local row name want_status want_start want_part option file
+  local row name want_status want_line want_part option file
   for row in "${cases[@]}"; do
-    IFS="~" read -r name want_status want_start want_part option file <<<"$row"
-    run_exe 120 "$option" "$file"
+    IFS="~" read -r name want_status want_line want_part option file <<<"$row"
+    LC_ALL=C.UTF-8 run_exe 120 "$option" "$file"
     text=$(tr -d '\r' <"$WORK/exe.err")
-    if [[ "$game_exit" == "$want_status" && "$text" == "$want_start"* && "$text" == *"$want_part"* && "$text" != *$'\n'* ]]; then
+    if [[ "$game_exit" == "$want_status" && "$text" != *$'\n'* ]] &&
+      { [[ -z "$want_part" && "$text" == "$want_line" ]] ||
+        [[ -n "$want_part" && "$text" == "$want_line"* && "$text" == *"$want_part"* ]]; }; then
       pass "recording.refused.$name"
+      echo "  $text"
     else
       fail "recording.refused.$name" "status $game_exit, stderr: $(head -c 300 <<<"$text")"
     fi
   done
+  kill "$held_pid" 2>/dev/null
+  wait "$held_pid" 2>/dev/null
 }

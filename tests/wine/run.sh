@@ -2,13 +2,14 @@
 # The Windows build as a player meets it, under Wine, in three parts that ctest runs as the
 # entries wine.build, wine.exe and wine.play (label wine):
 #   build  orvanta.exe cross-built from the Windows platform's sources only, needing only
-#          Windows' own DLLs
+#          Windows' own DLLs, all but kernel32 and the C runtime delay-loaded, at most 480,000 bytes
 #   exe    what the exe carries (exe_checks.sh: version, manifest, icons, the same bytes from a
 #          second build)
 #   play   its window, first frames, the bat under an arrow key, ignored close requests, Escape,
 #          recordings played by the same rules on both systems (record_replay.sh), the launcher's
 #          show state, --version, --help and a refused argument, the fatal-error path and the
-#          window at a display's scale (scale_checks.sh)
+#          window at a display's scale (scale_checks.sh), DLLs planted beside the exe never
+#          loaded (planted_dlls.sh), the float text the same as the Linux build's
 # Owns only the Windows build directory and its own servers.
 #
 #   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]
@@ -28,6 +29,8 @@ source "$here/exe_checks.sh"  # the exe's resources, its window icons, a second 
 source "$here/record_replay.sh"  # recordings made on Linux watched on Windows, and the reverse
 # shellcheck source-path=SCRIPTDIR
 source "$here/scale_checks.sh"  # the window at a display's scale
+# shellcheck source-path=SCRIPTDIR
+source "$here/planted_dlls.sh"  # DLLs of the game's names beside the exe, never loaded
 
 if (($# < 2 || $# > 3)) || [[ ! "${3:-all}" =~ ^(all|build|exe|play)$ ]]; then
   echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]" >&2
@@ -39,6 +42,8 @@ source_dir=$(realpath "$2")
 win_build=${ORVANTA_WIN_BUILD:-$build_root-win}
 exe=$win_build/orvanta.exe
 probe=$win_build/probe.exe
+holder=$win_build/hold_file.exe
+sweep=$win_build/float_sweep.exe
 
 WORK=$(mktemp -d)
 trap 'wine_cleanup; rm -rf "$WORK"' EXIT
@@ -51,8 +56,6 @@ source "$here/../checks.sh"
 # The wall of level 1: 7 rows of 30 pixels, 70 bricks across the full width. Until the ball is
 # launched nothing strikes a brick, so every frame's wall is the first frame's.
 readonly WALL_ROWS=210
-# The middle row of the bat (y = 580, 20 pixels high): its round ends are widest there.
-readonly BAT_ROW=590
 readonly BAT_STEP=7
 # What Windows reports for the game's window, asked from a second Windows program (probe.exe).
 readonly WIN32_FRAME=$'client 32 32 800 600\ncaption 1\nsysmenu 1\nsizing 0\nminimize 0\nmaximize 0\nvisible 1\nshown normal'
@@ -94,26 +97,65 @@ check_platform_sources() {
 
 # A player gets one file: every DLL it imports must come with Windows. msvcrt.dll is MinGW's C
 # runtime and part of every Windows since 2000; a UCRT toolchain imports the api-ms-win-crt sets
-# that every Windows 10 and later has.
+# that every Windows 10 and later has. Those and kernel32 are all the loader may find before main:
+# user32, gdi32, winmm, opengl32 and imm32 are delay-loaded (GNU ld leaves the delay-import
+# directory of the header empty, so objdump lists them nowhere; their names are in the exe's data),
+# to be found in the system folder only once the game has said so.
 check_imports() {
-  local dlls others
+  local dlls others delayed=() name
   dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print $3}')
-  others=$(grep -viE '^(kernel32|user32|gdi32|imm32|opengl32|winmm|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$' <<<"$dlls")
+  others=$(grep -viE '^(kernel32|msvcrt|api-ms-win-crt-[a-z0-9-]+)\.dll$' <<<"$dlls")
+  for name in user32 gdi32 winmm opengl32 imm32; do
+    grep -qaiF "$name.dll" "$exe" && delayed+=("$name")
+  done
   if [[ -z "$dlls" ]]; then
     fail imports "objdump found no import table in $exe"
   elif [[ -n "$others" ]]; then
-    fail imports "needs DLLs Windows does not ship: $(tr '\n' ' ' <<<"$others")"
+    fail imports "the loader would look for these before main: $(tr '\n' ' ' <<<"$others")"
+  elif ((${#delayed[@]} != 5)); then
+    fail imports "the delay-loaded DLLs are not all named in the exe: only ${delayed[*]}"
   else
     pass imports
-    echo "  imports: $(tr '\n' ' ' <<<"$dlls")"
+    echo "  imports: $(tr '\n' ' ' <<<"$dlls"); delay-loaded: ${delayed[*]}"
+  fi
+}
+
+# The exe a player downloads: at most 480,000 bytes (libstdc++'s float to_chars alone would add 174 kB).
+check_exe_size() {
+  local size
+  size=$(stat -c %s "$exe")
+  if ((size <= 480000)); then
+    pass exe-size
+    echo "  orvanta.exe: $size bytes"
+  else
+    fail exe-size "orvanta.exe is $size bytes, more than 480,000"
   fi
 }
 
 build_probe() {
-  x86_64-w64-mingw32-gcc -O1 -Wall -o "$probe" "$here/probe.c" 2>"$WORK/probe.log" || {
+  x86_64-w64-mingw32-gcc -O1 -Wall -o "$probe" "$here/probe.c" 2>"$WORK/probe.log" &&
+    x86_64-w64-mingw32-gcc -O1 -Wall -municode -o "$holder" "$here/hold_file.c" 2>>"$WORK/probe.log" || {
     cat "$WORK/probe.log"
     return 1
   }
+}
+
+# The Windows build writes the state line's floats by the printf search on MinGW's printf and
+# strtof; float_sweep.exe compares that with libstdc++'s to_chars (the Linux build's) under Wine.
+check_float_text() {
+  local result
+  if ! x86_64-w64-mingw32-g++ -std=c++20 -O2 -static -I"$source_dir" -o "$sweep" "$here/float_sweep.cpp" \
+    "$source_dir/app/recording/float_text_search.cpp" 2>"$WORK/sweep.log"; then
+    fail float-text "float_sweep.exe did not build: $(head -c 300 "$WORK/sweep.log")"
+    return 1
+  fi
+  result=$(timeout 300 wine "$sweep" 2>/dev/null | tr -d '\r')
+  if [[ "$(tail -n 1 <<<"$result")" == "floats 0 differ of "* ]]; then
+    pass float-text.same-as-linux
+    echo "  $(tail -n 1 <<<"$result")"
+  else
+    fail float-text.same-as-linux "$(head -n 6 <<<"$result" | tr '\n' ';')"
+  fi
 }
 
 make_reference() {
@@ -123,7 +165,7 @@ make_reference() {
     return 1
   }
   if ! "$replay" --frames 1 --png "1:$WORK/reference.png" >"$WORK/replay.log" 2>&1 ||
-    ! png_rows_rgb "$WORK/reference.png" "$WORK/reference.rgb" 800 "$WALL_ROWS"; then
+    ! convert "$WORK/reference.png" -alpha off -crop "800x$WALL_ROWS+0+0" +repage -depth 8 "$WORK/reference.ppm"; then
     fail reference "orvanta-replay made no frame: $(tail -n2 "$WORK/replay.log")"
     return 1
   fi
@@ -159,10 +201,13 @@ focus_game() {
   xdotool windowactivate --sync "$window_id" >/dev/null 2>&1 || xdotool windowfocus --sync "$window_id"
 }
 
-# Leftmost and rightmost x of the bat on its middle row, from a fresh screenshot.
+# "FIRST LAST", the leftmost and rightmost x of the bat, from a fresh screenshot; "none" when no
+# bat shows.
 bat_span() {
-  grab_rgb "$WORK/bat.rgb" "$client_x" "$((client_y + BAT_ROW))" 800 1 &&
-    python3 "$here/pixels.py" bat "$WORK/bat.rgb" 800 0
+  local span=""
+  desktop_shot "$WORK/bat.ppm" "$client_x" "$client_y" 800 600 &&
+    span=$(python3 "$source_dir/tests/pixels.py" bat "$WORK/bat.ppm" | sed -n 's/.*, x \([0-9]*\) to \([0-9]*\)$/\1 \2/p')
+  echo "${span:-none}"
 }
 
 # Holds `key` for `seconds`, then lets it go.
@@ -178,7 +223,7 @@ check_window() {
     fail window "no window captioned Orvanta within ${WINE_TIMEOUT}s; stderr: $(head -c 300 "$WORK/game.err")"
     return 1
   }
-  read -r client_x client_y client_w client_h <<<"$(window_geometry "$window_id")"
+  read -r client_x client_y client_w client_h <<<"$(desktop_window_geometry "$window_id")"
   # Wine gives the X window manager the client area and lets it draw the frame, so this X
   # window is exactly the Windows client area.
   if [[ "$client_w $client_h" == "800 600" ]]; then
@@ -216,16 +261,14 @@ check_window() {
 check_first_frames() {
   local name=${1:-frames.wall-matches-linux} i result="no screenshot"
   for ((i = 0; i < 40; i++)); do
-    if grab_rgb "$WORK/wall.rgb" "$client_x" "$client_y" 800 "$WALL_ROWS"; then
-      result=$(python3 "$here/pixels.py" diff "$WORK/wall.rgb" "$WORK/reference.rgb" 800 "$WALL_ROWS")
-      if [[ "$result" == "0" ]]; then
-        pass "$name"
-        return 0
-      fi
+    if desktop_shot "$WORK/wall.ppm" "$client_x" "$client_y" 800 "$WALL_ROWS" &&
+      result=$(python3 "$source_dir/tests/pixels.py" matches "$WORK/wall.ppm" "$WORK/reference.ppm" 2>&1); then
+      pass "$name"
+      return 0
     fi
     sleep 0.5
   done
-  fail "$name" "differing pixels (Windows vs Linux): $result"
+  fail "$name" "Windows vs Linux: $result"
 }
 
 # --- Windows as a player meets it: pacing, keys in modal loops, Alt+Enter, the launcher's state --
@@ -272,7 +315,7 @@ check_bat() {
   read -r b0 _ <<<"$before"
   read -r a0 _ <<<"$after"
   if [[ "$before" == none || "$after" == none ]]; then
-    fail bat.moves-right "no bat on row $BAT_ROW (before: $before, after: $after)"
+    fail bat.moves-right "no bat at the bottom (before: $before, after: $after)"
   elif ((a0 > b0 && (a0 - b0) % BAT_STEP == 0)); then
     pass bat.moves-right
   else
@@ -445,12 +488,13 @@ check_launch_state() {
     return 1
   fi
   pass "launch.$how.window"
-  read -r client_x client_y client_w client_h <<<"$(window_geometry "$window_id")"
-  [[ -f "$WORK/reference.rgb" ]] && check_first_frames "launch.$how.wall-matches-linux"
+  read -r client_x client_y client_w client_h <<<"$(desktop_window_geometry "$window_id")"
+  [[ -f "$WORK/reference.ppm" ]] && check_first_frames "launch.$how.wall-matches-linux"
 }
 
-# A window or GL context that cannot be made: one line on standard error, exit status -1 (255).
-# `what` is the start of the line expected; `display` the X display to use, empty for none.
+# A window or GL context that cannot be made: one line on standard error naming the step and
+# Windows' reason, exit status -1 (255 to the Linux shell that runs Wine). `what` is the start of
+# the line expected; `display` the X display to use, empty for none.
 check_fatal() {
   local name=$1 what=$2 display=$3 status text
   if [[ -n "$display" ]]; then
@@ -478,6 +522,7 @@ check_command_line() {
   local -a cases=(
     "version~--version~0~orvanta $version~"
     "help~--help~0~Usage: orvanta ~"
+    "help-status~--help~0~*[[:space:]]-1 the window or its OpenGL surface could not be made*~"
     "refused~--fullscreen~2~~orvanta: unknown argument"
   )
   local row name argument want_status want_out want_err out err status
@@ -487,7 +532,8 @@ check_command_line() {
     status=$?
     out=$(tr -d '\r' <"$WORK/cli.out")
     err=$(tr -d '\r' <"$WORK/cli.err")
-    if [[ "$status" == "$want_status" && -n "$want_out" && "$out" == "$want_out"* && -z "$err" ]] ||
+    # shellcheck disable=SC2053  # a pattern on purpose: * in want_out matches any text
+    if [[ "$status" == "$want_status" && -n "$want_out" && "$out" == $want_out* && -z "$err" ]] ||
       [[ "$status" == "$want_status" && -z "$want_out" && -z "$out" && "$err" == "$want_err"* && "$err" != *$'\n'* ]]; then
       pass "command-line.$name"
       echo "  $(head -n 1 <<<"$out$err")"
@@ -507,6 +553,7 @@ part_build() {
   pass build
   check_platform_sources
   check_imports
+  check_exe_size
 }
 
 part_exe() {
@@ -518,15 +565,17 @@ part_play() {
   build_probe || fail probe "the probe did not build"
   make_reference
 
-  if ! start_xvfb +extension GLX || ! start_openbox || ! prepare_prefix "$win_build/wineprefix"; then
+  if ! start_desktop || ! prepare_prefix "$win_build/wineprefix"; then
     fail stage "no display or Wine prefix"
     return 1
   fi
+  check_float_text
+  stop_wine  # a fresh server for the game, whatever the sweep left behind
 
   start_game
   if check_window; then
     check_window_icons
-    [[ -f "$WORK/reference.rgb" ]] && check_first_frames
+    [[ -f "$WORK/reference.ppm" ]] && check_first_frames
     check_frame_rate
     check_bat
     check_focus_switch
@@ -550,20 +599,25 @@ part_play() {
   check_command_line
   stop_wine
 
-  # Without a display Wine can make no window at all.
-  check_fatal no-display "orvanta: cannot open the window" ""
+  # Without a display Wine can make no window at all, and says no why.
+  check_fatal no-display "orvanta: cannot open the window: creating the window failed (Windows gave no reason)" ""
   stop_wine
 
-  # Without GLX Wine has no OpenGL pixel format to offer.
-  local mark=${#_pids[@]} saved_display=$DISPLAY
-  if start_xvfb -extension GLX; then
-    check_fatal no-opengl "orvanta: cannot find an OpenGL pixel format" "$DISPLAY"
+  # Without GLX Wine has no OpenGL pixel format to offer: a second X server, for this alone.
+  local mark
+  mark=$(desktop_mark)
+  if desktop_start_x -extension GLX; then
+    check_fatal no-opengl "orvanta: cannot open the window: finding an OpenGL pixel format failed" "$DISPLAY"
     stop_wine
+  else
+    fail fatal.no-opengl "no X server without GLX: $DESKTOP_ERROR"
   fi
-  stop_started_since "$mark"
-  export DISPLAY=$saved_display
+  desktop_stop_since "$mark"
 
   check_scale
+  stop_wine
+
+  check_planted_dlls
 }
 
 # The exe and play parts need the exe: run on their own, they say so instead of building it.

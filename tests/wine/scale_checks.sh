@@ -52,20 +52,20 @@ scale_window() {
   echo "  $client; $frame"
   read -r _ _ _ width _ <<<"$client"
   k=$((width / 800))
-  read -r client_x client_y _ _ <<<"$(window_geometry "$window_id")"
-  python3 "$here/pixels.py" enlarge "$WORK/reference.rgb" "$WORK/reference-$k.rgb" 800 "$k"
-  local i result="no screenshot"
+  read -r client_x client_y _ _ <<<"$(desktop_window_geometry "$window_id")"
+  local i result="no screenshot" same=0
   for ((i = 0; i < 40; i++)); do
-    if grab_rgb "$WORK/scaled-wall.rgb" "$client_x" "$client_y" "$width" $((WALL_ROWS * k)); then
-      result=$(python3 "$here/pixels.py" diff "$WORK/scaled-wall.rgb" "$WORK/reference-$k.rgb" "$width" $((WALL_ROWS * k)))
-      [[ "$result" == 0 ]] && break
+    if desktop_shot "$WORK/scaled-wall.ppm" "$client_x" "$client_y" "$width" $((WALL_ROWS * k)) &&
+      result=$(python3 "$source_dir/tests/pixels.py" matches "$WORK/scaled-wall.ppm" "$WORK/reference.ppm" "$k" 2>&1); then
+      same=1
+      break
     fi
     sleep 0.5
   done
-  if [[ "$result" == 0 ]]; then
+  if ((same)); then
     pass "scale.$name.wall-matches-linux"
   else
-    fail "scale.$name.wall-matches-linux" "differing pixels (Windows vs Linux enlarged $k times): $result"
+    fail "scale.$name.wall-matches-linux" "Windows vs Linux: $result"
   fi
   focus_game
   xdotool key Escape
@@ -76,12 +76,13 @@ scale_window() {
 }
 
 check_scale() {
-  [[ -f "$WORK/reference.rgb" ]] || {
+  [[ -f "$WORK/reference.ppm" ]] || {
     fail scale "no Linux frame to compare with"
     return 1
   }
-  local mark=${#_pids[@]} saved_display=$DISPLAY saved_prefix=$WINEPREFIX
-  if ! start_xvfb -screen 0 "$SCALE_SCREEN" +extension GLX || ! start_openbox || ! use_dpi_prefix; then
+  local mark saved_prefix=$WINEPREFIX
+  mark=$(desktop_mark)
+  if ! start_desktop -screen 0 "$SCALE_SCREEN" || ! use_dpi_prefix; then
     fail scale.stage "no large display or no copy of the Wine prefix"
   elif ! set_log_pixels 192; then
     fail scale.stage "wine reg could not set LogPixels: $(tail -n2 "$WORK/reg.log")"
@@ -91,6 +92,6 @@ check_scale() {
     set_log_pixels 96 && scale_window dpi-96 "client 32 32 800 600"
   fi
   stop_wine
-  stop_started_since "$mark"
-  export DISPLAY=$saved_display WINEPREFIX=$saved_prefix
+  desktop_stop_since "$mark"
+  export WINEPREFIX=$saved_prefix
 }

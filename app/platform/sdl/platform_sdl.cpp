@@ -1,14 +1,14 @@
 // The SDL2 platform (Linux and other Unix desktops), in the manner of a Dear ImGui backend.
 // Does: the command line's words and the files they name; one fixed-size window with a legacy double-buffered RGBA OpenGL
 // context, its client area placed exactly; the event pump that feeds key and activation events to
-// the keyboard model; buffer swaps with swap interval 0; the millisecond clock and sleep; the
+// the keyboard model, game controllers' readings merged into it (pads_sdl.cpp); buffer swaps with swap interval 0; the millisecond clock and sleep; the
 // answer on stdout and error lines on stderr, each named, libwayland's own folded into the game's,
 // a closed pipe a failed write rather than a signal. On X11 also the frame hints, the activation
 // taken from the raw X events, a window black from the moment it is mapped, and X error handlers
 // that make every X failure one line of the game's own, or none once the game has ended
 // (x11_glue.cpp).
-// Does not: draw, pace frames, keep key state, handle text input, gamepads, mice, audio or
-// resizing, or know any rule of play.
+// Does not: draw, pace frames, keep key state, handle text input, mice, audio or resizing, or know
+// any rule of play.
 #define SDL_MAIN_HANDLED  // the game has its own main (app/main.cpp); SDL must not rename it
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -17,6 +17,7 @@
 #include <time.h>  // clock_nanosleep, CLOCK_MONOTONIC, TIMER_ABSTIME
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -25,7 +26,10 @@
 #include <string>
 
 #include "app/platform/sdl/icon_pixels.gen.h"
+#include "app/platform/posix_files.h"
+#include "app/platform/sdl/pads_sdl.h"
 #include "app/platform/standard_streams.h"
+#include "app/input/input_sources.h"
 #include "app/keyboard.h"
 #include "app/pacing.h"
 #include "app/platform/platform.h"
@@ -60,6 +64,7 @@ struct SdlState {
   double scale = 1.0;  // the window's shown scale, chosen as it opens (window_scale.h)
   int32_t blocks = 1;  // the whole number it enlarges by before smoothing (draw/shown_size.h)
   ClientCorner corner;  // where the client area goes, for the scale chosen
+  InputSources sources;  // the keyboard and the controllers, merged
 };
 
 SdlState sdl;
@@ -170,6 +175,10 @@ void SetHints() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // A window that is not full screen has no business switching the desktop's compositor off.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // SDL would drop a controller's presses while its window lacks SDL's idea of the focus. The game
+  // follows its activation itself (on X11 in the raw X events) and reads no controller while
+  // inactive; SDL's copy of their state is to stay true meanwhile.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   // An SDL_VIDEODRIVER set in the environment still wins over this default.
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, DefaultVideoDrivers(), SDL_HINT_DEFAULT);
   // A dock groups a window with its menu entry by the window's class (X11's WM_CLASS, Wayland's
@@ -292,17 +301,17 @@ bool StepFailed(bool sdlFailed, const std::string& what, std::string& error) {
   return true;
 }
 
-void OnWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard) {
+void OnWindowEvent(const SDL_WindowEvent& event, InputSources& sources, Keyboard& keyboard) {
   switch (event.event) {
     // Keyboard focus is the desktop's "active window". TAKE_FOCUS is only the window manager's
     // offer (it gives the focus itself, as the window asks for input) and ENTER is the pointer
     // crossing the window; neither changes which program gets the keys.
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (!x11::FollowsActivation()) keyboard.Activate();
+      if (!x11::FollowsActivation()) sources.Activate(keyboard);
       SDL_DisableScreenSaver();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      if (!x11::FollowsActivation()) keyboard.Deactivate();
+      if (!x11::FollowsActivation()) sources.Deactivate(keyboard);
       SDL_EnableScreenSaver();
       break;
     // CLOSE (the close box, the window menu, Alt+F4 through the window manager) is ignored;
@@ -350,6 +359,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
       SDL_SetError("%s (libwayland: %s)", reason.c_str(), sdl.waylandMessage.c_str());
     }
     if (StepFailed(!started, "cannot open the window, no display answers", error)) return false;
+    sdl_pads::Start();
   }
   RequestGlAttributes();
   // Hidden first, so the frame hints and the size are in place before the window manager sees the
@@ -388,29 +398,36 @@ int32_t WindowScale() { return sdl.blocks; }
 double ShownScale() { return sdl.scale; }
 
 void PumpMessages(Keyboard& keyboard) {
+  InputSources& sources = sdl.sources;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_KEYDOWN:
         if (event.key.repeat != 0 || x11::RepeatPending())
-          keyboard.KeyRepeat(VirtualKeyFromScancode(event.key.keysym.scancode));
+          sources.KeyRepeat(keyboard, VirtualKeyFromScancode(event.key.keysym.scancode));
         else
-          keyboard.KeyDown(VirtualKeyFromScancode(event.key.keysym.scancode));
+          sources.KeyDown(keyboard, VirtualKeyFromScancode(event.key.keysym.scancode));
         break;
       case SDL_KEYUP:
-        keyboard.KeyUp(VirtualKeyFromScancode(event.key.keysym.scancode));
+        sources.KeyUp(keyboard, VirtualKeyFromScancode(event.key.keysym.scancode));
         break;
       case SDL_WINDOWEVENT:
-        OnWindowEvent(event.window, keyboard);
+        OnWindowEvent(event.window, sources, keyboard);
         break;
       case SDL_SYSWMEVENT:
-        x11::See(*event.syswm.msg, keyboard);
+        x11::See(*event.syswm.msg, sources, keyboard);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        sdl_pads::See(event, sources, keyboard);
         break;
       // SDL_QUIT, should anything still post it, is a close request like the others: ignored.
+      // The controllers' own button and axis events are not needed: their state is read below.
       default:
         break;
     }
   }
+  sdl_pads::Read(sources, keyboard);
 }
 
 bool SwapBuffers(std::string&) {
@@ -458,6 +475,8 @@ void Shutdown() {
   x11::Detach();
   sdl.scale = 1.0;
   sdl.blocks = 1;
+  sdl_pads::Stop();
+  sdl.sources = InputSources{};
   if (sdl.videoStarted) {
     SDL_Quit();
     sdl.videoStarted = false;
@@ -471,6 +490,16 @@ bool WriteOutput(const std::string& text, std::string& why) { return standard_st
 void GameOver(int status) { x11::GameOver(status); }
 
 // The name's bytes are the file's name here.
-std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
+  return standard_streams::OpenFile(name, mode, why);
+}
+std::FILE* CreateNewFile(const std::string& name, std::string& why) {
+  std::FILE* file = posix_files::CreateNew(name);
+  if (file == nullptr) why = std::strerror(errno);
+  return file;
+}
+bool CutFile(std::FILE* file, int64_t size) { return posix_files::Cut(file, size); }
+bool FileRemoved(std::FILE* file) { return posix_files::Removed(file); }
+void SetLastWords(std::function<void()> words) { x11::SetLastWords(std::move(words)); }
 
 }  // namespace platform

@@ -9,9 +9,10 @@
 
 #include <bitset>
 #include <cerrno>
+#include <functional>
 #include <optional>
 
-#include "app/keyboard.h"
+#include "app/input/input_sources.h"
 #include "app/platform/platform.h"
 #include "app/platform/sdl/x_resources.h"
 
@@ -27,16 +28,16 @@ namespace {
 class X11Activation {
  public:
   // Called with every raw X event, before the SDL events that SDL makes of it.
-  void See(const XEvent& event, ::Window own, Keyboard& keyboard) {
+  void See(const XEvent& event, ::Window own, InputSources& sources, Keyboard& keyboard) {
     repeatPending_ = false;  // a verdict holds only for the SDL events of the X event it was made on
     switch (event.type) {
       case FocusIn:
       case FocusOut:
         if (event.xfocus.window != own || !ChangesActivation(event.xfocus)) return;
         if (event.type == FocusIn)
-          keyboard.Activate();
+          sources.Activate(keyboard);
         else
-          keyboard.Deactivate();
+          sources.Deactivate(keyboard);
         heldAtActivation_.reset();  // after FocusIn, the KeymapNotify that follows fills it
         break;
       case KeymapNotify:  // Xlib leaves its window None; the game has one window anyway
@@ -201,6 +202,7 @@ struct X11State {
   } error;
   bool attached = false;
   bool blackBackground = false;
+  std::function<void()> lastWords;  // run before the process ends for a lost display
   Display* display = nullptr;
   ::Window window = 0;
   X11Activation activation;
@@ -233,6 +235,7 @@ int OnXError(Display* display, XErrorEvent* event) {
 // Xlib calls this when the connection breaks (the X server ended, say), and ends the process
 // itself if it returns. So it ends the game here, with its line, as the rules would not have.
 int OnDisplayLost(Display*) {
+  if (state.lastWords) state.lastWords();
   if (state.endStatus) EndAsTheGameEnded();
   platform::WriteErrorLine("the display was lost");
   _exit(255);  // as after any runtime error of the layers below the game
@@ -263,6 +266,8 @@ void TreatErrors(Errors errors) {
   state.keepErrors = errors == Errors::kKept || state.endStatus.has_value();
   state.error.seen = false;
 }
+
+void SetLastWords(std::function<void()> words) { state.lastWords = std::move(words); }
 
 void GameOver(int status) {
   state.endStatus = status;
@@ -328,8 +333,9 @@ void AfterSwap() {
 
 bool FollowsActivation() { return state.attached; }
 
-void See(const SDL_SysWMmsg& message, Keyboard& keyboard) {
-  if (state.attached && message.subsystem == SDL_SYSWM_X11) state.activation.See(message.msg.x11.event, state.window, keyboard);
+void See(const SDL_SysWMmsg& message, InputSources& sources, Keyboard& keyboard) {
+  if (state.attached && message.subsystem == SDL_SYSWM_X11)
+    state.activation.See(message.msg.x11.event, state.window, sources, keyboard);
 }
 
 bool RepeatPending() { return state.attached && state.activation.RepeatPending(); }
@@ -350,7 +356,7 @@ bool ExpectsFrame() { return false; }
 std::optional<double> DesktopScale() { return std::nullopt; }
 void AfterSwap() {}
 bool FollowsActivation() { return false; }
-void See(const SDL_SysWMmsg&, Keyboard&) {}
+void See(const SDL_SysWMmsg&, InputSources&, Keyboard&) {}
 bool RepeatPending() { return false; }
 }  // namespace x11
 

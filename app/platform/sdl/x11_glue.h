@@ -10,9 +10,11 @@
 
 #include <time.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
+class InputSources;
 class Keyboard;
 
 namespace x11 {
@@ -35,6 +37,9 @@ std::string TakeError();
 // The game has ended and the process is to end with `status` (platform::GameOver): from now on X
 // errors end nothing, and a lost connection ends the process at once with that status, quietly.
 void GameOver(int status);
+
+// Run before the process ends because the display was lost (platform::SetLastWords).
+void SetLastWords(std::function<void()> words);
 // Sleeps until `deadline` on CLOCK_MONOTONIC watching the connection, when the game is over and the
 // window is on an X server: the server going away meanwhile ends the process at once (GameOver).
 // False when it did not sleep to the deadline, and the caller's own sleep is to serve.
@@ -54,8 +59,9 @@ void AfterSwap();
 
 // Whether the activation is followed in the raw X events (see See) rather than in SDL's focus events.
 bool FollowsActivation();
-// Called with every raw X event, before the SDL events that SDL makes of it.
-void See(const SDL_SysWMmsg& message, Keyboard& keyboard);
+// Called with every raw X event, before the SDL events that SDL makes of it; the activation goes
+// to `keyboard` through `sources`, which let go of every holder's keys with it.
+void See(const SDL_SysWMmsg& message, InputSources& sources, Keyboard& keyboard);
 // Whether the SDL key-down now being handled repeats a key held since before activation.
 bool RepeatPending();
 

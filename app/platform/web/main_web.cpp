@@ -21,10 +21,11 @@
 #include "app/recording/key_script.h"
 #include "app/keyboard.h"
 #include "app/platform/platform.h"
+#include "app/platform/web/devices_web.h"
 #include "app/platform/web/page.h"
 #include "app/platform/web/web_platform.h"
 #include "app/quoted.h"
-#include "app/recording/recording.h"
+#include "app/recording/script_loader.h"
 #include "app/recording/scripted_keys.h"
 #include "app/recording/state_line.h"
 #include "app/window.h"
@@ -58,6 +59,9 @@ struct Script {
   std::vector<KeyEvent> events;
   CheckpointCheck check;
   std::optional<int32_t> end;  // none: the script plays until its game ends
+  std::string cutOff;          // set: the recording was cut off; said when it has played
+  std::string name;            // quoted, for the page's line
+  bool recording = false;      // it has a header: its checkpoints prove the game
 };
 
 struct PageLoop {
@@ -93,8 +97,18 @@ void Fail(const std::string& line) {
   loop.phase = Phase::kStopped;
 }
 
+// What the page's line says while a script plays, and after.
+std::string WatchingLine(const Script& script) { return "Watching " + script.name + " \u2014 Escape stops it"; }
+
+std::string VerdictLine(const Script& script) {
+  if (!script.cutOff.empty()) return script.cutOff;
+  if (!script.recording) return kScriptOverLine;
+  return "Game over \u2014 " + script.name + " played, its " + std::to_string(script.check.passed()) +
+         " checkpoints passed";
+}
+
 void StartPageGame() {
-  page::ShowLine("");
+  page::ShowLine(loop.script ? WatchingLine(*loop.script) : "");
   loop.current = std::make_unique<PageGame>();
   PageGame& s = *loop.current;
   if (loop.script) s.window.PlayKeys(ScriptedKeys(std::move(loop.script->events)));
@@ -114,7 +128,7 @@ void EndGame() {
   EndPageGame();
   if (loop.script) {
     // The script's game is what was asked for; another would have no keys.
-    page::ShowLine(kScriptOverLine);
+    page::ShowLine(VerdictLine(*loop.script));
     loop.phase = Phase::kStopped;
     return;
   }
@@ -134,7 +148,7 @@ void TraceFrame(const PageGame& s, FrameEnd end) {
 
 // After a scripted frame: false when the game is not to go on, the script's end come or one of a
 // recording's checkpoints not passed (one line on the page and in the console, as any failure).
-bool ScriptGoesOn(const PageGame& s, FrameEnd end) {
+bool ScriptGoesOn(PageGame& s, FrameEnd end) {
   std::string mismatch;
   if (!loop.script->check.AfterFrame(s.game, s.window.frame(), end, mismatch)) {
     Fail(mismatch);
@@ -142,6 +156,15 @@ bool ScriptGoesOn(const PageGame& s, FrameEnd end) {
   }
   if (end == FrameEnd::kGoOn && loop.script->end && s.window.frame() >= *loop.script->end) {
     EndGame();
+    return false;
+  }
+  // Escape is the player's way out of watching, as on the desktop; the script's own keys end the
+  // game it holds.
+  if (end == FrameEnd::kGoOn && s.window.TakePlayerPresses(kKeyEscape) > 0) {
+    const int32_t frame = s.window.frame();
+    EndPageGame();
+    page::ShowLine("Watching " + loop.script->name + " stopped at frame " + std::to_string(frame) + " (Escape)");
+    loop.phase = Phase::kStopped;
     return false;
   }
   return true;
@@ -179,7 +202,14 @@ void RunFrames() {
   }
 }
 
+// Where the pointer steers from: the bat's middle while a game is played.
+std::optional<float> BatMiddle() {
+  if (loop.phase != Phase::kPlaying || !loop.current) return std::nullopt;
+  return loop.current->game.bat.x + static_cast<float>(TBat::kWidth) / 2.0f;
+}
+
 EM_BOOL OnAnimationFrame(double, void*) {
+  web_devices::ReadFrame(BatMiddle());
   switch (loop.phase) {
     case Phase::kPlaying:
       RunFrames();
@@ -215,28 +245,26 @@ EMSCRIPTEN_KEEPALIVE void orvanta_play(int trace) {
   if (loop.phase == Phase::kIdle) Play(trace != 0);
 }
 
-// The game of a key script (the replay tool's format, a recording too), `name` as the page was
-// given it; `fullSpeed` plays it as the replay tool does, nothing drawn and no waiting. A bad script
+// The game of a key script (the replay tool's format, a recording too): its `length` bytes as the
+// file holds them, `name` as the page was given it; `fullSpeed` plays it as the replay tool does, nothing drawn and no waiting. A bad script
 // is one line on the page and in the console, and nothing plays.
-EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* text, int trace, int fullSpeed) {
+EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* bytes, int length, int trace,
+                                              int fullSpeed) {
   if (loop.phase != Phase::kIdle) return;
-  Script script;
-  RecordingLines recording;
-  ScriptParser parser(script.events, &recording);
-  std::string_view rest(text);
-  bool ok = true;
-  while (ok && !rest.empty()) {
-    const size_t end = rest.find('\n');
-    ok = parser.AddLine(rest.substr(0, end));  // a last line without a line end counts too
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-  }
-  if (!ok) {
+  ScriptLoader loader;
+  if (!loader.Add(std::string_view(bytes, static_cast<size_t>(length))) || !loader.Finish()) {
     loop.phase = Phase::kStopped;
-    platform::WriteErrorLine("cannot play the script " + Quoted(name) + ": " + parser.error());
+    platform::WriteErrorLine("cannot play the script " + Quoted(name) + ": " + loader.error());
     return;
   }
-  script.end = RecordingEnd(script.events, recording);
-  script.check = CheckpointCheck(std::move(recording.checkpoints));
+  LoadedScript& loaded = loader.script();
+  Script script;
+  script.events = std::move(loaded.events);
+  script.end = loaded.end;
+  script.check = CheckpointCheck(std::move(loaded.recording.checkpoints));
+  if (!loaded.cutOff.empty()) script.cutOff = Quoted(name) + ": " + loaded.cutOff;
+  script.name = Quoted(name);
+  script.recording = loaded.recording.header.has_value();
   loop.script = std::move(script);
   loop.fullSpeed = fullSpeed != 0;
   Play(trace != 0);

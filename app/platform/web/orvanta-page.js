@@ -50,15 +50,20 @@
     if (!response.ok) {
       throw new Error("cannot read the script " + quoted(name) + ": HTTP " + response.status);
     }
-    return response.text();
+    return new Uint8Array(await response.arrayBuffer());
   }
 
-  function withUtf8(texts, call) {
-    const pointers = texts.map((text) => Module.allocateUTF8(text));
+  // The script goes to the game as the file's bytes: the game's one reader judges them, as the
+  // desktop's does, with nothing decoded on the way.
+  function playScript(name, bytes) {
+    const namePointer = Module.allocateUTF8(name);
+    const bytesPointer = Module._malloc(Math.max(bytes.length, 1));
     try {
-      call(...pointers);
+      Module.HEAPU8.set(bytes, bytesPointer);
+      Module._orvanta_play_script(namePointer, bytesPointer, bytes.length, trace, fast);
     } finally {
-      pointers.forEach((pointer) => Module._free(pointer));
+      Module._free(bytesPointer);
+      Module._free(namePointer);
     }
   }
 
@@ -68,14 +73,14 @@
       Module._orvanta_play(trace);
       return;
     }
-    let text;
+    let bytes;
     try {
-      text = await fetchScript(name);
+      bytes = await fetchScript(name);
     } catch (e) {
       showError(e.message);
       return;
     }
-    withUtf8([name, text], (namePointer, textPointer) => Module._orvanta_play_script(namePointer, textPointer, trace, fast));
+    playScript(name, bytes);
   }
 
   window.Module = {

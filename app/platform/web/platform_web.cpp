@@ -2,24 +2,29 @@
 // Does: a WebGL 1 context on the page's 800 x 600 canvas; the document's key events turned into
 // virtual-key codes and held until a keyboard query pumps them, with the browser's repeat flag as
 // the auto-repeat mark and the default action of the game's keys prevented; the page or tab losing
-// focus as a deactivation, regaining it as an activation; the millisecond clock from
+// focus as a deactivation, regaining it as an activation; the pads and the pointer on the game
+// (devices_web.cpp) merged with the keys; the millisecond clock from
 // performance.now(), or a virtual one for checking a recording at full speed; a sleep that only
 // notes its tick (web::Sleeping). Does not: draw, run the frame loop (main_web.cpp), play key
 // scripts (the window layer does), or block ever.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/input/input_sources.h"
 #include "app/keyboard.h"
 #include "app/platform/platform.h"
+#include "app/platform/web/devices_web.h"
+#include "app/platform/standard_streams.h"
 #include "app/platform/web/page.h"
 #include "app/platform/web/vk_map_web.h"
 #include "app/platform/web/web_platform.h"
+#include "app/recording/key_script.h"  // KeyEvent
 #include "app/window_scale.h"
-#include "app/recording/scripted_keys.h"  // Deliver
 #include "objects/keys.h"
 
 namespace {
@@ -36,6 +41,7 @@ struct WebState {
   uint32_t wakeAt = 0;
   bool virtualClock = false;
   uint32_t virtualMs = 0;
+  InputSources sources;  // the keyboard, the pads and the pointer, merged
 };
 
 WebState browser;
@@ -74,6 +80,7 @@ void Listen() {
   emscripten_set_blur_callback(window, nullptr, EM_TRUE, OnFocus);
   emscripten_set_focus_callback(window, nullptr, EM_TRUE, OnFocus);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+  web_devices::Listen();
   browser.listening = true;
 }
 
@@ -161,8 +168,18 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
 int32_t WindowScale() { return 1; }
 
 void PumpMessages(Keyboard& keyboard) {
-  for (const KeyEvent& event : browser.pending) Deliver(event, keyboard);
+  InputSources& sources = browser.sources;
+  for (const KeyEvent& event : browser.pending) {
+    switch (event.kind) {
+      case EventKind::kDown: sources.KeyDown(keyboard, event.code); break;
+      case EventKind::kRepeat: sources.KeyRepeat(keyboard, event.code); break;
+      case EventKind::kUp: sources.KeyUp(keyboard, event.code); break;
+      case EventKind::kActivate: sources.Activate(keyboard); break;
+      case EventKind::kDeactivate: sources.Deactivate(keyboard); break;
+    }
+  }
   browser.pending.clear();
+  web_devices::Deliver(sources, keyboard);
 }
 
 // The browser shows the canvas when the page's frame callback returns; the drawing layer has put
@@ -201,6 +218,17 @@ bool WriteOutput(const std::string& text, std::string&) {
 void GameOver(int) {}
 
 // The page reads no file of the player's; Emscripten's C library has only its in-memory one.
-std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
+std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
+  return standard_streams::OpenFile(name, mode, why);
+}
+// The page has no files of its own (its recordings come and go as bytes).
+std::FILE* CreateNewFile(const std::string&, std::string& why) {
+  errno = ENOSYS;
+  why = "the page writes no files";
+  return nullptr;
+}
+bool CutFile(std::FILE*, int64_t) { return false; }
+bool FileRemoved(std::FILE*) { return false; }
+void SetLastWords(std::function<void()>) {}
 
 }  // namespace platform

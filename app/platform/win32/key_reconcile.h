@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/input/input_sources.h"
 #include "app/keyboard.h"
 
-// Releases every key `keyboard` holds for which `systemHasDown(code)` is false, so a key whose
-// key-up went to another window or was never sent stops being held. Asks only about held keys;
+// Lets go, as the keyboard's key-up through `sources`, every key `keyboard` holds for which
+// `systemHasDown(code)` is false, so a key whose key-up went to another window or was never sent
+// stops being held; one a controller holds too stays held for it. Asks only about held keys;
 // presses and press counts are left as they are, and no key is ever pressed by it.
-void ReleaseKeysTheSystemHasUp(Keyboard& keyboard, const std::function<bool(int32_t code)>& systemHasDown);
+void ReleaseKeysTheSystemHasUp(InputSources& sources, Keyboard& keyboard,
+                               const std::function<bool(int32_t code)>& systemHasDown);

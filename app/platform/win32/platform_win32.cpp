@@ -1,6 +1,7 @@
 // The platform seam on Windows, with nothing but what Windows ships: user32 for the window and its
 // messages, gdi32 and opengl32 for the WGL context, imm32 to keep input methods out of the window,
-// winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest.
+// winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest; XInput's
+// controllers through the DLL Windows keeps in its system folder, loaded at run time (xinput_win32.cpp).
 // Owns the window, its device and GL contexts, the timer and the display's execution state; knows
 // no rule of play. Sections: the command line, clock and sleep; keys; the fixed size and the scale;
 // the window procedure; the window; OpenGL; text for whoever started the program (a stream, the
@@ -9,22 +10,34 @@
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <fcntl.h>  // _O_BINARY and the other flags of _open_osfhandle
 #include <imm.h>
+#include <io.h>     // _open_osfhandle, _close
 #include <mmsystem.h>  // timeBeginPeriod: left out by WIN32_LEAN_AND_MEAN
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/platform/win32/dpi_change.h"
 #include "app/platform/win32/key_reconcile.h"
+#include "app/input/input_sources.h"
+#include "app/platform/win32/system_library.h"
 #include "app/keyboard.h"
 #include "app/platform/win32/command_words.h"
 #include "app/pacing.h"
 #include "app/platform/platform.h"
 #include "app/platform/win32/work_area.h"
+#include "app/platform/win32/xinput_win32.h"
 #include "app/window_scale.h"
 
 // Newer than some SDKs and MinGW headers; the values are fixed in Windows' ABI.
@@ -58,7 +71,10 @@ struct Win32State {
   HGLRC context = nullptr;
   bool timerPeriodHeld = false;
   bool active = false;            // this program owns the foreground (WM_ACTIVATEAPP)
+  std::function<void()> lastWords;  // run when the session ends (WM_ENDSESSION)
   Keyboard* keyboard = nullptr;   // set only while PumpMessages runs
+  InputSources sources;           // the keyboard and the controllers, merged
+  bool padsDue = true;            // a frame has been shown since the controllers were last read
   // The window as the game asked for it: the size of its picture, where the client area goes, the
   // scale asked for (the caption is not kept).
   platform::WindowRequest request{};
@@ -69,6 +85,10 @@ struct Win32State {
   SIZE client{};
   SIZE frame{};
   bool correctingFrame = false;   // a correction of the frame's size is on its way through
+  bool movingOrSizing = false;    // inside the modal loop of a drag by the caption
+  HMONITOR monitor = nullptr;     // the monitor the window's scale was last chosen for
+  // The size answered to WM_GETDPISCALEDSIZE, which the WM_DPICHANGED that follows applies.
+  std::optional<DpiAnswer> dpiAnswer;
   // The clock: the performance counter from Startup on, and the timer that sleeps on it.
   LONGLONG counterOrigin = 0;
   LONGLONG counterFrequency = 1;
@@ -118,12 +138,15 @@ std::string SystemReason(DWORD code) {
 }
 
 // "what: why", with why in Windows' own words for the last error, so a player's report names the
-// cause. Some calls fail without setting an error; then only "what".
-std::string Failure(const char* what) {
+// cause. Some calls fail without setting an error; the line says that instead.
+std::string Failure(const std::string& what) {
   const DWORD code = GetLastError();
-  if (code == 0) return what;
-  return std::string(what) + ": " + SystemReason(code);
+  if (code == 0) return what + " (Windows gave no reason)";
+  return what + ": " + SystemReason(code);
 }
+
+// One step of opening the window failed: the line names the window, the step and Windows' reason.
+std::string StepFailure(const char* step) { return Failure(std::string("cannot open the window: ") + step + " failed"); }
 
 // --- Clock and sleep ------------------------------------------------------------------------------
 // The game's millisecond N is the instant origin + N ms on the performance counter, which no change
@@ -247,11 +270,11 @@ void RecordKey(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
     // Bit 30 is the key's previous state: set on the repeats Windows sends while a key stays down.
     if ((lParam & (1L << 30)) != 0)
-      win32.keyboard->KeyRepeat(code);
+      win32.sources.KeyRepeat(*win32.keyboard, code);
     else
-      win32.keyboard->KeyDown(code);
+      win32.sources.KeyDown(*win32.keyboard, code);
   } else {
-    win32.keyboard->KeyUp(code);
+    win32.sources.KeyUp(*win32.keyboard, code);
   }
 }
 
@@ -263,7 +286,7 @@ void RecordKey(UINT message, WPARAM wParam, LPARAM lParam) {
 bool FrameInsetsAt(UINT dpi, FrameInsets& insets) {
   using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
   static const auto adjustForDpi = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+      GetProcAddress(LoadSystemLibrary(L"user32.dll"), "AdjustWindowRectExForDpi")));
   RECT frame{0, 0, 0, 0};
   const bool sized = adjustForDpi != nullptr && dpi != 0 ? adjustForDpi(&frame, kStyle, FALSE, kExStyle, dpi)
                                                          : AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
@@ -271,24 +294,17 @@ bool FrameInsetsAt(UINT dpi, FrameInsets& insets) {
   return sized;
 }
 
-// The outer size around a client area of `client` at `dpi`.
-SIZE FrameAround(SIZE client, UINT dpi) {
-  FrameInsets insets;
-  if (!FrameInsetsAt(dpi, insets)) return win32.frame;
-  return SIZE{insets.left + client.cx + insets.right, insets.top + client.cy + insets.bottom};
-}
-
-// A monitor's DPI: GetDpiForMonitor's effective DPI (shcore.dll, Windows 8.1 and later, found by
-// name, so the exe imports only what every Windows has), else the system's (GetDpiForSystem,
+// A monitor's DPI: GetDpiForMonitor's effective DPI (shcore.dll, Windows 8.1 and later, loaded from
+// the system folder at run time, so the exe imports only what every Windows has), else the system's (GetDpiForSystem,
 // Windows 10 1607), else the screen's LOGPIXELSX, the DPI of Windows 7 and 8.
 UINT MonitorDpi(HMONITOR monitor) {
   using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
   using DpiForSystem = UINT(WINAPI*)();
-  static const HMODULE shcore = LoadLibraryW(L"shcore.dll");  // kept for the run, like user32
+  static const HMODULE shcore = LoadSystemLibrary(L"shcore.dll");  // kept for the run, like user32
   static const auto dpiForMonitor = reinterpret_cast<DpiForMonitor>(reinterpret_cast<void (*)()>(
       shcore != nullptr ? GetProcAddress(shcore, "GetDpiForMonitor") : nullptr));
   static const auto dpiForSystem = reinterpret_cast<DpiForSystem>(
-      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForSystem")));
+      reinterpret_cast<void (*)()>(GetProcAddress(LoadSystemLibrary(L"user32.dll"), "GetDpiForSystem")));
   constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the scale the player chose for the monitor
   UINT dpiX = 0, dpiY = 0;
   if (dpiForMonitor != nullptr && monitor != nullptr && dpiForMonitor(monitor, kEffectiveDpi, &dpiX, &dpiY) == S_OK &&
@@ -354,7 +370,7 @@ void KeepClientSize() {
 void SetSmallIconFor(HWND window, UINT dpi) {
   using MetricsForDpi = int(WINAPI*)(int, UINT);
   static const auto metricsForDpi = reinterpret_cast<MetricsForDpi>(reinterpret_cast<void (*)()>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+      GetProcAddress(LoadSystemLibrary(L"user32.dll"), "GetSystemMetricsForDpi")));
   if (metricsForDpi == nullptr) return;
   constexpr WORD kIconId = 1;
   const auto icon = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
@@ -365,24 +381,98 @@ void SetSmallIconFor(HWND window, UINT dpi) {
   win32.dpiSmallIcon = icon;
 }
 
-// The window on a monitor of `dpi`: that monitor's scale, its frame at `suggested`'s top-left, moved
-// into the monitor's work area with its caption on it.
-void FollowDpi(HWND window, UINT dpi, const RECT& suggested) {
-  const ScreenRect work = WorkAreaOf(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
-  win32.scale = ScaleAt(dpi, work);
-  win32.client = ClientAtScale(win32.scale);
-  win32.frame = FrameAround(win32.client, dpi);
-  const ScreenRect placed = KeepCaptionInWorkArea(
-      ScreenRect{suggested.left, suggested.top, suggested.left + win32.frame.cx, suggested.top + win32.frame.cy}, work);
-  SetWindowPos(window, nullptr, placed.left, placed.top, win32.frame.cx, win32.frame.cy,
+// Every monitor with its work area and DPI, for the pure choice of where a change of DPI goes.
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, RECT*, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (GetMonitorInfoW(monitor, &info)) {
+    const RECT& b = info.rcMonitor;
+    const RECT& w = info.rcWork;
+    reinterpret_cast<std::vector<MonitorArea>*>(list)->push_back(
+        {{b.left, b.top, b.right, b.bottom}, {w.left, w.top, w.right, w.bottom}, MonitorDpi(monitor)});
+  }
+  return TRUE;
+}
+
+std::vector<MonitorArea> Monitors() {
+  std::vector<MonitorArea> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+ScreenRect ToScreenRect(const RECT& r) { return ScreenRect{r.left, r.top, r.right, r.bottom}; }
+
+// The window's frame at `dpi` on the monitor a change to that DPI takes a window at `at` to.
+FramedSize FrameForDpiChange(UINT dpi, const RECT& at, ScreenRect& work) {
+  const std::vector<MonitorArea> monitors = Monitors();
+  const MonitorArea* destination = DpiDestination(monitors, ToScreenRect(at), dpi);
+  work = destination != nullptr ? destination->work : WorkAreaOf(MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST));
+  FrameInsets insets;
+  FrameInsetsAt(dpi, insets);
+  const platform::WindowRequest& r = win32.request;
+  return FrameAtDpi({r.width, r.height, r.scale}, dpi, work, insets);
+}
+
+// Takes `size` (scale and frame) at `placed`.
+void TakeSize(HWND window, const FramedSize& size, const ScreenRect& placed) {
+  win32.scale = size.scale;
+  win32.client = ClientAtScale(size.scale);
+  win32.frame = SIZE{size.width, size.height};
+  SetWindowPos(window, nullptr, placed.left, placed.top, size.width, size.height,
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+// The size answered before a change to `dpi`: the frame on the monitor the change takes the window
+// to, kept for the WM_DPICHANGED that follows.
+SIZE AnswerDpiScaledSize(HWND window, UINT dpi) {
+  RECT now{};
+  GetWindowRect(window, &now);
+  ScreenRect work;
+  const FramedSize size = FrameForDpiChange(dpi, now, work);
+  win32.dpiAnswer = DpiAnswer{dpi, size};
+  return SIZE{size.width, size.height};
+}
+
+// The window on a monitor of `dpi`: the size answered for it (else that monitor's scale), in the
+// rectangle Windows suggests when it has that size (else at its top-left), moved into the monitor's
+// work area with its caption on it.
+void FollowDpi(HWND window, UINT dpi, const RECT& suggested) {
+  ScreenRect work;
+  const FramedSize fresh = FrameForDpiChange(dpi, suggested, work);
+  const FramedSize size = SizeToApply(win32.dpiAnswer, dpi, fresh);
+  win32.dpiAnswer.reset();
+  TakeSize(window, size, PlaceAfterDpiChange(size, ToScreenRect(suggested), work));
+  win32.monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
   SetSmallIconFor(window, dpi);
+}
+
+// Moved to another monitor of the same DPI (no WM_DPICHANGED comes): the scale chosen again for its
+// work area, so a window too large for it fits again (and one moved back grows again).
+void RefitOnNewMonitor(HWND window) {
+  const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  if (win32.movingOrSizing || monitor == win32.monitor) return;
+  win32.monitor = monitor;
+  RECT now{};
+  if (!GetWindowRect(window, &now)) return;
+  const UINT dpi = MonitorDpi(monitor);
+  const ScreenRect work = WorkAreaOf(monitor);
+  FrameInsets insets;
+  FrameInsetsAt(dpi, insets);
+  const platform::WindowRequest& r = win32.request;
+  const FramedSize size = FrameAtDpi({r.width, r.height, r.scale}, dpi, work, insets);
+  if (size.scale == win32.scale) return;
+  TakeSize(window, size, PlaceAfterDpiChange(size, ToScreenRect(now), work));
 }
 
 // --- The window procedure ------------------------------------------------------------------------
 
 LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_ENDSESSION:
+      // The session ends: Windows may end the process any moment after this returns, without
+      // unwinding, so what must reach the disk goes now.
+      if (wParam && win32.lastWords) win32.lastWords();
+      return 0;
     case WM_CLOSE:
       // The close box, the window menu's Close and Alt+F4 all arrive here; the game ends only by
       // its own rules, so the request is answered and nothing happens.
@@ -408,13 +498,19 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // key itself has already reached the keyboard model as a key-down.
       if ((wParam & 0xFFF0) == SC_KEYMENU && lParam != ' ') return 0;
       break;
+    case WM_EXITSIZEMOVE:
+      win32.movingOrSizing = false;
+      RefitOnNewMonitor(window);
+      break;
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
+      if (message == WM_ENTERSIZEMOVE) win32.movingOrSizing = true;
       // The window menu and moving the window run modal loops inside DispatchMessage that read
       // the key messages themselves; a key let go meanwhile would stay held for ever. Like a
       // switch to another program, and told (and recorded) as one: every key released. (After the
       // loop, PumpMessages reconciles what is held with Windows' own key state as well.)
-      if (win32.keyboard != nullptr) win32.keyboard->Deactivate();
+      // The program stays in front, so the controllers are read on.
+      if (win32.keyboard != nullptr) win32.sources.Interrupt(*win32.keyboard);
       break;
     case WM_ACTIVATEAPP:
       win32.active = wParam != 0;
@@ -423,9 +519,9 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // counts as neither held nor pressed until it is let go and pressed again.
       if (win32.keyboard != nullptr) {
         if (win32.active)
-          win32.keyboard->Activate();
+          win32.sources.Activate(*win32.keyboard);
         else
-          win32.keyboard->Deactivate();
+          win32.sources.Deactivate(*win32.keyboard);
       }
       // While the player plays, the display must not dim or sleep: the game takes no mouse or
       // keyboard input for long stretches when the ball is in flight. Given back on deactivation,
@@ -461,25 +557,25 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       break;
     }
     case WM_WINDOWPOSCHANGED:
-      if (win32.frame.cx > 0) KeepClientSize();
+      if (win32.frame.cx > 0) {
+        KeepClientSize();
+        RefitOnNewMonitor(window);  // moved by the keyboard (Win+Shift+arrow) or another program
+      }
       break;
-    case WM_GETDPISCALEDSIZE: {
+    case WM_GETDPISCALEDSIZE:
       // Asked before a change of DPI (Windows 10 1703 and later). Unanswered, Windows would scale
       // the whole window, client area included, and place that larger or smaller window so the
       // pointer stays on its caption; the top-left it then suggests is wrong for the game's fixed
       // size, and the window can land back on the monitor it came from. The answer is the frame
-      // around the client area of the scale at the new DPI; which monitor it goes to is not said,
-      // so the work area is the current one's, and WM_DPICHANGED fits it to the new one's.
-      const auto dpi = static_cast<UINT>(wParam);
-      const int32_t scale = ScaleAt(dpi, WorkAreaOf(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST)));
-      *reinterpret_cast<SIZE*>(lParam) = FrameAround(ClientAtScale(scale), dpi);
+      // at the scale of the monitor the window goes to (the one at that DPI it mostly covers), and
+      // WM_DPICHANGED applies that very size.
+      *reinterpret_cast<SIZE*>(lParam) = AnswerDpiScaledSize(window, static_cast<UINT>(wParam));
       return TRUE;
-    }
     case WM_DPICHANGED:
-      // Dragged to a monitor of another scale: the window takes that monitor's scale, in the
-      // rectangle Windows suggests from the size answered above (on Windows before 1703, which does
-      // not ask, the suggested top-left with the frame for the new DPI), kept in its work area with
-      // the caption on it; the small icon in the caption is redrawn for the new DPI.
+      // Dragged to a monitor of another scale: the window takes the size answered above, in the
+      // rectangle Windows suggests for it (on Windows before 1703, which does not ask, the new
+      // monitor's scale at the suggested top-left), kept in its work area with the caption on it;
+      // the small icon in the caption is redrawn for the new DPI.
       FollowDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     default:
@@ -513,8 +609,9 @@ bool RegisterWindowClass(std::string& error) {
   windowClass.hIconSm = win32.smallIcon;
   windowClass.hbrBackground = nullptr;  // no erase: OpenGL owns every client pixel
   windowClass.lpszClassName = kClassName;
+  SetLastError(0);  // a stale error would name a wrong cause
   if (RegisterClassExW(&windowClass) == 0) {
-    error = Failure("cannot register the window class");
+    error = StepFailure("registering the window class");
     return false;
   }
   win32.classRegistered = true;
@@ -565,8 +662,9 @@ bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error)
   const ScreenRect work = WorkAreaOf(monitor);
   const UINT dpi = MonitorDpi(monitor);
   FrameInsets insets;
+  SetLastError(0);
   if (!FrameInsetsAt(dpi, insets)) {
-    error = Failure("cannot size the window");
+    error = StepFailure("sizing the window's frame");
     return false;
   }
   win32.scale = ScaleAt(dpi, work);
@@ -578,14 +676,16 @@ bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error)
                  top + win32.client.cy + insets.bottom},
       work);
   const std::wstring caption = Widen(wanted.caption);
+  SetLastError(0);
   win32.window = CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, placed.left, placed.top,
                                  placed.right - placed.left, placed.bottom - placed.top, nullptr, nullptr,
                                  win32.instance, nullptr);
   if (win32.window == nullptr) {
-    error = Failure("cannot open the window");
+    error = StepFailure("creating the window");
     return false;
   }
   win32.frame = SIZE{placed.right - placed.left, placed.bottom - placed.top};
+  win32.monitor = monitor;
   // Where AdjustWindowRectExForDpi is missing, the frame was sized for the system's DPI, which may
   // not be the primary monitor's now (the scale was changed since sign-in, or the laptop was
   // docked), and the window's caption and borders are its monitor's: measure, and correct the
@@ -596,9 +696,10 @@ bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error)
   // composition starts. With no input context the window gets plain key messages only; the game
   // reads keys, never text. (SDL does the same while text input is off.)
   ImmAssociateContextEx(win32.window, nullptr, 0);
+  SetLastError(0);
   win32.dc = GetDC(win32.window);
   if (win32.dc == nullptr) {
-    error = Failure("cannot get the window's device context");
+    error = StepFailure("getting the window's device context");
     return false;
   }
   return true;
@@ -678,6 +779,13 @@ int ProposedFormat() {
 }
 
 bool SetGlPixelFormat(std::string& error) {
+  // gdi32 lists the OpenGL driver's pixel formats only once opengl32 is in the process, and
+  // opengl32 is delay-loaded: its first call would come only after the format is chosen. Loaded
+  // here, from the system folder, as a static import loaded it before main.
+  if (LoadSystemLibrary(L"opengl32.dll") == nullptr) {
+    error = StepFailure("loading opengl32.dll");
+    return false;
+  }
   // Not every WGL and GDI call sets the last error when it fails; a stale one would name a wrong cause.
   SetLastError(0);
   int format = BestListedFormat();
@@ -686,7 +794,7 @@ bool SetGlPixelFormat(std::string& error) {
     format = ProposedFormat();
   }
   if (format == 0) {
-    error = Failure("cannot find an OpenGL pixel format");
+    error = StepFailure("finding an OpenGL pixel format");
     return false;
   }
   // SetPixelFormat takes the format's own description along with its number.
@@ -694,7 +802,7 @@ bool SetGlPixelFormat(std::string& error) {
   DescribePixelFormat(win32.dc, format, sizeof chosen, &chosen);
   SetLastError(0);
   if (!SetPixelFormat(win32.dc, format, &chosen)) {
-    error = Failure("cannot set the OpenGL pixel format");
+    error = StepFailure("setting the OpenGL pixel format");
     return false;
   }
   return true;
@@ -704,12 +812,12 @@ bool MakeGlContext(std::string& error) {
   SetLastError(0);
   win32.context = wglCreateContext(win32.dc);
   if (win32.context == nullptr) {
-    error = Failure("cannot make the OpenGL context");
+    error = StepFailure("making the OpenGL context");
     return false;
   }
   SetLastError(0);
   if (!wglMakeCurrent(win32.dc, win32.context)) {
-    error = Failure("cannot make the OpenGL context current");
+    error = StepFailure("making the OpenGL context current");
     return false;
   }
   return true;
@@ -861,7 +969,19 @@ std::vector<std::string> Arguments(int, char**) {
   return words;
 }
 
+// The DLLs the exe imports delay-loaded (app/platform/win32/CMakeLists.txt): not in the import
+// table the loader reads before main, but loaded by bare name at their first call, from wherever
+// the DLL search looks.
+constexpr const wchar_t* kDelayLoaded[] = {L"user32.dll", L"gdi32.dll", L"winmm.dll", L"opengl32.dll",
+                                           L"imm32.dll"};
+
 void Startup() {
+  // First of all, before any DLL is loaded by name: only the system folder is searched. Where
+  // Windows cannot be told so, the delay-loaded DLLs are loaded now by their full paths, and their
+  // first calls find them loaded.
+  if (!SearchSystemFolderOnly()) {
+    for (const wchar_t* name : kDelayLoaded) LoadSystemLibrary(name);
+  }
   win32.instance = GetModuleHandleW(nullptr);
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
@@ -905,10 +1025,17 @@ void PumpMessages(Keyboard& keyboard) {
   }
   win32.keyboard = nullptr;
   // Windows loses key-ups in known places (see SystemHasKeyDown); whatever it has up is let go.
-  ReleaseKeysTheSystemHasUp(keyboard, SystemHasKeyDown);
+  ReleaseKeysTheSystemHasUp(win32.sources, keyboard, SystemHasKeyDown);
+  // Controllers once a frame, at the frame's first keyboard query, and not while another program
+  // is in front.
+  if (win32.padsDue && win32.sources.active()) {
+    xinput::ReadPads(win32.sources, keyboard, Milliseconds());
+    win32.padsDue = false;
+  }
 }
 
 bool SwapBuffers(std::string& error) {
+  win32.padsDue = true;
   SetLastError(0);
   if (::SwapBuffers(win32.dc)) return true;
   // A minimised window has nothing to show, and some drivers say so by refusing the swap.
@@ -929,6 +1056,9 @@ void SleepUntil(uint32_t tick) {
 
 void Shutdown() {
   CloseGameWindow();
+  xinput::Unload();
+  win32.sources = InputSources{};
+  win32.padsDue = true;
   SetThreadExecutionState(ES_CONTINUOUS);  // the display may sleep again
   if (win32.sleepTimer != nullptr) {
     CloseHandle(win32.sleepTimer);
@@ -940,12 +1070,64 @@ void Shutdown() {
   }
 }
 
-std::FILE* OpenFile(const std::string& name, const char* mode) {
-  // fopen would take the name in the ANSI code page, which cannot hold every name; _wfopen takes
-  // UTF-16. Not std::filesystem nor a file stream: either would bring the C++ library's locales
-  // into the exe, three times its size.
-  const std::wstring wideMode = Widen(mode);
-  return _wfopen(Widen(name.c_str()).c_str(), wideMode.c_str());
+// Windows' files as the C runtime's: from here the runtime owns the handle, and closing the
+// descriptor or the FILE closes it.
+std::FILE* FileFromHandle(HANDLE handle, bool writing, std::string& why) {
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), writing ? _O_WRONLY | _O_BINARY : _O_RDONLY | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    why = "the C runtime has no room for another open file";
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(descriptor, writing ? "wb" : "rb");
+  if (file == nullptr) {
+    _close(descriptor);
+    why = "the C runtime has no room for another open file";
+  }
+  return file;
+}
+
+std::FILE* CreateNewFile(const std::string& name, std::string& why) {
+  // CREATE_NEW refuses whatever is there (a file, a device's name), as O_EXCL does.
+  SetLastError(0);
+  const HANDLE handle = CreateFileW(Widen(name.c_str()).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST : EIO;
+    why = SystemReason(error);
+    return nullptr;
+  }
+  return FileFromHandle(handle, true, why);
+}
+
+bool CutFile(std::FILE* file, int64_t size) { return _chsize_s(_fileno(file), size) == 0; }
+
+// An open file cannot be removed on Windows unless opened for it, and this one is not.
+bool FileRemoved(std::FILE*) { return false; }
+
+void SetLastWords(std::function<void()> words) { win32.lastWords = std::move(words); }
+
+std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
+  // fopen would take the name in the ANSI code page, which cannot hold every name; CreateFileW
+  // takes UTF-16, and its failure keeps Windows' own error code, which _wfopen would fold into an
+  // errno ("Permission denied" for a file another program holds open as for one the player may not
+  // read). Shared for reading and writing as _wfopen shares. Not std::filesystem nor a file stream:
+  // either would bring the C++ library's locales into the exe, three times its size.
+  const bool writing = std::strcmp(mode, "wb") == 0;
+  if (!writing && std::strcmp(mode, "rb") != 0) {
+    why = std::string("no such mode: ") + mode;
+    return nullptr;
+  }
+  SetLastError(0);
+  const HANDLE handle = CreateFileW(Widen(name.c_str()).c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, writing ? CREATE_ALWAYS : OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    why = SystemReason(GetLastError());
+    return nullptr;
+  }
+  return FileFromHandle(handle, writing, why);
 }
 
 void WriteErrorLine(const std::string& line) {

@@ -1,9 +1,13 @@
-"""Pixel checks of the window tests, on 800 x 600 crops of the game's client area (binary PPM), and
-one of a client area of any size against a frame enlarged.
+"""Pixel checks of the window and Wine checks, on screenshots cropped to the game's client area
+(8-bit binary PPM, as tests/desktop.sh's desktop_shot writes them): 800 x 600 for the checks of
+what a frame shows, any size for `matches`, a picture against a frame enlarged or as it is.
 
-Each check prints what it found and exits 0 when the frame shows what is asked, 1 when not.
-Only the frame's own facts are used: white (255, 255, 255) is drawn only by the bat, the ball and
-text; the status panel is black at alpha 178/255 over the background.
+  pixels.py CHECK FILE.ppm [FILE.ppm | VALUE]
+
+Each check prints what it found and exits 0 when the picture shows what is asked, 1 when not, 2
+for a file it cannot read or a wrong command line. Only the frame's own facts are used: white
+(255, 255, 255) is drawn only by the bat, the ball and text; the status panel is black at alpha
+178/255 over the background.
 """
 import math
 import sys
@@ -19,29 +23,42 @@ WAITING_BALL = (380, 400)
 KEEP = 1 - 178 / 255                                # what the panel leaves of the background
 
 
+def refuse(message):
+    """A file that cannot be read, or a wrong command line: one line and status 2."""
+    print(f"pixels.py: {message}", file=sys.stderr)
+    sys.exit(2)
+
+
 def read_ppm(path):
     """Width, height and the RGB bytes of an 8-bit binary PPM."""
-    with open(path, "rb") as f:
-        data = f.read()
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError as error:
+        refuse(f"cannot read {path}: {error.strerror}")
     fields, pos = [], 0
     while len(fields) < 4:                          # magic, width, height, maxval; '#' comments
         while data[pos:pos + 1].isspace():
             pos += 1
         if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
+            pos = data.find(b"\n", pos)
+            if pos < 0:
+                refuse(f"{path}: not an 8-bit binary PPM")
             continue
         end = pos
-        while not data[end:end + 1].isspace():
+        while end < len(data) and not data[end:end + 1].isspace():
             end += 1
+        if end == pos:
+            refuse(f"{path}: not an 8-bit binary PPM")
         fields.append(data[pos:end])
         pos = end
     pos += 1
-    if fields[0] != b"P6" or int(fields[3]) != 255:
-        sys.exit(f"{path}: not an 8-bit binary PPM")
+    if fields[0] != b"P6" or not all(f.isdigit() for f in fields[1:]) or int(fields[3]) != 255:
+        refuse(f"{path}: not an 8-bit binary PPM")
     width, height = int(fields[1]), int(fields[2])
     rgb = data[pos:pos + 3 * width * height]
     if len(rgb) != 3 * width * height:
-        sys.exit(f"{path}: fewer pixels than {width} x {height}")
+        refuse(f"{path}: fewer pixels than {width} x {height}")
     return width, height, rgb
 
 
@@ -49,7 +66,7 @@ class Frame:
     def __init__(self, path):
         self.width, self.height, self.rgb = read_ppm(path)
         if (self.width, self.height) != (WIDTH, HEIGHT):
-            sys.exit(f"{path}: {self.width} x {self.height}, expected {WIDTH} x {HEIGHT}")
+            refuse(f"{path}: {self.width} x {self.height}, expected {WIDTH} x {HEIGHT}")
 
     def at(self, x, y):
         i = 3 * (y * WIDTH + x)
@@ -171,8 +188,9 @@ def check_prompt_gone(frame):
     return count <= 2
 
 
-def bat_centre(frame):
-    # Row 592 lies below the panel and through both round ends of the bat.
+def bat_run(frame):
+    """The first and last x of the longest white run on row 592, or None. Row 592 lies below the
+    panel and through both round ends of the bat."""
     runs, start = [], None
     for x in range(WIDTH + 1):
         white = x < WIDTH and frame.white(x, 592)
@@ -181,16 +199,20 @@ def bat_centre(frame):
         elif not white and start is not None:
             runs.append((start, x - 1))
             start = None
-    if not runs:
-        return None, 0
-    a, b = max(runs, key=lambda r: r[1] - r[0])
-    return (a + b + 1) / 2, b - a + 1
+    return max(runs, key=lambda r: r[1] - r[0]) if runs else None
 
 
 def check_bat(frame, expected=None):
-    centre, width = bat_centre(frame)
-    print(f"bat centre {centre}, width {width} at row 592")
-    if centre is None or not 100 <= width <= 112:
+    """The bat, 110 pixels wide at the bottom; with EXPECTED_CENTRE, centred there. Says where:
+    "bat centre C, width W at row 592, x FIRST to LAST"."""
+    run = bat_run(frame)
+    if run is None:
+        print("no bat at row 592")
+        return False
+    first, last = run
+    centre, width = (first + last + 1) / 2, last - first + 1
+    print(f"bat centre {centre}, width {width} at row 592, x {first} to {last}")
+    if not 100 <= width <= 112:
         return False
     return expected is None or abs(centre - float(expected)) <= 2
 
@@ -208,9 +230,9 @@ def check_black(frame):
     return lit == 0
 
 
-def check_enlarged(shown_path, frame_path, factor):
+def check_matches(shown_path, frame_path, factor="1"):
     """The shown picture is the frame with every pixel a factor x factor block of its colour, byte
-    for byte (factor 1: the same picture)."""
+    for byte (factor 1, the default: the same picture)."""
     k = int(factor)
     width, height, frame = read_ppm(frame_path)
     shown_width, shown_height, shown = read_ppm(shown_path)
@@ -230,7 +252,8 @@ def check_enlarged(shown_path, frame_path, factor):
                 if first is None:
                     x = bad[0]
                     first = (x, y * k + copy, tuple(got[3 * x:3 * x + 3]), tuple(wide[3 * x:3 * x + 3]))
-    print(f"pixels that differ from the frame enlarged {k} times: {wrong} of {width * height * k * k}"
+    how = "the frame" if k == 1 else f"the frame enlarged {k} times"
+    print(f"pixels that differ from {how}: {wrong} of {width * height * k * k}"
           + ("" if first is None else f"; the first at {first[:2]}: {first[2]}, expected {first[3]}"))
     return wrong == 0
 
@@ -289,14 +312,14 @@ CHECKS = {
     "bat": (1, check_bat),                 # bat FILE [EXPECTED_CENTRE]
     "lives-changed": (2, check_mask_differs),
     "black": (1, check_black),
-    "enlarged": (0, check_enlarged),       # enlarged SHOWN.ppm FRAME.ppm FACTOR, any sizes
+    "matches": (0, check_matches),         # matches SHOWN.ppm FRAME.ppm [FACTOR], any sizes
     "smoothed": (0, check_smoothed),       # smoothed SHOWN.ppm FRAME.ppm LEAST_PSNR_DB
 }
 
 
 def main(argv):
     if len(argv) < 3 or argv[1] not in CHECKS:
-        sys.exit("usage: pixels.py " + "|".join(CHECKS) + " FILE.ppm [FILE.ppm | VALUE]")
+        refuse("usage: pixels.py " + "|".join(CHECKS) + " FILE.ppm [FILE.ppm | VALUE]")
     frames_needed, check = CHECKS[argv[1]]
     frames = [Frame(p) for p in argv[2:2 + frames_needed]]
     extra = argv[2 + frames_needed:]

@@ -1,0 +1,98 @@
+// The merging of several key holders into the keyboard model's events, and the devices' forgetting
+// of keys held across an activation change. No platform code here.
+#include "app/input/input_sources.h"
+
+#include <algorithm>
+
+namespace {
+bool Recorded(int32_t code) { return code >= 1 && code < Keyboard::kCodes; }
+}  // namespace
+
+void InputSources::KeyDown(Keyboard& keyboard, int32_t code) {
+  if (Recorded(code)) {
+    keyboardHeld_[code] = true;
+    if (HeldByDevice(code, nullptr)) return;
+  }
+  keyboard.KeyDown(code);
+}
+
+void InputSources::KeyRepeat(Keyboard& keyboard, int32_t code) { keyboard.KeyRepeat(code); }
+
+void InputSources::KeyUp(Keyboard& keyboard, int32_t code) {
+  if (Recorded(code)) {
+    keyboardHeld_[code] = false;
+    if (HeldByDevice(code, nullptr)) return;
+  }
+  keyboard.KeyUp(code);
+}
+
+void InputSources::Report(Keyboard& keyboard, int32_t device, const KeySet& held) {
+  if (!active_) return;
+  Device& d = Find(device);
+  if (d.rereading) {
+    d.ignored = held;
+    d.rereading = false;
+  }
+  d.ignored &= held;  // a key let go is no longer ignored: its next press counts
+  const KeySet now = held & ~d.ignored;
+  const KeySet changed = now ^ d.held;
+  if (changed.none()) return;
+  for (int32_t code = 1; code < Keyboard::kCodes; ++code) {
+    if (!changed[code]) continue;
+    d.held[code] = now[code];
+    if (keyboardHeld_[code] || HeldByDevice(code, &d)) continue;
+    if (now[code])
+      keyboard.KeyDown(code);
+    else
+      keyboard.KeyUp(code);
+  }
+}
+
+void InputSources::Unplug(Keyboard& keyboard, int32_t device) {
+  auto gone = std::find_if(devices_.begin(), devices_.end(), [device](const Device& d) { return d.id == device; });
+  if (gone == devices_.end()) return;
+  const KeySet held = gone->held;
+  devices_.erase(gone);
+  for (int32_t code = 1; code < Keyboard::kCodes; ++code) {
+    if (held[code] && !keyboardHeld_[code] && !HeldByDevice(code, nullptr)) keyboard.KeyUp(code);
+  }
+}
+
+void InputSources::Activate(Keyboard& keyboard) {
+  ReleaseAll();
+  active_ = true;
+  keyboard.Activate();
+}
+
+void InputSources::Deactivate(Keyboard& keyboard) {
+  ReleaseAll();
+  active_ = false;
+  keyboard.Deactivate();
+}
+
+void InputSources::Interrupt(Keyboard& keyboard) {
+  ReleaseAll();
+  keyboard.Deactivate();
+}
+
+InputSources::Device& InputSources::Find(int32_t id) {
+  for (Device& d : devices_) {
+    if (d.id == id) return d;
+  }
+  devices_.push_back(Device{id, KeySet{}, KeySet{}, false});
+  return devices_.back();
+}
+
+bool InputSources::HeldByDevice(int32_t code, const Device* except) const {
+  return std::any_of(devices_.begin(), devices_.end(),
+                     [&](const Device& d) { return &d != except && d.held[code]; });
+}
+
+void InputSources::ReleaseAll() {
+  keyboardHeld_.reset();
+  for (Device& d : devices_) {
+    d.held.reset();
+    d.ignored.reset();
+    d.rereading = true;
+  }
+}

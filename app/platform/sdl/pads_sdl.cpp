@@ -1,0 +1,88 @@
+// The controllers SDL has open and their readings: see pads_sdl.h. One state struct at file scope,
+// as each platform file has; it belongs to the single thread that runs the game.
+#include "app/platform/sdl/pads_sdl.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/input/input_sources.h"
+#include "app/input/pad_keys.h"
+
+namespace {
+
+struct Pad {
+  SDL_GameController* controller;
+  SDL_JoystickID id;  // SDL's instance id: the device's id among the key holders as well
+  PadKeys keys;
+};
+
+struct PadsState {
+  bool started = false;
+  std::vector<Pad> pads;
+};
+
+PadsState state;
+
+void Open(int deviceIndex) {
+  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+  if (!controller) return;  // gone again already, or not a controller after all
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+  // SDL reports the controllers present at start once more if they were opened meanwhile.
+  const bool known = std::any_of(state.pads.begin(), state.pads.end(), [id](const Pad& p) { return p.id == id; });
+  if (known) {
+    SDL_GameControllerClose(controller);  // SDL counts the opens; the first one stays
+    return;
+  }
+  state.pads.push_back(Pad{controller, id, PadKeys{}});
+}
+
+void Close(SDL_JoystickID id, InputSources& sources, Keyboard& keyboard) {
+  auto gone = std::find_if(state.pads.begin(), state.pads.end(), [id](const Pad& p) { return p.id == id; });
+  if (gone == state.pads.end()) return;
+  SDL_GameControllerClose(gone->controller);
+  state.pads.erase(gone);
+  sources.Unplug(keyboard, id);
+}
+
+PadReading ReadingOf(SDL_GameController* c) {
+  PadReading r;
+  r.south = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_A) != 0;
+  r.start = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_START) != 0;
+  r.back = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_BACK) != 0;
+  r.left = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
+  r.right = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
+  // -32768..32767: the far left is one step further than the far right; both are full travel.
+  const Sint16 x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
+  r.stickX = std::max(-1.0f, static_cast<float>(x) / 32767.0f);
+  return r;
+}
+
+}  // namespace
+
+namespace sdl_pads {
+
+void Start() {
+  if (state.started) return;
+  state.started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void Stop() {
+  for (Pad& pad : state.pads) SDL_GameControllerClose(pad.controller);
+  state.pads.clear();
+  if (state.started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  state.started = false;
+}
+
+void See(const SDL_Event& event, InputSources& sources, Keyboard& keyboard) {
+  if (event.type == SDL_CONTROLLERDEVICEADDED) Open(event.cdevice.which);
+  if (event.type == SDL_CONTROLLERDEVICEREMOVED) Close(event.cdevice.which, sources, keyboard);
+}
+
+void Read(InputSources& sources, Keyboard& keyboard) {
+  // SDL's copy of each controller's state, brought up to date by the event pump that has just run:
+  // no device is asked here.
+  if (!sources.active()) return;
+  for (Pad& pad : state.pads) sources.Report(keyboard, pad.id, pad.keys.Keys(ReadingOf(pad.controller)));
+}
+
+}  // namespace sdl_pads

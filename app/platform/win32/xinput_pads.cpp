@@ -1,0 +1,41 @@
+// XInput's slots as key holders: the empty slots' slower reading, and each reading's keys. Knows
+// no Windows header.
+#include "app/platform/win32/xinput_pads.h"
+
+#include <algorithm>
+
+namespace {
+PadReading ReadingOf(const XInputSlotState& state) {
+  using namespace xinput_buttons;
+  PadReading r;
+  r.south = (state.buttons & kA) != 0;
+  r.start = (state.buttons & kStart) != 0;
+  r.back = (state.buttons & kBack) != 0;
+  r.left = (state.buttons & kDpadLeft) != 0;
+  r.right = (state.buttons & kDpadRight) != 0;
+  // -32768..32767: the far left is one step further than the far right; both are full travel.
+  r.stickX = std::max(-1.0f, static_cast<float>(state.thumbLX) / 32767.0f);
+  return r;
+}
+}  // namespace
+
+bool XInputPads::Due(int slot, uint32_t nowMs) const {
+  const Slot& s = slots_[slot];
+  // A signed difference, so the clock may wrap.
+  return s.connected || !s.read || static_cast<int32_t>(nowMs - s.readAtMs) >= static_cast<int32_t>(kEmptySlotPeriodMs);
+}
+
+void XInputPads::Take(int slot, const XInputSlotState& state, uint32_t nowMs, InputSources& sources,
+                      Keyboard& keyboard) {
+  Slot& s = slots_[slot];
+  s.read = true;
+  s.readAtMs = nowMs;
+  if (!state.connected) {
+    if (s.connected) sources.Unplug(keyboard, slot);
+    s.connected = false;
+    s.keys = PadKeys{};
+    return;
+  }
+  s.connected = true;
+  sources.Report(keyboard, slot, s.keys.Keys(ReadingOf(state)));
+}
