@@ -3,7 +3,7 @@
 // the platform seam (on Windows, a window program's output needs the system's help to be seen).
 #include "app/command_line.h"
 
-#include <charconv>
+#include <cmath>
 
 #include "app/platform/platform.h"
 #include "app/quoted.h"
@@ -26,7 +26,8 @@ const char kUsage[] =
     "                 its checkpoints checked; Escape ends the watching\n"
     "  FILE           alone, as --replay FILE (a recording opened with the game)\n"
     "Recordings are named NAME.orvanta-game; orvanta-replay checks one at full speed.\n"
-    "  --scale N      show every pixel as N x N (1 to 4); without it, the display's scale\n"
+    "  --scale N      show the game N times as large, 1 to 4 (1.5 too: a whole N makes every\n"
+    "                 pixel N x N, any other is smoothed); without it, the display's scale\n"
     "Exit status: 0 the game ended; 1 the answer to --help or --version could not\n"
     "be written; 2 a bad argument, or a FILE that cannot be created or read, or\n"
     "holds a bad line; 5 a recording's checkpoint differs from the game played back,\n"
@@ -38,11 +39,21 @@ const char kUsageWindowFailure[] =
 
 std::string Refusal(const std::string& why) { return why + " (orvanta --help shows the usage)"; }
 
-// The number after --scale; false with `why` set when it is not one the game takes.
-bool ReadScale(const std::string& text, int32_t& scale, std::string& why) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), scale);
-  if (ec == std::errc() && end == text.data() + text.size() && scale >= 1 && scale <= kLargestScale) return true;
-  why = "--scale takes a whole number from 1 to " + std::to_string(kLargestScale) + ", not " + Quoted(text);
+// The number after --scale: digits, then a point and digits if it is not whole ("1.5"), from 1 to
+// kLargestScale; false with `why` set otherwise. Read by hand, so no locale's decimal comma applies.
+bool ReadScale(const std::string& text, double& scale, std::string& why) {
+  const size_t point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
+  const auto digits = [](const std::string& part) {
+    return !part.empty() && part.size() <= 9 && part.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (digits(whole) && (point == std::string::npos || digits(fraction))) {
+    scale = std::stod("0" + whole);
+    if (!fraction.empty()) scale += std::stod(fraction) / std::pow(10.0, static_cast<double>(fraction.size()));
+    if (scale >= 1.0 && scale <= kLargestScale) return true;
+  }
+  why = "--scale takes a number from 1 to " + std::to_string(kLargestScale) + " (1.5, say), not " + Quoted(text);
   return false;
 }
 

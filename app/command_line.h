@@ -13,7 +13,7 @@
 struct PlayOptions {
   std::string recordTo;  // --record FILE: write the game's keys and checkpoints there; empty: no
   std::string replayOf;  // --replay FILE: play that recording back; empty: the player plays
-  int32_t scale = 0;     // --scale N (1 to 4); 0: the display's own scale
+  double scale = 0.0;    // --scale N (1 to 4, whole or not); 0: the display's own scale
 };
 
 struct CommandLineAnswer {

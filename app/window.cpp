@@ -34,7 +34,7 @@ void Window::OpenWindow(int32_t width, int32_t height, int32_t frameRate) {
 }
 
 void Window::ShowBlack(Canvas& canvas) {
-  canvas.SetDrawableScale(platform::WindowScale());
+  canvas.SetDrawableScale(platform::ShownScale());
   for (int buffer = 0; buffer < 2; ++buffer) {
     ClearFrame(canvas);
     Show();
@@ -52,7 +52,7 @@ void Window::PresentFrame(Canvas& canvas) {
   Show();
   // A window moved to a monitor of another scale (Windows) has resized its drawable while the frame
   // was drawn: that frame is shown as drawn, the next one for the new size.
-  canvas.SetDrawableScale(platform::WindowScale());
+  canvas.SetDrawableScale(platform::ShownScale());
 }
 
 void Window::Wait(int32_t ms) {

@@ -27,7 +27,7 @@ class Window final : public KeyQueries {
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
   const std::string& caption() const { return caption_; }
   // The scale the player asked for (--scale), 0 for the display's own; before OpenWindow.
-  void SetScale(int32_t scale) { scale_ = scale; }
+  void SetScale(double scale) { scale_ = scale; }
   // Opens the window at (32, 32) times its scale from the work area's top-left and starts the frame schedule and the keyboard model. Throws
   // RuntimeError with a one-line reason when the window or its GL context cannot be made.
   void OpenWindow(int32_t width, int32_t height, int32_t frameRate);
@@ -74,7 +74,7 @@ class Window final : public KeyQueries {
   void TakeMessages();
 
   std::string caption_;
-  int32_t scale_ = 0;  // asked for by the player (--scale); 0: the display's own
+  double scale_ = 0.0;  // asked for by the player (--scale); 0: the display's own
   Keyboard keyboard_;  // the game's
   Keyboard player_;    // the player's own, while the game's keys come from a script
   std::optional<ScriptedKeys> script_;

@@ -1,8 +1,10 @@
-// The window's whole-number scale k and where its client area goes at that scale. Pure arithmetic on
-// sizes the platforms measure (the display's scale, the work area, the frame's borders); no OS call.
-// The game's frame stays width x height; the platforms show it k times as large, each pixel a k x k block.
+// The window's scale and where its client area goes at that scale. Pure arithmetic on sizes the
+// platforms measure (the display's scale, the work area, the frame's borders); no OS call. The game's
+// frame stays width x height; the platforms show it s times as large (draw/shown_size.h): a whole
+// number k (ChooseScale), or any scale the client area can take in its exact shape (FitWindow).
 #pragma once
 #include <cstdint>
+#include <string>
 
 // How far the window's frame reaches beyond the client area on each side: borders, and the caption
 // at the top. All 0 where no frame is known (no window manager, or not yet mapped).
@@ -17,7 +19,7 @@ constexpr int32_t kLargestDisplayScale = 8;
 
 struct ScaleQuestion {
   double displayScale = 1.0;  // the display's own: DPI / 96, an output's scale, a device pixel ratio
-  int32_t wanted = 0;         // from the player (--scale): 1 and above; 0 for the display's own
+  double wanted = 0.0;        // from the player (--scale): 1 and above; 0 for the display's own
   int32_t width = 0;          // the game's frame, pixels
   int32_t height = 0;
   int32_t workWidth = 0;      // the work area (the screen less taskbars and panels), pixels
@@ -25,7 +27,7 @@ struct ScaleQuestion {
   FrameInsets frame;
 };
 
-// k: `wanted`, or else the display's scale rounded to the nearest whole number (1.5 gives 2); then
+// k: `wanted` (its whole part), or else the display's scale rounded to the nearest whole number (1.5 gives 2); then
 // lowered until the whole window, a client area of width*k x height*k with its frame, fits the work
 // area; never below 1.
 int32_t ChooseScale(const ScaleQuestion& question);
@@ -38,4 +40,28 @@ struct ClientCorner {
 // Where the client area's top-left corner goes, from the work area's top-left: (left, top) times k,
 // or further right or down where the frame's left border or its caption would not fit before it.
 // So the frame's top-left corner is never left of or above the work area's.
-ClientCorner CornerAtScale(int32_t left, int32_t top, int32_t scale, const FrameInsets& frame);
+ClientCorner CornerAtScale(int32_t left, int32_t top, double scale, const FrameInsets& frame);
+
+// `corner` moved up and left as far as needed for a client area of width x height with its frame
+// to end inside the work area (the question's); never so far that the frame's left or top border
+// leaves it. A window fitted by FitWindow may fill the work area, leaving no room for the offset.
+ClientCorner KeepOnWorkArea(ClientCorner corner, int32_t width, int32_t height, const ScaleQuestion& question);
+
+// The client area at a scale whole or not. It keeps the frame's shape exactly: width / g by
+// height / g pixels times n, g their greatest common divisor (200 for 800 x 600: steps of 4 x 3),
+// so the scale is n / g.
+struct WindowFit {
+  int32_t width = 0, height = 0;  // the client area, pixels
+  double scale = 1.0;             // n / g: width / the frame's width
+  double asked = 1.0;             // `wanted`, or else the display's scale, taken from 1 to kLargestDisplayScale
+  bool lowered = false;           // the asked scale did not fit the work area
+};
+
+// The scale asked for (`wanted`, or else the display's own; a missing or broken one, or one below 1,
+// is 1), to the nearest step; then lowered to the largest step whose client area fits the work area
+// with its frame; never below 1.
+WindowFit FitWindow(const ScaleQuestion& question);
+
+// One line for standard error where the fit was lowered: what was asked, what is shown and why.
+// Empty where it was not.
+std::string LoweredNote(const ScaleQuestion& question, const WindowFit& fit);

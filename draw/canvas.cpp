@@ -3,7 +3,7 @@
 // never. Also the frame clear, drawing confined to rectangles of whole pixels through the scissor
 // test (the game draws the background only where the wall leaves it open; the scissor is on only
 // inside DrawWithin, as the fixed state has it), finishing the frame's drawing and enlarging it for
-// a window shown at a whole-number scale.
+// a window shown at any scale.
 #include "draw/internal/canvas_access.h"
 #include "draw/draw.h"
 #include "draw/internal/font.h"
@@ -12,14 +12,16 @@
 Canvas::Canvas(CanvasKind kind, int32_t width, int32_t height)
     : live_(kind == CanvasKind::kLive), width_(width), height_(height) {
   if (!live_) return;
-  gpu::SetUpFixedState(width_, height_, drawableScale_);
+  shown_ = ShowAt(width_, height_, 1.0);
+  gpu::SetUpFixedState(width_, height_, height_);
   fontTexture_ = CreateFontTexture();
 }
 
-void Canvas::SetDrawableScale(int32_t scale) {
-  if (scale < 1 || scale == drawableScale_) return;
-  drawableScale_ = scale;
-  if (live_) gpu::SetUpFixedState(width_, height_, drawableScale_);
+void Canvas::SetDrawableScale(double scale) {
+  const ShownSize shown = ShowAt(width_, height_, scale >= 1.0 ? scale : 1.0);
+  if (shown == shown_) return;
+  shown_ = shown;
+  if (live_) gpu::SetUpFixedState(width_, height_, shown_.height);
 }
 
 Canvas::~Canvas() {
@@ -68,5 +70,9 @@ void FinishDrawing(Canvas& c) {
 }
 
 void EnlargeFrame(Canvas& c) {
-  if (c.live() && c.drawableScale() > 1) gpu::EnlargeFrame(c.width(), c.height(), c.drawableScale());
+  if (!c.live()) return;
+  if (c.shown().smoothed)
+    gpu::SmoothFrame(c.width(), c.height(), c.shown());
+  else if (c.shown().blocks > 1)
+    gpu::EnlargeFrame(c.width(), c.height(), c.shown().blocks);
 }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "draw/shown_size.h"
+
 constexpr int32_t BlendSolid = 1;  // the mode a window opens in: no blending, alpha below 0.5 discarded
 constexpr int32_t BlendAlpha = 3;  // source * alpha + destination * (1 - alpha)
 
@@ -74,14 +76,15 @@ class Canvas {
   int32_t height() const { return height_; }
   DrawState state;
 
-  // A window shown at a whole-number scale has a drawable that many times the canvas's size; the
+  // A window shown at a scale s has a drawable the frame's size times s (draw/shown_size.h); the
   // canvas draws in its top-left corner, the frame EnlargeFrame spreads over the whole. There, a
   // software OpenGL rasterises and samples at the very coordinates it uses for a drawable of the
   // canvas's own size, so the frame is the same to the last bit (in the bottom-left corner, llvmpipe
   // was seen to sample the turned background a step differently at a few pixels). Sets the fixed
-  // state again when the scale changes. 1 when the canvas is made.
-  void SetDrawableScale(int32_t scale);
-  int32_t drawableScale() const { return drawableScale_; }
+  // state again when the shown size changes. 1 when the canvas is made; below 1 is taken as 1, as
+  // the frame is drawn inside the drawable.
+  void SetDrawableScale(double scale);
+  const ShownSize& shown() const { return shown_; }
 
   // Largest texture side the layer will ask for; tests lower it to exercise the halving.
   // 0 (the default): only the driver limits; below 0: not even 1 x 1, so ImageFromPixels fails.
@@ -100,7 +103,7 @@ class Canvas {
  private:
   bool live_;
   int32_t width_, height_;
-  int32_t drawableScale_ = 1;
+  ShownSize shown_;
   int32_t textureLimit_ = 0;  // 0: whatever the driver allows
   Fill fill_ = Fill::kOnlyWhatShows;
   uint32_t fontTexture_ = 0;
@@ -148,8 +151,9 @@ uint8_t AlphaByte(float a);
 // copies the layer's back buffer onto the canvas, which the page then shows); nothing on a
 // dark canvas. The window layer calls it before sleeping to the next frame.
 void FinishDrawing(Canvas& c);
-// Spreads the finished frame over the whole drawable of the canvas's drawable scale, each pixel a
-// block of that many pixels square in its own colour. The frame as drawn is gone from the back
+// Spreads the finished frame over the whole drawable of the canvas's shown size: at a whole scale
+// each pixel a block of that many pixels square in its own colour, at any other enlarged by the
+// next whole number and smoothed down (draw/shown_size.h). The frame as drawn is gone from the back
 // buffer then, so this comes last before it is shown. At scale 1, and on a dark canvas, it does
 // nothing at all.
 void EnlargeFrame(Canvas& c);

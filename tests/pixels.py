@@ -9,6 +9,7 @@ for a file it cannot read or a wrong command line. Only the frame's own facts ar
 (255, 255, 255) is drawn only by the bat, the ball and text; the status panel is black at alpha
 178/255 over the background.
 """
+import math
 import sys
 
 WIDTH, HEIGHT = 800, 600
@@ -257,6 +258,51 @@ def check_matches(shown_path, frame_path, factor="1"):
     return wrong == 0
 
 
+def smoothed_axis(size, shown, k):
+    """For each of `shown` pixels along an axis: the two frame pixels the frame enlarged k times
+    (nearest) gives its linear sample at the pixel's centre, and the second one's weight."""
+    taps = []
+    big = size * k
+    for i in range(shown):
+        at = (i + 0.5) * big / shown - 0.5
+        below = math.floor(at)
+        a = min(max(below, 0), big - 1) // k
+        b = min(max(below + 1, 0), big - 1) // k
+        taps.append((a, b, at - below))
+    return taps
+
+
+def check_smoothed(shown_path, frame_path, least_psnr):
+    """The shown picture is the frame enlarged by the next whole number above its scale, every
+    pixel a block, then smoothed down linearly to the shown size: the peak signal-to-noise ratio of
+    the shown picture against that, computed here, is at least LEAST_PSNR dB."""
+    width, height, frame = read_ppm(frame_path)
+    shown_width, shown_height, shown = read_ppm(shown_path)
+    if shown_width * height != shown_height * width or shown_width <= width:
+        print(f"shown {shown_width} x {shown_height} is not the {width} x {height} frame's shape, enlarged")
+        return False
+    k = -(-shown_width // width)
+    across = smoothed_axis(width, shown_width, k)
+    down = smoothed_axis(height, shown_height, k)
+    # Along the rows first, then down the columns, as the smoothing is one along each axis.
+    rows = []
+    for y in range(height):
+        row = frame[3 * width * y:3 * width * (y + 1)]
+        rows.append([row[3 * a + c] * (1 - w) + row[3 * b + c] * w for a, b, w in across for c in range(3)])
+    squared = 0.0
+    for y, (a, b, w) in enumerate(down):
+        top, bottom = rows[a], rows[b]
+        got = shown[3 * shown_width * y:3 * shown_width * (y + 1)]
+        for i in range(3 * shown_width):
+            d = got[i] - round(top[i] * (1 - w) + bottom[i] * w)
+            squared += d * d
+    mse = squared / (3 * shown_width * shown_height)
+    psnr = float("inf") if mse == 0 else 10 * math.log10(255 * 255 / mse)
+    print(f"shown {shown_width} x {shown_height} against the frame enlarged {k} times and smoothed down: "
+          f"PSNR {psnr:.1f} dB (at least {least_psnr})")
+    return psnr >= float(least_psnr)
+
+
 CHECKS = {
     "has-panel-text": (1, check_has_panel_text),
     "panel": (1, check_panel),
@@ -267,6 +313,7 @@ CHECKS = {
     "lives-changed": (2, check_mask_differs),
     "black": (1, check_black),
     "matches": (0, check_matches),         # matches SHOWN.ppm FRAME.ppm [FACTOR], any sizes
+    "smoothed": (0, check_smoothed),       # smoothed SHOWN.ppm FRAME.ppm LEAST_PSNR_DB
 }
 
 

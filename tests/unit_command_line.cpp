@@ -44,9 +44,19 @@ TEST(CommandLine, EachArgumentListHasItsAnswer) {
       {{"--record"}, false, 2, "", "--record needs a file name (orvanta --help shows the usage)"},
       {{"--replay", ""}, false, 2, "", "--replay needs a file name (orvanta --help shows the usage)"},
       {{"--scale"}, false, 2, "", "--scale needs a number (orvanta --help shows the usage)"},
-      {{"--scale", "5"}, false, 2, "", "--scale takes a whole number from 1 to 4, not '5' (orvanta --help shows the usage)"},
-      {{"--scale", "0"}, false, 2, "", "--scale takes a whole number from 1 to 4, not '0' (orvanta --help shows the usage)"},
-      {{"--scale", "2x"}, false, 2, "", "--scale takes a whole number from 1 to 4, not '2x' (orvanta --help shows the usage)"},
+      {{"--scale", "5"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '5' (orvanta --help shows the usage)"},
+      {{"--scale", "0"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '0' (orvanta --help shows the usage)"},
+      {{"--scale", "2x"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '2x' (orvanta --help shows the usage)"},
+      {{"--scale", "4.5"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '4.5' (orvanta --help shows the usage)"},
+      {{"--scale", "1."}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '1.' (orvanta --help shows the usage)"},
+      {{"--scale", "0.99"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '0.99' (orvanta --help shows the usage)"},
+      {{"--scale", ".5"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '.5' (orvanta --help shows the usage)"},
+      {{"--scale", "1,5"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '1,5' (orvanta --help shows the usage)"},
+      {{"--scale", "-1"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '-1' (orvanta --help shows the usage)"},
+      {{"--scale", "+2"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '+2' (orvanta --help shows the usage)"},
+      {{"--scale", "1e0"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '1e0' (orvanta --help shows the usage)"},
+      {{"--scale", "1.5.0"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '1.5.0' (orvanta --help shows the usage)"},
+      {{"--scale", " 2"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not ' 2' (orvanta --help shows the usage)"},
       {{"--scale", "1", "--scale", "2"}, false, 2, "", "--scale may be given once (orvanta --help shows the usage)"},
       {{"--record", "a", "--replay", "b"}, false, 2, "", "--record and --replay cannot go together (orvanta --help shows the usage)"},
       {{"--scale", "2", "--version"}, false, 2, "", "unexpected argument '--version' (orvanta --help shows the usage)"},
@@ -89,6 +99,11 @@ TEST(CommandLine, OptionsOfPlayAreTaken) {
       {{"--replay", "--scale"}, {"", "--scale", 0}},  // a file may have any name
       {{"--scale", "4", "--record", "r"}, {"r", "", 4}},
       {{"--replay", "g", "--scale", "1"}, {"", "g", 1}},
+      {{"--scale", "1.5"}, {"", "", 1.5}},
+      {{"--scale", "1.125"}, {"", "", 1.125}},
+      {{"--scale", "01.50"}, {"", "", 1.5}},
+      {{"--scale", "4.0"}, {"", "", 4}},
+      {{"--scale", "3.999"}, {"", "", 3.999}},
       // A lone name is a recording to watch, whatever it is called; with any other argument, or
       // starting with a dash, it is no file.
       {{"game.orvanta-game"}, {"", "game.orvanta-game", 0}},
@@ -100,7 +115,7 @@ TEST(CommandLine, OptionsOfPlayAreTaken) {
     ASSERT_TRUE(answer.play) << answer.error;
     EXPECT_EQ(answer.options.recordTo, c.options.recordTo);
     EXPECT_EQ(answer.options.replayOf, c.options.replayOf);
-    EXPECT_EQ(answer.options.scale, c.options.scale);
+    EXPECT_DOUBLE_EQ(answer.options.scale, c.options.scale);
   }
 }
 

@@ -1,5 +1,6 @@
-// The window's whole-number scale: the display's scale rounded, or the player's, lowered until the
-// framed window fits the work area; and where the client area's corner goes at that scale.
+// The window's scale: whole (the display's scale rounded, or the player's) or not (the display's own
+// or the player's, in the frame's exact shape), lowered until the framed window fits the work area;
+// the line that says so; and where the client area's corner goes at that scale.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,7 +23,7 @@ constexpr FrameInsets kNoFrame{};
 struct ScaleCase {
   std::string name;
   double displayScale;
-  int32_t wanted;
+  double wanted;
   int32_t workWidth, workHeight;
   FrameInsets frame;
   int32_t k;
@@ -67,9 +68,63 @@ TEST_P(WindowScale, IsTheRoundedScaleLoweredToFit) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowScale, ::testing::ValuesIn(kScales), tables::RowName());
 
+struct FitCase {
+  std::string name;
+  double displayScale;
+  double wanted;
+  int32_t workWidth, workHeight;
+  FrameInsets frame;
+  int32_t width, height;  // the client area
+  double scale;
+  std::string note;       // the line on standard error; empty: none
+};
+void PrintTo(const FitCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+
+const std::vector<FitCase> kFits = {
+    {"100 %: 800 x 600", 1.0, 0, 1920, 1040, kFrame96, 800, 600, 1.0, ""},
+    {"150 % on a 1920 x 1080 laptop: 1200 x 900", 1.5, 0, 1920, 1040, kFrame192, 1200, 900, 1.5, ""},
+    {"Xft.dpi 144 with openbox: 1200 x 900", 1.5, 0, 1920, 1080, kOpenbox, 1200, 900, 1.5, ""},
+    {"125 %: 1000 x 750", 1.25, 0, 1920, 1040, kFrame96, 1000, 750, 1.25, ""},
+    {"175 % on 2560 x 1440: 1400 x 1050", 1.75, 0, 2560, 1400, kFrame192, 1400, 1050, 1.75, ""},
+    {"200 %: 1600 x 1200, whole", 2.0, 0, 2048, 1536, kOpenbox, 1600, 1200, 2.0, ""},
+    {"a DPI of 100 takes the nearest step, 832 x 624", 100.0 / 96.0, 0, 1920, 1040, kFrame96, 832, 624, 1.04, ""},
+    {"exactly fits with the frame", 1.5, 0, 1200 + 16, 900 + 48, kFrame192, 1200, 900, 1.5, ""},
+    {"one row short: the next step down, 4 x 3 less", 1.5, 0, 1200 + 16, 900 + 47, kFrame192, 1196, 897, 1.495,
+     "the display's scale 1.5 is shown at 1.495: 1200 x 900 and the window's frame do not fit the 1216 x 947 work area"},
+    {"200 % on 1920 x 1080: 1.65 fits", 2.0, 0, 1920, 1040, kFrame192, 1320, 990, 1.65,
+     "the display's scale 2 is shown at 1.65: 1600 x 1200 and the window's frame do not fit the 1920 x 1040 work area"},
+    {"Xft.dpi 144 on 1024 x 768", 1.5, 0, 1024, 768, kOpenbox, 988, 741, 1.235,
+     "the display's scale 1.5 is shown at 1.235: 1200 x 900 and the window's frame do not fit the 1024 x 768 work area"},
+    {"--scale 3 on 2560 x 1440", 1.0, 3, 2560, 1400, kFrame96, 1816, 1362, 2.27,
+     "--scale 3 is shown at 2.27: 2400 x 1800 and the window's frame do not fit the 2560 x 1400 work area"},
+    {"--scale 1.5 on a 100 % display", 1.0, 1.5, 1920, 1040, kFrame96, 1200, 900, 1.5, ""},
+    {"--scale 1 on a 150 % display", 1.5, 1, 1920, 1040, kFrame96, 800, 600, 1.0, ""},
+    {"never below 1, and no line, where 1 does not fit", 1.0, 0, 640, 480, kFrame96, 800, 600, 1.0, ""},
+    {"a scale below 1 is 1", 0.5, 0, 1920, 1040, kFrame96, 800, 600, 1.0, ""},
+    {"not a number is 1", std::nan(""), 0, 1920, 1040, kFrame96, 800, 600, 1.0, ""},
+    {"an absurd scale is 8 at most, then fitted", 100.0, 0, 20000, 20000, kFrame96, 6400, 4800, 8.0, ""},
+};
+
+class WindowFitted : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(WindowFitted, KeepsTheShapeAndSaysWhyItWasLowered) {
+  const FitCase& c = GetParam();
+  const ScaleQuestion question{c.displayScale, c.wanted, 800, 600, c.workWidth, c.workHeight, c.frame};
+  const WindowFit fit = FitWindow(question);
+  EXPECT_EQ(fit.width, c.width);
+  EXPECT_EQ(fit.height, c.height);
+  EXPECT_DOUBLE_EQ(fit.scale, c.scale);
+  EXPECT_EQ(LoweredNote(question, fit), c.note);
+  // The client area is the frame shown at that scale, in the frame's shape.
+  EXPECT_EQ(fit.width * 3, fit.height * 4);
+  EXPECT_EQ(std::lround(800 * fit.scale), fit.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowFitted, ::testing::ValuesIn(kFits), tables::RowName());
+
 struct CornerCase {
   std::string name;
-  int32_t scale;
+  double scale;
   FrameInsets frame;
   ClientCorner corner;
 };
@@ -83,6 +138,9 @@ const std::vector<CornerCase> kCorners = {
     {"a caption of exactly 32: unchanged", 1, {7, 32, 7, 7}, {32, 32}},
     {"a wide left border moves it right too", 1, {40, 50, 40, 40}, {40, 50}},
     {"no frame: at the offset", 2, kNoFrame, {64, 64}},
+    {"1.5: (48, 48)", 1.5, kOpenbox, {48, 48}},
+    {"1.25: (40, 40)", 1.25, kFrame96, {40, 40}},
+    {"1.235: rounded to (40, 40)", 1.235, kOpenbox, {40, 40}},
 };
 
 class ClientCornerAtScale : public ::testing::TestWithParam<CornerCase> {};
@@ -93,5 +151,31 @@ TEST_P(ClientCornerAtScale, LeavesTheFrameOnTheWorkArea) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ClientCornerAtScale, ::testing::ValuesIn(kCorners), tables::RowName());
+
+struct OnWorkCase {
+  std::string name;
+  ClientCorner corner;
+  int32_t width, height, workWidth, workHeight;
+  FrameInsets frame;
+  ClientCorner kept;
+};
+void PrintTo(const OnWorkCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+
+const std::vector<OnWorkCase> kOnWork = {
+    {"room to spare: where it was", {48, 48}, 1200, 900, 1920, 1080, kOpenbox, {48, 48}},
+    {"fitted to 1024 x 768: moved up and left", {40, 40}, 988, 741, 1024, 768, kOpenbox, {35, 22}},
+    {"right up to the edge: where it was", {40, 40}, 983, 723, 1024, 768, kOpenbox, {40, 40}},
+    {"a window wider than the work area keeps its border on it", {32, 32}, 800, 600, 640, 480, kFrame96, {7, 31}},
+};
+
+class KeptOnWorkArea : public ::testing::TestWithParam<OnWorkCase> {};
+
+TEST_P(KeptOnWorkArea, EndsInsideItWithItsFrame) {
+  const OnWorkCase& c = GetParam();
+  const ScaleQuestion question{1.0, 0, 800, 600, c.workWidth, c.workHeight, c.frame};
+  EXPECT_EQ(KeepOnWorkArea(c.corner, c.width, c.height, question), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptOnWorkArea, ::testing::ValuesIn(kOnWork), tables::RowName());
 
 }  // namespace

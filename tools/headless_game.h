@@ -21,7 +21,7 @@ class HeadlessGame {
   // offscreen context cannot be made.
   explicit HeadlessGame(std::vector<KeyEvent> events, CanvasKind kind = CanvasKind::kDark,
                   std::function<void(int32_t frame)> onSwap = {},
-                  std::function<void(Keyboard& keyboard)> onPump = {}, int32_t scale = 1);
+                  std::function<void(Keyboard& keyboard)> onPump = {}, double scale = 1.0);
   ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;

@@ -8,6 +8,7 @@
 #include "app/platform/platform.h"
 #include "app/platform/posix_files.h"
 #include "app/platform/standard_streams.h"
+#include "draw/shown_size.h"
 #include "tools/headless_gl.h"
 
 namespace {
@@ -55,13 +56,16 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     return false;
   }
   if (virt.settings.offscreenGl) {
-    virt.gl = HeadlessGl::Create(wanted.width * virt.settings.scale, wanted.height * virt.settings.scale, error);
+    const ShownSize shown = ShowAt(wanted.width, wanted.height, virt.settings.scale);
+    virt.gl = HeadlessGl::Create(shown.width, shown.height, error);
     if (!virt.gl) return false;
   }
   return true;
 }
 
-int32_t WindowScale() { return virt.settings.scale; }
+int32_t WindowScale() { return ShowAt(1, 1, virt.settings.scale).blocks; }
+
+double ShownScale() { return virt.settings.scale; }
 
 void PumpMessages(Keyboard& keyboard) {
   if (virt.settings.onPump) virt.settings.onPump(keyboard);

@@ -16,7 +16,7 @@ namespace virtual_platform {
 
 struct Settings {
   bool offscreenGl = false;  // make a real GL context at OpenWindow
-  int32_t scale = 1;         // the window's scale: the offscreen drawable is the request times it
+  double scale = 1.0;        // the window's scale: the offscreen drawable is the request shown at it (draw/shown_size.h)
   std::string failOpen;      // non-empty: OpenWindow fails with this text
   int32_t failSwapsFrom = 0;  // above 0: that swap and every later one is refused...
   std::string failSwap;       // ...with this text

@@ -25,9 +25,9 @@ struct WindowRequest {
   // window that would then reach past the work area is moved up and left to fit.
   int32_t left;
   int32_t top;
-  // The scale the player asked for (1 and above), or 0 for the display's own (window_scale.h):
-  // either way lowered until the framed window fits the work area.
-  int32_t scale;
+  // The scale the player asked for (1 and above, whole or not), or 0 for the display's own
+  // (window_scale.h): either way lowered until the framed window fits the work area.
+  double scale;
 };
 
 // The words of the command line after the program's own name, in UTF-8, from main's arguments or
@@ -49,6 +49,11 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error);
 // the client area (the GL drawable) is the requested width x height times it. 1 before the window
 // opens; on Windows it follows the window to a monitor of another DPI.
 int32_t WindowScale();
+
+// The scale the frame is shown at, whole or not (draw/shown_size.h): the client area is the
+// requested width x height times it, rounded. 1 before the window opens. Where a platform shows only
+// whole numbers, its WindowScale (app/platform/shown_whole_scale.cpp).
+double ShownScale();
 
 // Processes every message waiting in the queue; key and activation messages go to `keyboard`.
 // Where the system keeps a key state of its own (Windows), every key `keyboard` holds that the

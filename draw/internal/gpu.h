@@ -8,6 +8,7 @@
 
 #include "draw/draw.h"
 #include "draw/internal/transform.h"
+#include "draw/shown_size.h"
 
 namespace gpu {
 
@@ -33,11 +34,11 @@ DrawMode TexturedMode(const Canvas& c, uint32_t texture, Texels texels);
 uint8_t ChannelByte(int32_t value);
 
 // Sets (and may be called again to re-assert) the whole fixed state for a width x height frame in
-// the top-left corner of a drawable `scale` times as large: a one-to-one orthographic projection
+// the top-left corner of a drawable `drawableHeight` rows high (at least `height`): a one-to-one orthographic projection
 // with y downwards onto the frame, no depth, stencil, culling, dithering or smoothing, byte-exact
 // pixel transfers, opaque black clears. The list is in each implementation. From then on, the rows
 // of Scissor and ReadPixels count from the bottom of the frame.
-void SetUpFixedState(int32_t width, int32_t height, int32_t scale);
+void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight);
 // Gives back what SetUpFixedState made for itself (the browser's back buffer and program).
 void ReleaseFixedState();
 
@@ -68,5 +69,10 @@ void Finish();
 // times as large, each pixel a scale x scale block of exactly its colour; the fixed state is as
 // before afterwards.
 void EnlargeFrame(int32_t width, int32_t height, int32_t scale);
+// The width x height frame, as SetUpFixedState placed it, shown over the whole drawable of
+// shown.width x shown.height (no smaller than the frame) as draw/shown_size.h has it: enlarged
+// shown.blocks times and smoothed down, each shown pixel sampling as SampleAt says; the fixed state
+// is as before afterwards.
+void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown);
 
 }  // namespace gpu

@@ -3,6 +3,8 @@
 // of the state; the per-draw part (blending, alpha test, tint, texturing) follows each DrawMode.
 // Nothing here reads or chooses the draw or read buffer: the default is the back buffer of a
 // double-buffered window and the only buffer of a pbuffer, which is what the game wants.
+#include <algorithm>
+
 #include "draw/internal/gl_includes.h"
 #include "draw/internal/gpu.h"
 
@@ -12,15 +14,22 @@ namespace {
 
 // Where the frame lies in the drawable, in one struct at file scope as the browser's backend keeps
 // its own state.
+struct SmoothingTexture {
+  GLuint name = 0;
+  int32_t width = 0, height = 0;  // texels, powers of two as OpenGL 1.1 wants
+};
+
 struct Gl11State {
   int32_t frameBottom = 0;  // the GL row of the frame's bottom: it sits at the drawable's top-left
+  // The frame, then the frame enlarged in blocks, while a frame is smoothed.
+  SmoothingTexture frame, enlarged;
 };
 
 Gl11State gl11;
 
 }  // namespace
 
-// The fixed state, for a width x height frame at the top-left of a drawable `scale` times as large:
+// The fixed state, for a width x height frame at the top-left of a drawable `drawableHeight` rows high:
 // - viewport: the frame; projection: orthographic, left 0, right width, top 0,
 //   bottom height, depth -1..1; modelview and texture matrices: identity;
 // - off: depth test and depth writes, stencil test, scissor test (on only inside DrawWithin),
@@ -33,8 +42,8 @@ Gl11State gl11;
 // - pixel transfer: pack and unpack alignment 1, no row length, skips or byte swapping, no
 //   colour scale, bias or map, so glTexImage2D and glReadPixels move bytes as they are;
 // - clear colour opaque black; blend factors source alpha, one minus source alpha.
-void SetUpFixedState(int32_t width, int32_t height, int32_t scale) {
-  gl11.frameBottom = height * (scale - 1);
+void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
+  gl11.frameBottom = drawableHeight - height;
   glViewport(0, gl11.frameBottom, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -78,7 +87,12 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t scale) {
 }
 
 // The window's context holds nothing of the layer's own beyond its textures.
-void ReleaseFixedState() {}
+void ReleaseFixedState() {
+  for (SmoothingTexture* texture : {&gl11.frame, &gl11.enlarged}) {
+    if (texture->name != 0) glDeleteTextures(1, &texture->name);
+    *texture = SmoothingTexture{};
+  }
+}
 
 void Prepare(const DrawMode& mode) {
   if (mode.blend)
@@ -204,6 +218,84 @@ void EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
   glPixelZoom(static_cast<float>(scale), static_cast<float>(scale));
   glCopyPixels(0, gl11.frameBottom, width, height, GL_COLOR);
   glPixelZoom(1.0f, 1.0f);
+  glViewport(0, gl11.frameBottom, width, height);
+}
+
+namespace {
+
+int32_t PowerOfTwoAtLeast(int32_t n) {
+  int32_t power = 1;
+  while (power < n) power *= 2;
+  return power;
+}
+
+// Binds `texture`, made to hold at least w x h texels, sampled with `filter`. Its texels are only
+// ever sampled inside the part that was filled, so the clamp never reaches the rest.
+void HoldTexels(SmoothingTexture& texture, int32_t w, int32_t h, GLint filter) {
+  if (texture.name == 0) glGenTextures(1, &texture.name);
+  glBindTexture(GL_TEXTURE_2D, texture.name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  const int32_t tw = PowerOfTwoAtLeast(w), th = PowerOfTwoAtLeast(h);
+  if (tw == texture.width && th == texture.height) return;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  texture.width = tw;
+  texture.height = th;
+}
+
+// The part (x, y, w, h) of the bound texture, texels, drawn over the drawable's pixels (x0, y0) to
+// (x1, y1); both count rows from the bottom, as GL does.
+void DrawTexels(const SmoothingTexture& t, double x, double y, double w, double h, float x0, float y0, float x1,
+                float y1) {
+  const auto u0 = static_cast<float>(x / t.width), u1 = static_cast<float>((x + w) / t.width);
+  const auto v0 = static_cast<float>(y / t.height), v1 = static_cast<float>((y + h) / t.height);
+  glBegin(GL_QUADS);
+  glTexCoord2f(u0, v0), glVertex2f(x0, y0);
+  glTexCoord2f(u1, v0), glVertex2f(x1, y0);
+  glTexCoord2f(u1, v1), glVertex2f(x1, y1);
+  glTexCoord2f(u0, v1), glVertex2f(x0, y1);
+  glEnd();
+}
+
+}  // namespace
+
+// "Enlarged k times, then smoothed down linearly", as OpenGL 1.1 can do it with no framebuffer
+// object: the frame is copied into a texture; the frame k times as large is drawn from it by nearest
+// sampling, a quarter at a time (each fits the drawable, which is at least the frame's size and k is
+// less than twice the scale), and each quarter copied into a texture k times the frame's size; that
+// is drawn over the whole drawable, sampled linearly at every pixel's centre. Nearest sampling at
+// the centres of the large pixels, (X + 0.5) / k of a frame pixel, is never near a texel's edge,
+// so every block is exact. One-pixel strips, each sampling where SampleAt says straight from the
+// frame, give the same picture but cost a software OpenGL three times as much (bench_enlarge.cpp).
+void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown) {
+  const int32_t k = shown.blocks, bigWidth = width * k, bigHeight = height * k;
+  glViewport(0, 0, shown.width, shown.height);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, shown.width, 0.0, shown.height, -1.0, 1.0);
+  HoldTexels(gl11.frame, width, height, GL_NEAREST);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, gl11.frameBottom, width, height);
+  const int32_t quarterWidth = (bigWidth + 1) / 2, quarterHeight = (bigHeight + 1) / 2;
+  for (int32_t y = 0; y < bigHeight; y += quarterHeight) {
+    for (int32_t x = 0; x < bigWidth; x += quarterWidth) {
+      const int32_t w = std::min(quarterWidth, bigWidth - x), h = std::min(quarterHeight, bigHeight - y);
+      HoldTexels(gl11.frame, width, height, GL_NEAREST);
+      Prepare(DrawMode{false, false, true, gl11.frame.name});
+      DrawTexels(gl11.frame, static_cast<double>(x) / k, static_cast<double>(y) / k, static_cast<double>(w) / k,
+                 static_cast<double>(h) / k, 0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
+      HoldTexels(gl11.enlarged, bigWidth, bigHeight, GL_LINEAR);
+      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 0, 0, w, h);
+    }
+  }
+  Prepare(DrawMode{false, false, true, gl11.enlarged.name});
+  DrawTexels(gl11.enlarged, 0, 0, bigWidth, bigHeight, 0.0f, 0.0f, static_cast<float>(shown.width),
+             static_cast<float>(shown.height));
+  Prepare(DrawMode{});
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
   glViewport(0, gl11.frameBottom, width, height);
 }
 

@@ -338,5 +338,6 @@ void Finish() { DrawPending(); }
 // The browser's canvas is never larger than the frame: the page shows it enlarged (image-rendering:
 // pixelated) on a high-DPI display, which costs nothing here.
 void EnlargeFrame(int32_t, int32_t, int32_t) {}
+void SmoothFrame(int32_t, int32_t, const ShownSize&) {}
 
 }  // namespace gpu

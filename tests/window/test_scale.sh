@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The window at the desktop's whole-number scale: with Xft.dpi 192 on a 2048 x 1536 screen the
-# client area is 1600 x 1200 at (64, 64) and shows the first frame enlarged twice, each pixel a
-# 2 x 2 block, byte for byte as the replay tool draws that frame; with --scale 1, or no Xft.dpi, it
-# is today's 800 x 600 at (32, 32) with the frame itself; with Xft.dpi 144 on 1024 x 768, where
-# twice the size cannot fit, it stays 800 x 600. A preloaded shim holds the second frame's swap,
-# so the first frame stays on the screen while it is looked at.
+# The window at the desktop's scale: with Xft.dpi 192 on a 2048 x 1536 screen the client area is
+# 1600 x 1200 at (64, 64) and shows the first frame enlarged twice, each pixel a 2 x 2 block, byte
+# for byte as the replay tool draws that frame; with --scale 1, or no Xft.dpi, it is today's
+# 800 x 600 at (32, 32) with the frame itself. With Xft.dpi 144 on 1920 x 1080 it is 1200 x 900 at
+# (48, 48), the frame enlarged twice and smoothed down, within 38 dB PSNR of that computed from the
+# replay tool's frame; on 1024 x 768, where 1.5 cannot fit, it is the largest that fits with
+# openbox's frame, 996 x 747, moved up and left to end on the screen, and one line on standard
+# error says so. A preloaded shim holds the second frame's swap, so the
+# first frame stays on the screen while it is looked at.
 # Usage: test_scale.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -48,8 +51,13 @@ play() {
   wt_shot_at "$name" "$x" "$y" "${width%x*}" "${width#*x}"
   [[ "$(hold_state)" == holding ]] || stop "$name: the second frame's swap went through before the screenshot"
   wt_keep "$name"
-  wt_pixels matches "$name" reference "$k" ||
-    stop "$name: the window does not show the first frame enlarged $k times"
+  if ((${width%x*} % 800 == 0)); then
+    wt_pixels matches "$name" reference "$k" ||
+      stop "$name: the window does not show the first frame enlarged $k times"
+  else
+    wt_pixels smoothed "$name" reference 38 ||
+      stop "$name: the window does not show the first frame enlarged and smoothed down to $width"
+  fi
   echo released >"$hold_log"
   wt_focus_game
   wt_escape_ends_game "$name"
@@ -63,7 +71,16 @@ xrdb -remove || stop "xrdb could not remove the resources"
 play no-xft-dpi "32,32 800x600"
 wt_stop_desktop
 
+wt_start_desktop -screen 0 1920x1080x24
+xrdb -load - <<<'Xft.dpi: 144' || stop "xrdb could not load Xft.dpi"
+play xft-dpi-144 "48,48 1200x900"
+[[ ! -s "$WT_TMP/game.err" ]] || stop "xft-dpi-144: the game wrote to standard error: $(head -c 300 "$WT_TMP/game.err")"
+wt_stop_desktop
+
 wt_start_desktop
 xrdb -load - <<<'Xft.dpi: 144' || stop "xrdb could not load Xft.dpi"
-play xft-dpi-144-too-small "32,32 800x600"
+play xft-dpi-144-too-small "27,20 996x747"
+lowered="orvanta: the display's scale 1.5 is shown at 1.245: 1200 x 900 and the window's frame do not fit the 1024 x 768 work area"
+[[ "$(cat "$WT_TMP/game.err")" == "$lowered" ]] ||
+  stop "xft-dpi-144-too-small: standard error is not the one line '$lowered' but: $(head -c 300 "$WT_TMP/game.err")"
 finish

@@ -36,6 +36,7 @@
 #include "app/platform/sdl/vk_map_sdl.h"
 #include "app/platform/sdl/x11_glue.h"
 #include "app/window_scale.h"
+#include "draw/shown_size.h"
 
 // The key table names SDL's scancodes by their numbers; they are USB HID usages, fixed in SDL's
 // ABI. Pin the anchors of its runs here, where SDL's own names are at hand.
@@ -60,7 +61,9 @@ struct SdlState {
   std::string waylandMessage;  // the first line libwayland logged while SDL started
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  int32_t scale = 1;  // the window's, chosen as it opens (window_scale.h)
+  double scale = 1.0;  // the window's shown scale, chosen as it opens (window_scale.h)
+  int32_t blocks = 1;  // the whole number it enlarges by before smoothing (draw/shown_size.h)
+  ClientCorner corner;  // where the client area goes, for the scale chosen
   InputSources sources;  // the keyboard and the controllers, merged
 };
 
@@ -251,20 +254,28 @@ SDL_Rect WorkArea(SDL_Window* window, int pixelsPerUnit) {
   return SDL_Rect{work.x * pixelsPerUnit, work.y * pixelsPerUnit, work.w * pixelsPerUnit, work.h * pixelsPerUnit};
 }
 
-// Chooses the window's scale for `frame` (window_scale.h) and sizes the client area for it. The
-// display's scale is Xft.dpi on X11 and the output's on Wayland. On Wayland the size is set in
-// units: a scale the units cannot express exactly (3 to an output of 2) gives way to the output's.
-int32_t ScaleWindow(SDL_Window* window, const platform::WindowRequest& wanted, const FrameInsets& frame) {
+// Chooses the window's scale for `frame` (window_scale.h), whole or not, sizes the client area for
+// it and notes it in `sdl`; returns the line that says why it was lowered, if it was. The display's
+// scale is Xft.dpi on X11 and the output's on Wayland. On Wayland the size is set in units: a client
+// area the units cannot express exactly (1.5 to an output of 2) gives way to the output's scale.
+std::string ScaleWindow(SDL_Window* window, const platform::WindowRequest& wanted, const FrameInsets& frame) {
   const int unit = PixelsPerUnit(window);
   const SDL_Rect work = WorkArea(window, unit);
   const double displayScale = x11::DesktopScale().value_or(static_cast<double>(unit));
-  int32_t k = ChooseScale({displayScale, wanted.scale, wanted.width, wanted.height, work.w, work.h, frame});
-  if (wanted.width * k % unit != 0 || wanted.height * k % unit != 0) k = unit;
+  const ScaleQuestion question{displayScale, wanted.scale, wanted.width, wanted.height, work.w, work.h, frame};
+  WindowFit fit = FitWindow(question);
+  if (fit.width % unit != 0 || fit.height % unit != 0)
+    fit = WindowFit{wanted.width * unit, wanted.height * unit, static_cast<double>(unit), fit.asked, false};
   int unitWidth = 0, unitHeight = 0;
   SDL_GetWindowSize(window, &unitWidth, &unitHeight);
-  if (unitWidth != wanted.width * k / unit || unitHeight != wanted.height * k / unit)
-    SDL_SetWindowSize(window, wanted.width * k / unit, wanted.height * k / unit);
-  return k;
+  if (unitWidth != fit.width / unit || unitHeight != fit.height / unit)
+    SDL_SetWindowSize(window, fit.width / unit, fit.height / unit);
+  sdl.scale = fit.scale;
+  sdl.blocks = ShowAt(wanted.width, wanted.height, fit.scale).blocks;
+  const ClientCorner corner = CornerAtScale(wanted.left, wanted.top, fit.scale, frame);
+  sdl.corner = KeepOnWorkArea(corner, fit.width / unit, fit.height / unit,
+                              ScaleQuestion{1.0, 0, 0, 0, work.w / unit, work.h / unit, frame});
+  return LoweredNote(question, fit);
 }
 
 // The icon the desktop shows for the window (taskbar, window list, Alt+Tab), from pixels compiled
@@ -359,7 +370,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   if (StepFailed(!sdl.window, "cannot open the window", error)) return false;
   // The frame is not known before the window manager maps the window: fitted without it now,
   // and again once it is known.
-  sdl.scale = ScaleWindow(sdl.window, wanted, FrameInsets{});
+  ScaleWindow(sdl.window, wanted, FrameInsets{});
   SetWindowIcon(sdl.window);
   sdl.context = SDL_GL_CreateContext(sdl.window);
   if (StepFailed(!sdl.context, "cannot make the OpenGL context", error)) return false;
@@ -374,14 +385,17 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   SDL_ShowWindow(sdl.window);
   const FrameInsets frame = AwaitFrame(sdl.window, x11::ExpectsFrame());
   // A frame only ever lowers the scale: the window only ever shrinks here, if it changes at all.
-  sdl.scale = ScaleWindow(sdl.window, wanted, frame);
-  PlaceClientArea(sdl.window, CornerAtScale(wanted.left, wanted.top, sdl.scale, frame));
+  const std::string lowered = ScaleWindow(sdl.window, wanted, frame);
+  if (!lowered.empty()) platform::WriteErrorLine(lowered);
+  PlaceClientArea(sdl.window, sdl.corner);
   if (StepFailed(false, "cannot show the window", error)) return false;
   x11::TreatErrors(x11::Errors::kEndTheGame);
   return true;
 }
 
-int32_t WindowScale() { return sdl.scale; }
+int32_t WindowScale() { return sdl.blocks; }
+
+double ShownScale() { return sdl.scale; }
 
 void PumpMessages(Keyboard& keyboard) {
   InputSources& sources = sdl.sources;
@@ -459,7 +473,8 @@ void Shutdown() {
     sdl.window = nullptr;
   }
   x11::Detach();
-  sdl.scale = 1;
+  sdl.scale = 1.0;
+  sdl.blocks = 1;
   sdl_pads::Stop();
   sdl.sources = InputSources{};
   if (sdl.videoStarted) {

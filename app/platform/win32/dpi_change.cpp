@@ -46,7 +46,7 @@ const MonitorArea* DpiDestination(const std::vector<MonitorArea>& monitors, cons
 
 FramedSize FrameAtDpi(const SizeRequest& request, uint32_t dpi, const ScreenRect& work, const FrameInsets& insets) {
   constexpr double kDefaultDpi = 96.0;
-  const int32_t scale = ChooseScale({dpi / kDefaultDpi, request.wanted, request.width, request.height,
+  const int32_t scale = ChooseScale({dpi / kDefaultDpi, static_cast<double>(request.wanted), request.width, request.height,
                                      work.right - work.left, work.bottom - work.top, insets});
   return {scale, insets.left + request.width * scale + insets.right, insets.top + request.height * scale + insets.bottom};
 }
