@@ -83,16 +83,7 @@ TEST_P(EnlargedGame, ShowsEveryPixelOfTheFrameAsABlock) {
 INSTANTIATE_TEST_SUITE_P(Table, EnlargedGame, ::testing::ValuesIn(std::vector<Case>{{"twice", 2}, {"three times", 3}}),
                          tables::RowName());
 
-class EnlargeDrawable : public gltest::GlTest {
- protected:
-  // The test's own drawable goes first, and the fixture's context is current again afterwards.
-  void TearDown() override {
-    large_.reset();
-    ASSERT_TRUE(Context()->MakeCurrent());
-    GlTest::TearDown();
-  }
-  std::unique_ptr<HeadlessGl> large_;
-};
+class EnlargeDrawable : public gltest::LargeDrawableTest {};
 
 // On a drawable twice the canvas's size, drawing, confined drawing and grabs all take place in its
 // top-left 800 x 600, and nothing lands outside it until the frame is enlarged.

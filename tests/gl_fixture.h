@@ -94,4 +94,16 @@ class GlTest : public ::testing::Test {
   std::unique_ptr<Canvas> canvas_;
 };
 
+// A test that draws onto a drawable of its own, larger than the window: that one goes first, and
+// the fixture's context is current again afterwards.
+class LargeDrawableTest : public GlTest {
+ protected:
+  void TearDown() override {
+    large_.reset();
+    ASSERT_TRUE(Context()->MakeCurrent());
+    GlTest::TearDown();
+  }
+  std::unique_ptr<HeadlessGl> large_;
+};
+
 }  // namespace gltest

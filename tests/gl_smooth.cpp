@@ -66,15 +66,7 @@ struct Case {
 };
 void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
 
-class SmoothedFrame : public gltest::GlTest, public ::testing::WithParamInterface<Case> {
- protected:
-  void TearDown() override {
-    large_.reset();
-    ASSERT_TRUE(Context()->MakeCurrent());
-    GlTest::TearDown();
-  }
-  std::unique_ptr<HeadlessGl> large_;
-};
+class SmoothedFrame : public gltest::LargeDrawableTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(SmoothedFrame, IsTheFrameInBlocksSmoothedDown) {
   const Case& c = GetParam();
@@ -98,7 +90,7 @@ TEST_P(SmoothedFrame, IsTheFrameInBlocksSmoothedDown) {
   std::vector<uint8_t> drawable(static_cast<size_t>(c.width) * c.height * 4);
   glReadPixels(0, 0, c.width, c.height, GL_RGBA, GL_UNSIGNED_BYTE, drawable.data());
   int worst = 0;
-  std::string where;
+  int32_t worstX = 0, worstY = 0, worstChannel = 0;
   for (int32_t y = 0; y < c.height; ++y)
     for (int32_t x = 0; x < c.width; ++x)
       for (int ch = 0; ch < 3; ++ch) {
@@ -106,10 +98,10 @@ TEST_P(SmoothedFrame, IsTheFrameInBlocksSmoothedDown) {
         const int diff = std::abs(got - want[(static_cast<size_t>(y) * c.width + x) * 3 + ch]);
         if (diff > worst) {
           worst = diff;
-          where = "(" + std::to_string(x) + ", " + std::to_string(y) + ") channel " + std::to_string(ch);
+          worstX = x, worstY = y, worstChannel = ch;
         }
       }
-  EXPECT_LE(worst, kTolerance) << "worst at " << where;
+  EXPECT_LE(worst, kTolerance) << "worst at (" << worstX << ", " << worstY << ") channel " << worstChannel;
 
   // The next frame draws and grabs as the frame's own again.
   FreeImage(canvas, image);
