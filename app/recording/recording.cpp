@@ -16,10 +16,6 @@
 
 namespace {
 
-// The system's reason for the last failure, after ": "; nothing when it gave none.
-std::string Reason(const std::string& why) { return why.empty() ? why : ": " + why; }
-std::string Reason(int error) { return error != 0 ? Reason(std::strerror(error)) : std::string(); }
-
 class FileSink : public RecordingSink {
  public:
   explicit FileSink(std::FILE* file) : file_(file) {
@@ -42,13 +38,16 @@ class FileSink : public RecordingSink {
 
 }  // namespace
 
+std::string FileFailureReason(const std::string& why) { return why.empty() ? why : ": " + why; }
+std::string FileFailureReason(int error) { return error != 0 ? FileFailureReason(std::strerror(error)) : std::string(); }
+
 bool RecordingWriter::Create(const std::string& path, const RecordingHeader& header, std::string& error) {
   errno = 0;
   std::string why;
   std::FILE* file = platform::CreateNewFile(path, why);
   if (file == nullptr) {
     error = "cannot create the recording " + Quoted(path) +
-            (errno == EEXIST ? std::string(": something is there already (a recording goes to a new file)") : Reason(why));
+            (errno == EEXIST ? std::string(": something is there already (a recording goes to a new file)") : FileFailureReason(why));
     return false;
   }
   return Start(std::make_unique<FileSink>(file), path, header, error);
@@ -133,5 +132,5 @@ void RecordingWriter::Flush() {
   // began, the end of its last checkpoint, so it still proves the game to there.
   const bool cut = wrote == 0 || sink_->CutTo(written_);
   const std::string held = written_ == 0 ? "" : " (it holds the game up to frame " + std::to_string(writtenThrough_) + ")";
-  Fail("cannot write the recording " + name_ + Reason(error) + (cut ? held : " (its last line is cut short)"));
+  Fail("cannot write the recording " + name_ + FileFailureReason(error) + (cut ? held : " (its last line is cut short)"));
 }

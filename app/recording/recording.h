@@ -13,6 +13,11 @@
 #include "app/game.h"
 #include "app/recording/key_script.h"
 
+// ": " and the system's reason, for the end of a line about a recording's file that failed; nothing
+// when the system gave none (an empty text, errno 0). The writer and the reader end their lines alike.
+std::string FileFailureReason(const std::string& why);
+std::string FileFailureReason(int error);
+
 // Where a recording's bytes go: a file, or in the tests a buffer that fills up like a disk.
 class RecordingSink {
  public:

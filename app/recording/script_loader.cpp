@@ -10,14 +10,12 @@
 #include "app/platform/platform.h"
 #include "app/quoted.h"
 #include "app/recording/checkpoints.h"
+#include "app/recording/recording.h"
 
 namespace {
 
 // What Notepad and others put first in a UTF-8 file; no part of the script.
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
-
-std::string Reason(int error) { return error != 0 ? std::string(": ") + std::strerror(error) : std::string(); }
-std::string Reason(const std::string& why) { return why.empty() ? why : ": " + why; }
 
 std::string Gap(int32_t from, int32_t to, const char* why) {
   return "no checkpoint between frames " + std::to_string(from) + " and " + std::to_string(to) + why;
@@ -126,14 +124,14 @@ bool ReadScriptFile(const std::string& path, LoadedScript& script, int& status, 
   std::string why;
   std::FILE* file = platform::OpenFile(path, "rb", why);
   if (file == nullptr) {
-    error = "cannot read the recording " + name + Reason(why);
+    error = "cannot read the recording " + name + FileFailureReason(why);
     return false;
   }
   ScriptLoader loader;
   const int failed = LoadFile(file, loader);
   std::fclose(file);
   if (failed != 0) {
-    error = "cannot read the recording " + name + Reason(failed);
+    error = "cannot read the recording " + name + FileFailureReason(failed);
     return false;
   }
   if (loader.status() != 0) {

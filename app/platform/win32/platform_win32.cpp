@@ -957,6 +957,23 @@ bool Tell(DWORD which, const std::string& text, UINT icon, DWORD& failure) {
   return true;
 }
 
+// Windows' files as the C runtime's: from here the runtime owns the handle, and closing the
+// descriptor or the FILE closes it.
+std::FILE* FileFromHandle(HANDLE handle, bool writing, std::string& why) {
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), writing ? _O_WRONLY | _O_BINARY : _O_RDONLY | _O_BINARY);
+  if (descriptor < 0) {
+    CloseHandle(handle);
+    why = "the C runtime has no room for another open file";
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(descriptor, writing ? "wb" : "rb");
+  if (file == nullptr) {
+    _close(descriptor);
+    why = "the C runtime has no room for another open file";
+  }
+  return file;
+}
+
 }  // namespace
 
 namespace platform {
@@ -1068,23 +1085,6 @@ void Shutdown() {
     timeEndPeriod(1);
     win32.timerPeriodHeld = false;
   }
-}
-
-// Windows' files as the C runtime's: from here the runtime owns the handle, and closing the
-// descriptor or the FILE closes it.
-std::FILE* FileFromHandle(HANDLE handle, bool writing, std::string& why) {
-  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), writing ? _O_WRONLY | _O_BINARY : _O_RDONLY | _O_BINARY);
-  if (descriptor < 0) {
-    CloseHandle(handle);
-    why = "the C runtime has no room for another open file";
-    return nullptr;
-  }
-  std::FILE* file = _fdopen(descriptor, writing ? "wb" : "rb");
-  if (file == nullptr) {
-    _close(descriptor);
-    why = "the C runtime has no room for another open file";
-  }
-  return file;
 }
 
 std::FILE* CreateNewFile(const std::string& name, std::string& why) {
