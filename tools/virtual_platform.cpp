@@ -67,6 +67,9 @@ int32_t WindowScale() { return ShowAt(1, 1, virt.settings.scale).blocks; }
 
 double ShownScale() { return virt.settings.scale; }
 
+// The offscreen drawable is the picture's own size.
+PixelSize DrawableSize() { return {}; }
+
 void PumpMessages(Keyboard& keyboard) {
   if (virt.settings.onPump) virt.settings.onPump(keyboard);
 }

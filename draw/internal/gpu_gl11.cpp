@@ -207,12 +207,12 @@ void Finish() { glFinish(); }
 // the drawable it lies in. Its fragments meet no texture, blending or test (Prepare), and the pixel
 // transfer is the identity (SetUpFixedState). On llvmpipe it costs about two thirds of what copying
 // the frame into a texture and drawing that enlarged costs (bench/bench_enlarge.cpp).
-void EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
-  glViewport(0, 0, width * scale, height * scale);
+void EnlargeFrame(int32_t width, int32_t height, int32_t scale, PixelCorner corner) {
+  glViewport(corner.x, corner.y, width * scale, height * scale);
   Prepare(DrawMode{});
-  // OpenGL 1.1 has no glWindowPos: the frame's top-left corner (0, 0) projects onto the drawable's
+  // OpenGL 1.1 has no glWindowPos: the frame's top-left corner (0, 0) projects onto the picture's
   // top-left exactly, inside the clip volume, and a bitmap of no pixels moves the raster position
-  // down from there, without clipping, onto the drawable's bottom-left.
+  // down from there, without clipping, onto the picture's bottom-left.
   glRasterPos2i(0, 0);
   glBitmap(0, 0, 0.0f, 0.0f, 0.0f, -static_cast<float>(height * scale), nullptr);
   glPixelZoom(static_cast<float>(scale), static_cast<float>(scale));
@@ -265,11 +265,11 @@ void DrawTexels(const SmoothingTexture& t, double x, double y, double w, double 
 // object: the frame is copied into a texture; the frame k times as large is drawn from it by nearest
 // sampling, a quarter at a time (each fits the drawable, which is at least the frame's size and k is
 // less than twice the scale), and each quarter copied into a texture k times the frame's size; that
-// is drawn over the whole drawable, sampled linearly at every pixel's centre. Nearest sampling at
+// is drawn over the picture's place, sampled linearly at every pixel's centre. Nearest sampling at
 // the centres of the large pixels, (X + 0.5) / k of a frame pixel, is never near a texel's edge,
 // so every block is exact. One-pixel strips, each sampling where SampleAt says straight from the
 // frame, give the same picture but cost a software OpenGL three times as much (bench_enlarge.cpp).
-void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown) {
+void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown, PixelCorner corner) {
   const int32_t k = shown.blocks, bigWidth = width * k, bigHeight = height * k;
   glViewport(0, 0, shown.width, shown.height);
   glMatrixMode(GL_PROJECTION);
@@ -290,6 +290,7 @@ void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown) {
       glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 0, 0, w, h);
     }
   }
+  glViewport(corner.x, corner.y, shown.width, shown.height);
   Prepare(DrawMode{false, false, true, gl11.enlarged.name});
   DrawTexels(gl11.enlarged, 0, 0, bigWidth, bigHeight, 0.0f, 0.0f, static_cast<float>(shown.width),
              static_cast<float>(shown.height));
@@ -297,6 +298,24 @@ void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown) {
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glViewport(0, gl11.frameBottom, width, height);
+}
+
+// Up to four strips, each cleared through the scissor: left and right of the picture the whole
+// height, below and above it the picture's width.
+void ClearAround(PixelCorner corner, int32_t w, int32_t h, int32_t drawableWidth, int32_t drawableHeight) {
+  const int32_t right = corner.x + w, top = corner.y + h;
+  const int32_t strips[4][4] = {{0, 0, corner.x, drawableHeight},
+                                {right, 0, drawableWidth - right, drawableHeight},
+                                {corner.x, 0, w, corner.y},
+                                {corner.x, top, w, drawableHeight - top}};
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  for (const auto& strip : strips) {
+    if (strip[2] <= 0 || strip[3] <= 0) continue;
+    glScissor(strip[0], strip[1], strip[2], strip[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace gpu

@@ -337,7 +337,8 @@ void Finish() { DrawPending(); }
 
 // The browser's canvas is never larger than the frame: the page shows it enlarged (image-rendering:
 // pixelated) on a high-DPI display, which costs nothing here.
-void EnlargeFrame(int32_t, int32_t, int32_t) {}
-void SmoothFrame(int32_t, int32_t, const ShownSize&) {}
+void EnlargeFrame(int32_t, int32_t, int32_t, PixelCorner) {}
+void SmoothFrame(int32_t, int32_t, const ShownSize&, PixelCorner) {}
+void ClearAround(PixelCorner, int32_t, int32_t, int32_t, int32_t) {}
 
 }  // namespace gpu

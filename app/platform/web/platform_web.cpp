@@ -167,6 +167,10 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
 // The drawing buffer is never enlarged: the page enlarges the canvas (ShowCanvasAtScale).
 int32_t WindowScale() { return 1; }
 
+// The canvas's back buffer is the frame's own size; the page sizes and places it (and its full
+// screen is the page's).
+PixelSize DrawableSize() { return {}; }
+
 void PumpMessages(Keyboard& keyboard) {
   InputSources& sources = browser.sources;
   for (const KeyEvent& event : browser.pending) {
