@@ -6,6 +6,8 @@
 # back where it opens, at (32, 32), and F11 again takes it to full screen; Alt+Enter toggles
 # nothing and launches the ball as Enter does. The keys reach the game as any key does: a recording
 # of it holds the presses of F11 and of Enter. Escape ends the game with status 0 from full screen.
+# On an X server with no window manager, which makes no window full screen, the game plays on in
+# its window.
 # A preloaded shim holds the fourth swap, so the first frame stays on the screen while it is
 # looked at.
 # Usage: test_full_screen.sh BUILD_DIR SOURCE_DIR
@@ -108,6 +110,17 @@ sleep 1
 toggle "wide, F11 again" "0,0 1920x1080"
 wt_escape_ends_game "wide, in full screen again"
 [[ ! -s "$WT_TMP/game.err" ]] || stop "wide: the game wrote to standard error: $(head -c 300 "$WT_TMP/game.err")"
+wt_stop_desktop
+
+# --- A bare X server: nobody covers the screen, so the window stays and plays -------------------
+wt_start_x -screen 0 1600x1200x24
+wt_start_game --fullscreen
+wt_wait_window
+wt_wait_first_frame
+await_geometry bare "32,32 800x600"
+wt_pixels ball-waiting first || stop "bare: the window does not show the game's first screen"
+xdotool windowfocus --sync "$WT_WINDOW" || stop "bare: the game's window could not be given the focus"
+wt_escape_ends_game bare
 
 # The recording holds F11 (122) twice, and the left Alt (164) then Enter (13), as the game took them.
 presses=$(awk '$2 == "down" && ($3 == 122 || $3 == 164 || $3 == 13) {printf "%s ", $3}' "$rec")

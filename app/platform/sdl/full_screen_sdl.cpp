@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "app/platform/sdl/x11_glue.h"
+
 namespace sdl_full_screen {
 
 namespace {
@@ -11,19 +13,28 @@ bool IsFullScreen(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
+// Where nobody would cover the monitor with the window (a bare X server), it stays a window: SDL
+// would otherwise report the monitor's size for a drawable that kept the window's.
+bool MayCover() { return !x11::Unmanaged(); }
+
 }  // namespace
 
 bool Toggles(SDL_Scancode key) { return key == SDL_SCANCODE_F11; }
 
 // Where the system refuses, the window stays as it is and the game plays on; the next F11 tries
 // again.
-void Toggle(SDL_Window* window) { SDL_SetWindowFullscreen(window, IsFullScreen(window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+void Toggle(SDL_Window* window) {
+  if (IsFullScreen(window))
+    SDL_SetWindowFullscreen(window, 0);
+  else if (MayCover())
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 // The window manager resizes the window a moment later; the wait for it (bounded, as for the
 // frame's insets) lets the first frames be drawn for the full screen's drawable already.
 void Enter(SDL_Window* window) {
   constexpr Uint32 kResizeWaitMs = 1000;
-  if (IsFullScreen(window) || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+  if (IsFullScreen(window) || !MayCover() || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
   SDL_Rect monitor{};
   if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &monitor) != 0) return;
   const Uint32 start = SDL_GetTicks();

@@ -1,6 +1,7 @@
 // Full screen on SDL2: the desktop's own (SDL_WINDOW_FULLSCREEN_DESKTOP), a borderless window over
 // the whole monitor the window is on, at the desktop's resolution; no video mode is changed. The
-// window manager puts the window back where it was, at its size, when it ends.
+// window manager puts the window back where it was, at its size, when it ends. On an X server with
+// no window manager there is no full screen: the window stays as it is.
 #pragma once
 #include <SDL.h>
 
