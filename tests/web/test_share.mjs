@@ -6,7 +6,7 @@
 //   node test_share.mjs WEB_BUILD ORVANTA_REPLAY SOURCE_DIR
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, rmSync, truncateSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, test } from "node:test";
@@ -127,6 +127,28 @@ test("a file dropped anywhere on the page plays the same way; one that is no rec
   assert.equal(await page.evaluate("location.pathname"), "/orvanta.html");
   assert.deepEqual(page.exceptions, []);
   await page.close();
+});
+
+// A film dropped by mistake is not copied into the game's memory to be refused there.
+test("a file larger than any recording is refused before it is read, and the game goes on", async () => {
+  const folder = mkdtempSync(join(tmpdir(), "orvanta-web-share-large-"));
+  const film = join(folder, "holiday.mp4");
+  writeFileSync(film, "");
+  truncateSync(film, 64 * 1024 * 1024 + 1);  // sparse: no disk taken
+  try {
+    const page = await openGame(browser, server, "?trace");
+    await framesShown(page, 10);
+    await pick(page, film);
+    const line = "cannot play the recording 'holiday.mp4': 67108865 bytes is more than a recording holds (67108864 at most)";
+    await lineWhen(page, (text) => text === line, 20000, "the refusal");
+    assert.deepEqual(page.console.filter((entry) => entry.type === "error").map((entry) => entry.text), [line]);
+    const shown = traceLines(page).length;
+    await framesShown(page, shown + 30);
+    assert.equal(lastGameLines(page).length, traceLines(page).length, "the player's game started again");
+    await page.close();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 // The picker reads each file of the verdict table with the game's one reader, as ?script= does:

@@ -11,18 +11,32 @@
   const link = document.getElementById("download-game");
   let ready = false;
   let waiting = null;  // a file picked before the game could take it
+  // An hour of play records into about a megabyte. A larger file (a film dropped by mistake) is
+  // refused before it is read, rather than copied whole into the game's memory.
+  const kLargestFile = 64 * 1024 * 1024;
 
   function play(name, bytes) {
     canvas.style.display = "";  // a line that refused the previous file hid it
     Module.page.playScript(name, bytes);
   }
 
+  // A file that cannot be played is said on the page's line and in the console; what plays goes on.
+  function refuse(file, why) {
+    const text = "cannot play the recording " + Module.page.quoted(file.name) + ": " + why;
+    Module.page.showLine(text);
+    console.error(text);
+  }
+
   async function watch(file) {
+    if (file.size > kLargestFile) {
+      refuse(file, `${file.size} bytes is more than a recording holds (${kLargestFile} at most)`);
+      return;
+    }
     let bytes;
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (e) {
-      Module.page.showError("cannot read the recording " + Module.page.quoted(file.name) + ": " + e.message);
+      refuse(file, e.message);
       return;
     }
     if (ready) play(file.name, bytes);
