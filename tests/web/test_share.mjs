@@ -104,6 +104,7 @@ test("a recording picked while a game is played takes its place and plays as the
 test("a file dropped anywhere on the page plays the same way; one that is no recording gets the reader's refusal", async () => {
   const rows = Object.fromEntries(verdictRows(verdicts).map((row) => [row.file, row]));
   const page = await openGame(browser, server, "?trace&fast");
+  const address = await page.evaluate("location.href");
   await framesShown(page, 10);
   // Onto the game, onto the status line below it, onto the page's margin.
   const cases = [
@@ -124,7 +125,7 @@ test("a file dropped anywhere on the page plays the same way; one that is no rec
     assert.equal(canvasShown, row.frames > 0, c.file);
   }
   // The browser did not open a dropped file in place of the page.
-  assert.equal(await page.evaluate("location.pathname"), "/orvanta.html");
+  assert.equal(await page.evaluate("location.href"), address);
   assert.deepEqual(page.exceptions, []);
   await page.close();
 });
