@@ -3,30 +3,8 @@
 #include "app/platform/web/page_recording.h"
 
 #include <memory>
-#include <string_view>
 
 #include "orvanta_version.h"
-
-namespace {
-
-class MemorySink : public RecordingSink {
- public:
-  explicit MemorySink(std::string& bytes) : bytes_(bytes) {}
-  size_t Write(std::string_view bytes, int&) override {
-    bytes_.append(bytes);
-    return bytes.size();
-  }
-  bool CutTo(int64_t size) override {
-    bytes_.resize(static_cast<size_t>(size));
-    return true;
-  }
-  bool Gone() override { return false; }
-
- private:
-  std::string& bytes_;
-};
-
-}  // namespace
 
 PageRecording::PageRecording(Window& window) {
   std::string unused;  // a buffer in memory takes the header whole
