@@ -1,5 +1,6 @@
 // The browser platform (WebAssembly through Emscripten).
-// Does: a WebGL 1 context on the page's 800 x 600 canvas; the document's key events turned into
+// Does: a WebGL 1 context on the page's canvas, whose buffer holds the frame enlarged k times for
+// the size the page shows it at (the browser smooths it down from there); the document's key events turned into
 // virtual-key codes and held until a keyboard query pumps them, with the browser's repeat flag as
 // the auto-repeat mark and the default action of the game's keys prevented; the page or tab losing
 // focus as a deactivation, regaining it as an activation; the pads and the pointer on the game
@@ -10,6 +11,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -24,7 +26,7 @@
 #include "app/platform/web/vk_map_web.h"
 #include "app/platform/web/web_platform.h"
 #include "app/recording/key_script.h"  // KeyEvent
-#include "app/window_scale.h"
+#include "draw/shown_size.h"
 #include "objects/keys.h"
 
 namespace {
@@ -36,6 +38,8 @@ struct WebState {
   bool listening = false;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   bool open = false;
+  int32_t frameWidth = 800, frameHeight = 600;
+  int32_t blocks = 1;  // the canvas's buffer is the frame this many times as large
   std::vector<KeyEvent> pending;  // the browser's, in the order they came; no frame or query
   bool sleeping = false;
   uint32_t wakeAt = 0;
@@ -109,16 +113,20 @@ bool MakeContext(std::string& error) {
   return emscripten_webgl_make_context_current(browser.context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-// The display's scale is the device pixel ratio: the canvas is shown k device pixels a pixel of its
-// own, k as a desktop window's (window_scale.h), fitted to the browser window with the page's margin
-// above and its two lines below. So at 125 % the canvas is 640 CSS pixels wide, 800 device pixels,
-// each a pixel of the frame, and at 150 % it is two device pixels a pixel, not one and a half.
-void ShowCanvasAtScale(const platform::WindowRequest& wanted) {
-  const double ratio = emscripten_get_device_pixel_ratio();
-  const auto device = [ratio](double css) { return static_cast<int32_t>(css * ratio); };
-  const int32_t k = ChooseScale({ratio, wanted.scale, wanted.width, wanted.height, device(page::ViewportWidth()),
-                                 device(page::ViewportHeight()), FrameInsets{0, device(16), 0, device(80)}});
-  page::ShowCanvas(wanted.width * k / ratio, wanted.height * k / ratio);
+// The smallest whole k whose k-times frame is at least the size the page shows the canvas at, in
+// device pixels: the browser then only ever smooths the canvas down, so each pixel of the frame is
+// a sharp block of device pixels, blended at its edges by one at most. Below the frame's own size,
+// k is 1 and the browser smooths the frame itself down.
+int32_t WantedBlocks() {
+  const double width = page::ShownWidth(), height = page::ShownHeight();
+  const double scale = std::max(width / browser.frameWidth, height / browser.frameHeight);
+  return ShowAt(browser.frameWidth, browser.frameHeight, scale).blocks;
+}
+
+void SizeCanvas(int32_t blocks) {
+  browser.blocks = blocks;
+  emscripten_set_canvas_element_size(kCanvas, browser.frameWidth * blocks, browser.frameHeight * blocks);
+  page::CanvasSized();
 }
 
 }  // namespace
@@ -129,6 +137,13 @@ bool Sleeping() {
   if (browser.sleeping && static_cast<int32_t>(browser.wakeAt - platform::Milliseconds()) > 0) return true;
   browser.sleeping = false;
   return false;
+}
+
+bool FitCanvas() {
+  const int32_t blocks = WantedBlocks();
+  if (!browser.open || blocks == browser.blocks) return false;
+  SizeCanvas(blocks);
+  return true;
 }
 
 void UseVirtualClock() {
@@ -154,9 +169,9 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     error = "cannot open the window: it is already open";
     return false;
   }
-  // The canvas's drawing buffer is the frame, one pixel for each; the page shows it enlarged.
-  emscripten_set_canvas_element_size(kCanvas, wanted.width, wanted.height);
-  ShowCanvasAtScale(wanted);
+  browser.frameWidth = wanted.width;
+  browser.frameHeight = wanted.height;
+  SizeCanvas(WantedBlocks());
   if (!MakeContext(error)) return false;
   emscripten_set_window_title(wanted.caption);
   browser.open = true;
@@ -164,8 +179,8 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   return true;
 }
 
-// The drawing buffer is never enlarged: the page enlarges the canvas (ShowCanvasAtScale).
-int32_t WindowScale() { return 1; }
+// The canvas's buffer is the frame enlarged in whole blocks; the browser smooths it to its size.
+int32_t WindowScale() { return browser.blocks; }
 
 void PumpMessages(Keyboard& keyboard) {
   InputSources& sources = browser.sources;
