@@ -151,16 +151,16 @@ fi
 
 # --- The browser's zip -------------------------------------------------------------------------
 
-# The page and its three files are those the browser checks played, with the licence beside them.
+# The page and its four files are the site the browser checks played, with the licence beside them.
 web_names=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$web_zip" 2>&1)
-if [[ "$web_names" == "LICENSE.txt orvanta-page.js orvanta.html orvanta.js orvanta.wasm" ]]; then
+if [[ "$web_names" == "LICENSE.txt index.html orvanta-fit.js orvanta-page.js orvanta.js orvanta.wasm" ]]; then
   pass web-zip.files
 else
   fail web-zip.files "$web_names"
 fi
 same=1
-for name in orvanta.html orvanta-page.js orvanta.js orvanta.wasm; do
-  unzip -p "$web_zip" "$name" >"$WORK/web-$name" 2>/dev/null && cmp -s "$WORK/web-$name" "$web_build/$name" || same=0
+for name in index.html orvanta-page.js orvanta-fit.js orvanta.js orvanta.wasm; do
+  unzip -p "$web_zip" "$name" >"$WORK/web-$name" 2>/dev/null && cmp -s "$WORK/web-$name" "$web_build/site/$name" || same=0
 done
 if ((same)); then pass web-zip.page-is-the-tested-one; else fail web-zip.page-is-the-tested-one "the zip's page differs from $web_build's"; fi
 

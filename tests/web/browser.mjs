@@ -56,7 +56,9 @@ const kFlags = [
   "--no-first-run",
   "--no-default-browser-check",
   "--mute-audio",
-  "--window-size=900,760",
+  // The page fits the game to the window: here a little under the frame's size, so the canvas's
+  // buffer is the frame itself, as quick to draw as it gets (test_fit.mjs sets other sizes).
+  "--window-size=820,700",
   "--remote-debugging-pipe",
 ];
 

@@ -8,6 +8,9 @@ import { serve } from "./browser.mjs";
 // The site the web build makes (WEB_BUILD/site): the page and its files, served as they are.
 export const kSiteFiles = ["index.html", "orvanta-page.js", "orvanta-fit.js", "orvanta.js", "orvanta.wasm"];
 export const siteOf = (webBuild) => join(webBuild, "site");
+// What the browser asks the server for, the page served from `folder`: the page as the folder's
+// address, the rest by name.
+export const sitePaths = (folder = "") => kSiteFiles.map((name) => `${folder}/${name === "index.html" ? "" : name}`);
 
 // Runs in the page before its own scripts: notes each "orvanta-frame" (the frame number and when),
 // keeps the frame's pixels of the frames asked for in window.orvantaWanted (the canvas holds it
