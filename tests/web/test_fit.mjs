@@ -171,6 +171,24 @@ for (const c of kCases) {
   });
 }
 
+// Without emulation, at a device pixel ratio the browser itself lays the page out at, as a
+// display's scale of 150 % or 125 % gives.
+for (const ratio of [1.5, 1.25]) {
+  test(`the game fits a window at a device pixel ratio of ${ratio} of the browser's own`, async () => {
+    const own = await launch([`--force-device-scale-factor=${ratio}`, "--window-size=1280,720"]);
+    try {
+      const what = `a window at ${ratio}`;
+      const page = await openGame(own, server, "?script=first_frame.txt", [1]);
+      await gameOver(what, page);
+      const found = await page.evaluate(kLayout);
+      assert.equal(found.ratio, ratio);
+      await checkPicture(what, page, checkLayout(what, found, 0.85));
+    } finally {
+      await own.closeAll();
+    }
+  });
+}
+
 test("the game fits again after a resize from 1920 x 1080 at 1 to 960 x 540 at 2", async () => {
   const page = await openScript("frame_120.txt", (p) => metrics(p, 1920, 1080, 1));
   try {
@@ -181,6 +199,23 @@ test("the game fits again after a resize from 1920 x 1080 at 1 to 960 x 540 at 2
     const layout = checkLayout("960 x 540 at 2", await page.evaluate(kLayout), 0.85);
     assert.notDeepEqual(layout, before, "nothing changed with the window");
     await checkPicture("960 x 540 at 2", page, layout);
+  } finally {
+    await page.close();
+  }
+});
+
+// A zoom, or the window moved to a display of another scale: the window's size in CSS pixels may
+// stay as it was, and only the device pixel ratio tells.
+test("the canvas's buffer follows a change of device pixel ratio alone", async () => {
+  const page = await openScript("frame_120.txt", (p) => metrics(p, 1366, 633, 1));
+  try {
+    await frames(page, 5);
+    const before = checkLayout("1366 x 633 at 1", await page.evaluate(kLayout), 0.85);
+    await metrics(page, 1366, 633, 2);
+    await frames(page, 5);
+    const layout = checkLayout("1366 x 633 at 2", await page.evaluate(kLayout), 0.85);
+    assert.deepEqual([before.k, layout.k], [2, 3], "the enlargements at 1 and at 2");
+    await checkPicture("1366 x 633 at 2", page, layout);
   } finally {
     await page.close();
   }

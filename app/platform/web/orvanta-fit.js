@@ -18,6 +18,7 @@
   const kPad = 4, kGap = 8, kSideWidth = 208;  // CSS pixels
   // The shown size in device pixels; the buffer follows it at the game's next frame.
   let shown = [kFrameWidth, kFrameHeight];
+  let fittedRatio = 0;  // the device pixel ratio `shown` is for
 
   // The game's size goes in steps of a "unit", whole CSS pixels that are also whole device pixels
   // (1 at a ratio of 1, 2 or 3; 2 at 1.5; 4 at 1.25 or 1.75). A browser may lay the page out in
@@ -79,6 +80,7 @@
 
   function fit() {
     const ratio = window.devicePixelRatio || 1;
+    fittedRatio = window.devicePixelRatio;
     if (document.fullscreenElement === stage) {
       fitFullScreen(ratio);
       return;
@@ -120,7 +122,12 @@
       .catch(() => {});
   }
 
-  Module.page.shownSize = () => shown;
+  // The game asks before each frame: a change of ratio that came with no event (Chromium's device
+  // emulation sends none) is caught there.
+  Module.page.shownSize = () => {
+    if (window.devicePixelRatio !== fittedRatio) fit();
+    return shown;
+  };
   Module.page.canvasSized = sharpen;
   window.addEventListener("resize", fit);
   document.addEventListener("fullscreenchange", fit);
