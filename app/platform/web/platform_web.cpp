@@ -1,12 +1,12 @@
 // The browser platform (WebAssembly through Emscripten).
 // Does: a WebGL 1 context on the page's canvas, whose buffer holds the frame enlarged k times for
-// the size the page shows it at (the browser smooths it down from there); the document's key events turned into
-// virtual-key codes and held until a keyboard query pumps them, with the browser's repeat flag as
-// the auto-repeat mark and the default action of the game's keys prevented; the page or tab losing
-// focus as a deactivation, regaining it as an activation; the pads and the pointer on the game
-// (devices_web.cpp) merged with the keys; the millisecond clock from
-// performance.now(), or a virtual one for checking a recording at full speed; a sleep that only
-// notes its tick (web::Sleeping). Does not: draw, run the frame loop (main_web.cpp), play key
+// the size the page shows it at (the browser smooths it down from there); the document's key
+// events turned into virtual-key codes and held until a keyboard query pumps them, with the
+// browser's repeat flag as the auto-repeat mark and the default action of the game's keys
+// prevented; the page or tab losing focus as a deactivation, regaining it as an activation; the
+// pads and the pointer on the game (devices_web.cpp) merged with the keys; the millisecond clock
+// from performance.now(), or a virtual one for checking a recording at full speed; a sleep that
+// only notes its tick (web::Sleeping). Does not: draw, run the frame loop (main_web.cpp), play key
 // scripts (the window layer does), or block ever.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -39,7 +39,8 @@ struct WebState {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   bool open = false;
   int32_t frameWidth = 800, frameHeight = 600;
-  int32_t blocks = 1;  // the canvas's buffer is the frame this many times as large
+  int32_t wanted = 1;  // the enlargement the page's size for the canvas asks for
+  int32_t blocks = 1;  // the canvas's buffer is the frame this many times as large (at most wanted)
   std::vector<KeyEvent> pending;  // the browser's, in the order they came; no frame or query
   bool sleeping = false;
   uint32_t wakeAt = 0;
@@ -123,9 +124,17 @@ int32_t WantedBlocks() {
   return ShowAt(browser.frameWidth, browser.frameHeight, scale).blocks;
 }
 
+// A browser gives a canvas no larger a buffer than its GPU holds, and quietly makes a larger one
+// smaller: then k is lowered until the buffer is what was asked for (the browser smooths it up).
 void SizeCanvas(int32_t blocks) {
-  browser.blocks = blocks;
-  emscripten_set_canvas_element_size(kCanvas, browser.frameWidth * blocks, browser.frameHeight * blocks);
+  browser.wanted = blocks;
+  for (browser.blocks = blocks; browser.blocks >= 1; --browser.blocks) {
+    const int32_t width = browser.frameWidth * browser.blocks, height = browser.frameHeight * browser.blocks;
+    emscripten_set_canvas_element_size(kCanvas, width, height);
+    int given[2] = {0, 0};
+    emscripten_webgl_get_drawing_buffer_size(browser.context, &given[0], &given[1]);
+    if ((given[0] == width && given[1] == height) || browser.blocks == 1) break;
+  }
   page::CanvasSized();
 }
 
@@ -140,10 +149,12 @@ bool Sleeping() {
 }
 
 bool FitCanvas() {
-  const int32_t blocks = WantedBlocks();
-  if (!browser.open || blocks == browser.blocks) return false;
-  SizeCanvas(blocks);
-  return true;
+  if (!browser.open) return false;
+  const int32_t wanted = WantedBlocks();
+  if (wanted == browser.wanted) return false;
+  const int32_t before = browser.blocks;
+  SizeCanvas(wanted);
+  return browser.blocks != before;
 }
 
 void UseVirtualClock() {
@@ -169,10 +180,10 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     error = "cannot open the window: it is already open";
     return false;
   }
+  if (!MakeContext(error)) return false;
   browser.frameWidth = wanted.width;
   browser.frameHeight = wanted.height;
   SizeCanvas(WantedBlocks());
-  if (!MakeContext(error)) return false;
   emscripten_set_window_title(wanted.caption);
   browser.open = true;
   browser.sleeping = false;
