@@ -95,7 +95,7 @@ test("the served page's policy is read from its <meta>, before anything it gover
   assert.ok(found.metaFirst, "the policy's <meta> comes after something it should govern");
   assert.deepEqual(parsePolicy(found.policies[0]), kPolicy);
   // No script in the page itself: each is a file beside the page, by its plain name.
-  assert.deepEqual(found.scripts, ["orvanta-page.js", "orvanta-fit.js", "orvanta.js"].map((src) => ({ src, text: "" })));
+  assert.deepEqual(found.scripts, ["orvanta-page.js", "orvanta-share.js", "orvanta-fit.js", "orvanta.js"].map((src) => ({ src, text: "" })));
   assert.deepEqual(found.handlers, [], "inline event handlers");
   assert.deepEqual(found.scriptUrls, [], "javascript: addresses");
   await page.close();

@@ -90,6 +90,9 @@
       showError: showError,
       framePresented: (frame) => canvas.dispatchEvent(new CustomEvent("orvanta-frame", { detail: frame })),
       // shownSize and canvasSized: orvanta-fit.js
+      // For orvanta-share.js: a file the player picked or dropped plays as a ?script= does.
+      playScript: playScript,
+      quoted: quoted,
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),

@@ -1,4 +1,5 @@
-// The calls into the page's JavaScript (orvanta-page.js defines Module.page, orvanta-fit.js adds to it). Nothing else in the
+// The calls into the page's JavaScript (orvanta-page.js defines Module.page, orvanta-share.js adds
+// the link's part, orvanta-fit.js the canvas's size). Nothing else in the
 // game reaches the page.
 #include "app/platform/web/page.h"
 
@@ -13,6 +14,8 @@ EM_JS(void, JsFramePresented, (int frame), { Module.page.framePresented(frame); 
 EM_JS(double, JsShownWidth, (), { return Module.page.shownSize()[0]; });
 EM_JS(double, JsShownHeight, (), { return Module.page.shownSize()[1]; });
 EM_JS(void, JsCanvasSized, (), { Module.page.canvasSized(); });
+EM_JS(void, JsOfferGame, (const char* bytes, int length), { Module.page.offerGame(HEAPU8.slice(bytes, bytes + length)); });
+EM_JS(void, JsWithdrawGame, (), { Module.page.withdrawGame(); });
 
 }  // namespace
 
@@ -25,5 +28,7 @@ void FramePresented(int32_t frame) { JsFramePresented(frame); }
 double ShownWidth() { return JsShownWidth(); }
 double ShownHeight() { return JsShownHeight(); }
 void CanvasSized() { JsCanvasSized(); }
+void OfferGame(const std::string& recording) { JsOfferGame(recording.data(), static_cast<int>(recording.size())); }
+void WithdrawGame() { JsWithdrawGame(); }
 
 }  // namespace page

@@ -1,5 +1,6 @@
 // The page around the game: its status line, the console, and the event that tells the page's
-// scripts a frame is on the canvas. Each call reaches the page's scripts, orvanta-page.js and orvanta-fit.js.
+// scripts a frame is on the canvas, the link to the game just played, the canvas's size. Each call
+// reaches the page's scripts, orvanta-page.js, orvanta-share.js and orvanta-fit.js.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,5 +22,9 @@ double ShownWidth();
 double ShownHeight();
 // The canvas's buffer has a new size: the page decides again whether it is shown pixelated.
 void CanvasSized();
+// The player's game just over, as a recording: the page's link downloads these bytes.
+void OfferGame(const std::string& recording);
+// The link goes: the player's next game is on.
+void WithdrawGame();
 
 }  // namespace page
