@@ -1,18 +1,17 @@
 "use strict";
 // The game's size on the page: the canvas as large as the window holds it with the side panel (the
-// line, the "Full screen" button, the footer) beside it or below it, whichever leaves the game more
-// room, the two centred together and nothing past the window's edges, so the page never scrolls.
-// In full screen the game alone fills the screen's limiting side, its line over its foot. The size
-// and place are whole device pixels; the game gives the canvas's buffer
-// the smallest whole-number enlargement of the frame at least that large (platform_web.cpp), and
-// the browser smooths it down, or shows it pixelated where the size is a whole multiple.
+// line, the "Full screen" button, the footer, the picker and the link) beside it or below it,
+// whichever leaves the game more room, the two centred together and nothing past the window's
+// edges, so the page never scrolls. In full screen the game alone fills the screen's limiting side,
+// its line over its foot. The size and place are whole device pixels; the game gives the canvas's
+// buffer the smallest whole-number enlargement of the frame at least that large (platform_web.cpp),
+// and the browser smooths it down, or shows it pixelated where the size is a whole multiple.
 // Fits again on a resize, a rotation, a zoom, a change of device pixel ratio, full screen in or out,
-// and a status line of a new length.
+// and a panel of a new height (a longer status line, the download link shown).
 (function () {
   const stage = document.getElementById("stage");
   const canvas = document.getElementById("game");
   const side = document.getElementById("side");
-  const line = document.getElementById("line");
   const full = document.getElementById("full");
   const kFrameWidth = 800, kFrameHeight = 600;
   const kPad = 4, kGap = 8, kSideWidth = 208;  // CSS pixels
@@ -131,7 +130,8 @@
   Module.page.canvasSized = sharpen;
   window.addEventListener("resize", fit);
   document.addEventListener("fullscreenchange", fit);
-  new MutationObserver(fit).observe(line, { childList: true, characterData: true, subtree: true });
+  // The panel's text and what it shows (the line, the link once a game is over) change its height.
+  new MutationObserver(fit).observe(side, { childList: true, characterData: true, subtree: true, attributeFilter: ["hidden"] });
   watchRatio();
   full.hidden = !document.fullscreenEnabled;
   full.addEventListener("click", goFullScreen);
