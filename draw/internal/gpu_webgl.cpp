@@ -339,5 +339,6 @@ void Finish() { DrawPending(); }
 // pixelated) on a high-DPI display, which costs nothing here.
 void EnlargeFrame(int32_t, int32_t, int32_t) {}
 void SmoothFrame(int32_t, int32_t, const ShownSize&) {}
+void CapTextureSide(int32_t) {}
 
 }  // namespace gpu
