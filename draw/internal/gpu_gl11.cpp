@@ -276,7 +276,8 @@ void HoldTexels(SmoothingTexture& texture, int32_t w, int32_t h) {
   if (tw == texture.width && th == texture.height) return;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Made in the order the picture comes in, so the driver keeps it so and each upload is a copy.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, gl11.pixelOrder, GL_UNSIGNED_BYTE, nullptr);
   texture.width = tw;
   texture.height = th;
 }
@@ -298,13 +299,15 @@ void DrawTile(const SmoothingTexture& t, int32_t x, int32_t y, int32_t w, int32_
 
 // The smoothed picture, shown.width x shown.height pixels in gl11.smoothed, uploaded a tile at a
 // time into textures of its own (none is written while an earlier draw may still read it) and
-// drawn one to one with nearest sampling, so every pixel lands as it is.
+// drawn one to one with nearest sampling, each texel as it is (REPLACE: llvmpipe then skips the
+// multiplication by the colour), so every pixel lands unchanged.
 void ShowSmoothed(const ShownSize& shown) {
   const int32_t side = TileSide();
   const size_t across = static_cast<size_t>((shown.width + side - 1) / side);
   const size_t down = static_cast<size_t>((shown.height + side - 1) / side);
   if (gl11.tiles.size() < across * down) gl11.tiles.resize(across * down);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, shown.width);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   for (size_t row = 0; row < down; ++row) {
     for (size_t column = 0; column < across; ++column) {
       const int32_t x = static_cast<int32_t>(column) * side, y = static_cast<int32_t>(row) * side;
@@ -318,6 +321,7 @@ void ShowSmoothed(const ShownSize& shown) {
     }
   }
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
 }  // namespace
