@@ -37,14 +37,14 @@ document.addEventListener("DOMContentLoaded", () => {
 
 function sizes() {
   let plain = 0, packed = 0;
-  for (const name of ["orvanta.html", "orvanta-page.js", "orvanta.js", "orvanta.wasm"]) {
+  for (const name of ["orvanta.html", "orvanta-page.js", "orvanta-share.js", "orvanta.js", "orvanta.wasm"]) {
     const bytes = readFileSync(join(webBuild, name));
     const gz = gzipSync(bytes, { level: 9 }).length;
     console.log(`size ${name}: ${bytes.length} bytes, ${gz} gzip`);
     plain += bytes.length;
     packed += gz;
   }
-  console.log(`size all four: ${plain} bytes, ${packed} gzip (${(packed / 1024).toFixed(1)} KiB)`);
+  console.log(`size all five: ${plain} bytes, ${packed} gzip (${(packed / 1024).toFixed(1)} KiB)`);
 }
 
 async function openPage(browser, server) {

@@ -17,11 +17,11 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/NOTICE)
 endif()
 
 if(EMSCRIPTEN)
-  # The page's zip: orvanta.html, orvanta-page.js, orvanta.js, orvanta.wasm and the licence, served
-  # as they are.
+  # The page's zip: orvanta.html, orvanta-page.js, orvanta-share.js, orvanta.js, orvanta.wasm and the
+  # licence, served as they are.
   file(CONFIGURE OUTPUT ${ORVANTA_PACKAGING_DIR}/LICENSE.txt CONTENT "@ORVANTA_LICENCE_AND_NOTICE@" @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/orvanta.html ${CMAKE_BINARY_DIR}/orvanta-page.js
-    ${CMAKE_BINARY_DIR}/orvanta.js ${CMAKE_BINARY_DIR}/orvanta.wasm
+    ${CMAKE_BINARY_DIR}/orvanta-share.js    ${CMAKE_BINARY_DIR}/orvanta.js ${CMAKE_BINARY_DIR}/orvanta.wasm
     ${ORVANTA_PACKAGING_DIR}/LICENSE.txt DESTINATION .)
   return()
 endif()

@@ -16,4 +16,4 @@ if ! { emcmake cmake -S "$source_dir" -B "$web_build" -DCMAKE_BUILD_TYPE=Release
   tail -n 30 "$log"
   exit 1
 fi
-ls -l "$web_build"/orvanta.html "$web_build"/orvanta-page.js "$web_build"/orvanta.js "$web_build"/orvanta.wasm
+ls -l "$web_build"/orvanta.html "$web_build"/orvanta-page.js "$web_build"/orvanta-share.js "$web_build"/orvanta.js "$web_build"/orvanta.wasm

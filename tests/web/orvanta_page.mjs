@@ -1,6 +1,9 @@
 // The game's page as the browser checks and the pace measurement open it: served with any extra
 // folders (key scripts), its trace lines parsed, frames read off the canvas when the game says
 // they are on it, and the status line.
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+
 import { serve } from "./browser.mjs";
 
 // Runs in the page before its own scripts: notes each "orvanta-frame" (the frame number and when),
@@ -82,4 +85,24 @@ export async function tap(page, key) {
   await page.key("keyDown", key);
   await sleep(50);
   await page.key("keyUp", key);
+}
+
+// The rows of tests/recording_verdicts/verdicts.txt, each with the line the page shows after the
+// file has played (or been refused) and the frames it plays: [{file, frames, line}].
+export function verdictRows(verdicts) {
+  const rows = readFileSync(join(verdicts, "verdicts.txt"), "utf8").split("\n").filter((row) => row && !row.startsWith("#"));
+  return rows.map((row) => {
+    const [, name, status, frames, line] = row.match(/^(\S+)\s+(\d+)\s+(\d+)\s+(.*)$/);
+    const file = `${name}.rec`;
+    // A recording played whole says how many checkpoints its game passed: those up to its end.
+    const passed = readFileSync(join(verdicts, file), "latin1").split("\n")
+      .filter((text) => / checkpoint /.test(text) && Number(text.split(" ")[0]) <= Number(frames)).length;
+    const shown = {
+      0: `Game over \u2014 '${file}' played, its ${passed} checkpoints passed`,
+      2: `cannot play the script '${file}': ${line}`,
+      5: `cannot play the script '${file}': ${line}`,
+      6: `'${file}': ${line}`,
+    }[status];
+    return { file, frames: Number(frames), line: shown };
+  });
 }

@@ -1,4 +1,4 @@
-// The page itself: it fetches its own four files and nothing from anywhere else, shows frames on
+// The page itself: it fetches its own five files and nothing from anywhere else, shows frames on
 // an 800 x 600 canvas with no error; on a high-DPI display the canvas is shown at a whole-number
 // scale, each of its pixels a sharp square of device pixels; without WebGL it says so in one line
 // in place of the game, and the console has the same line.
@@ -32,7 +32,7 @@ async function withPage(flags, query, check, grab = []) {
   }
 }
 
-test("the page fetches its own four files only, and shows frames", async () => {
+test("the page fetches its own five files only, and shows frames", async () => {
   await withPage([], "", async (page, server) => {
     let shown = 0;
     for (let i = 0; i < 200 && shown < 30; i++) {
@@ -41,7 +41,7 @@ test("the page fetches its own four files only, and shows frames", async () => {
     }
     assert.ok(shown >= 30, `${shown} frames shown`);
     const paths = page.urls.map((url) => (url.startsWith(server.origin) ? new URL(url).pathname : url));
-    const files = ["/orvanta-page.js", "/orvanta.html", "/orvanta.js", "/orvanta.wasm"];
+    const files = ["/orvanta-page.js", "/orvanta-share.js", "/orvanta.html", "/orvanta.js", "/orvanta.wasm"];
     assert.deepEqual([...new Set(paths)].sort(), files);
     assert.deepEqual([...new Set(server.requests)].sort(), files);
     const size = await page.evaluate(`(() => { const c = document.getElementById("game"); const r = c.getBoundingClientRect(); return [c.width, c.height, r.width, r.height]; })()`);

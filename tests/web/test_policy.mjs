@@ -30,7 +30,7 @@ const kPolicy = {
 // A header can say who may frame the page; a <meta> policy cannot (browsers ignore it there).
 const kHeaderOnly = { "frame-ancestors": ["'none'"] };
 
-const kPageFiles = ["orvanta.html", "orvanta-page.js", "orvanta.js", "orvanta.wasm"];
+const kPageFiles = ["orvanta.html", "orvanta-page.js", "orvanta-share.js", "orvanta.js", "orvanta.wasm"];
 // Ends the game before frame 1's last keyboard query, so a script that plays is over at once.
 const kOneFrame = "1.4 down 27\n";
 
@@ -96,7 +96,7 @@ test("the served page's policy is read from its <meta>, before anything it gover
   assert.ok(found.metaFirst, "the policy's <meta> comes after something it should govern");
   assert.deepEqual(parsePolicy(found.policies[0]), kPolicy);
   // No script in the page itself: each is a file beside the page, by its plain name.
-  assert.deepEqual(found.scripts, [{ src: "orvanta-page.js", text: "" }, { src: "orvanta.js", text: "" }]);
+  assert.deepEqual(found.scripts, [{ src: "orvanta-page.js", text: "" }, { src: "orvanta-share.js", text: "" }, { src: "orvanta.js", text: "" }]);
   assert.deepEqual(found.handlers, [], "inline event handlers");
   assert.deepEqual(found.scriptUrls, [], "javascript: addresses");
   await page.close();

@@ -93,6 +93,9 @@
         canvas.style.width = width + "px";
         canvas.style.height = height + "px";
       },
+      // For orvanta-share.js: a file the player picked or dropped plays as a ?script= does.
+      playScript: playScript,
+      quoted: quoted,
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),

@@ -1,5 +1,6 @@
 // The page around the game: its status line, the console, and the event that tells the page's
-// scripts a frame is on the canvas. Each call reaches the page's script, orvanta-page.js.
+// scripts a frame is on the canvas, the link to the game just played. Each call reaches the page's
+// scripts, orvanta-page.js and orvanta-share.js.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,6 +19,10 @@ void Log(const std::string& line);
 void FramePresented(int32_t frame);
 // The canvas shown cssWidth x cssHeight CSS pixels large, each of its pixels a sharp block.
 void ShowCanvas(double cssWidth, double cssHeight);
+// The player's game just over, as a recording: the page's link downloads these bytes.
+void OfferGame(const std::string& recording);
+// The link goes: the player's next game is on.
+void WithdrawGame();
 // The browser window's inside, in CSS pixels.
 double ViewportWidth();
 double ViewportHeight();
