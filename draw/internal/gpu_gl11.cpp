@@ -308,12 +308,12 @@ void ShowSmoothed(const ShownSize& shown) {
   if (gl11.tiles.size() < across * down) gl11.tiles.resize(across * down);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, shown.width);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  Prepare(DrawMode{false, false, true, 0});  // opaque, textured: each tile binds its own
   for (size_t row = 0; row < down; ++row) {
     for (size_t column = 0; column < across; ++column) {
       const int32_t x = static_cast<int32_t>(column) * side, y = static_cast<int32_t>(row) * side;
       const int32_t w = std::min(side, shown.width - x), h = std::min(side, shown.height - y);
       SmoothingTexture& tile = gl11.tiles[row * across + column];
-      Prepare(DrawMode{false, false, true, 0});
       HoldTexels(tile, w, h);
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, gl11.pixelOrder, GL_UNSIGNED_BYTE,
                       gl11.smoothed.data() + (static_cast<size_t>(y) * shown.width + x) * 4);

@@ -3,7 +3,6 @@
 #include "draw/internal/smooth_pixels.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
