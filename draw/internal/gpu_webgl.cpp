@@ -372,5 +372,6 @@ void EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
 // The browser smooths the canvas down to its shown size itself: the platform asks only for whole
 // enlargements (app/platform/web/platform_web.cpp).
 void SmoothFrame(int32_t, int32_t, const ShownSize&) {}
+void CapTextureSide(int32_t) {}
 
 }  // namespace gpu
