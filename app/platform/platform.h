@@ -49,7 +49,8 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error);
 
 // The whole number the frame is first enlarged by, each pixel a block of that many pixels square:
 // ShownScale where that is whole, else the next whole number above it (draw/shown_size.h). 1 before
-// the window opens; on Windows it follows the window to a monitor of another DPI.
+// the window opens; on Windows it follows the window to a monitor of another DPI; in the browser,
+// the size the page shows the canvas at, which the browser smooths the enlarged frame down to.
 int32_t WindowScale();
 
 // The scale the frame is shown at, whole or not (draw/shown_size.h): the client area is the

@@ -82,5 +82,9 @@ void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown, PixelCor
 // Clears the drawableWidth x drawableHeight drawable opaque black all round the w x h picture
 // whose bottom-left corner is `corner`, leaving the picture as it is.
 void ClearAround(PixelCorner corner, int32_t w, int32_t h, int32_t drawableWidth, int32_t drawableHeight);
+// The smoothed picture is shown through textures no larger than the driver's largest, nor 1024 x
+// 1024 (Windows' generic OpenGL); a test asks for a smaller side here (0: none), as a driver with a
+// small limit would.
+void CapTextureSide(int32_t side);
 
 }  // namespace gpu

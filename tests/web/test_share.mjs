@@ -106,16 +106,17 @@ test("a file dropped anywhere on the page plays the same way; one that is no rec
   const page = await openGame(browser, server, "?trace&fast");
   const address = await page.evaluate("location.href");
   await framesShown(page, 10);
-  // Onto the game, onto the status line below it, onto the page's margin.
+  // Onto the game, onto the status line beside or below it, onto the page's margin.
+  const middle = (id) => `(() => { const r = document.getElementById("${id}").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()`;
   const cases = [
-    { file: "good.rec", x: 400, y: 300 },
-    { file: "nul.rec", x: 400, y: 630 },
-    { file: "crlf.rec", x: 5, y: 5 },
+    { file: "good.rec", at: await page.evaluate(middle("game")) },
+    { file: "nul.rec", at: await page.evaluate(middle("line")) },
+    { file: "crlf.rec", at: [2, 2] },
   ];
   for (const c of cases) {
     const row = rows[c.file];
     const before = page.console.length;
-    await drop(page, join(verdicts, c.file), c.x, c.y);
+    await drop(page, join(verdicts, c.file), ...c.at);
     const shown = await lineWhen(page, (text) => text.includes(`'${c.file}'`) && !text.startsWith("Watching "), 60000, c.file);
     assert.equal(shown, row.line, c.file);
     // The player's game may show a few more frames while the file is read.

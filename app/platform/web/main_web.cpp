@@ -185,6 +185,9 @@ bool ScriptGoesOn(PageGame& s, FrameEnd end) {
 bool RunDueFrame() {
   if (web::Sleeping()) return false;
   PageGame& s = *loop.current;
+  // The page's size for the game may have changed since the last frame; the canvas's buffer follows
+  // it now, as the frame about to be drawn replaces what the resize wipes.
+  if (web::FitCanvas()) s.canvas->SetDrawableScale(platform::ShownScale());
   FrameEnd end = FrameEnd::kGoOn;
   try {
     end = PlayFrame(s.game, s.window, *s.canvas);
