@@ -1,12 +1,10 @@
 // The picture in a drawable larger than itself, as a full screen has it: the frame, drawn in the
-// drawable's top-left corner as ever, is shown where draw/picture_place.h puts it, the picture a
-// window of the picture's own size shows (byte for byte in blocks, within 1 of 255 smoothed), and
-// every pixel round it is black, though the frame was drawn there and the drawable was white before.
+// drawable's top-left corner as ever, is shown where draw/picture_place.h puts it, byte for byte the
+// picture a window of the picture's own size shows, and every pixel round it is black, though the
+// frame was drawn there and the drawable was white before.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,30 +75,22 @@ TEST_P(FullScreen, ShowsTheWindowsPictureCentredOnBlack) {
   ASSERT_EQ(place, c.place);
   const std::vector<uint8_t> screen = ReadDrawable(c.width, c.height);
 
-  // Blocks are exact anywhere. A linear sample's weight is rounded to 8 bits from texture
-  // coordinates that llvmpipe steps from the drawable's origin, so moved elsewhere the same pixel
-  // may come out one step apart.
-  const int tolerance = shown.smoothed ? 1 : 0;
   size_t wrongInside = 0, litOutside = 0;
-  int worst = 0;
   std::string firstInside, firstOutside;
   for (int32_t y = 0; y < c.height; ++y)
     for (int32_t x = 0; x < c.width; ++x) {
       const uint8_t* got = &screen[(static_cast<size_t>(y) * c.width + x) * 3];
       const int32_t px = x - place.x, py = y - place.y;
-      const std::string at = " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      const auto at = [&] { return " at (" + std::to_string(x) + ", " + std::to_string(y) + ")"; };
       if (px >= 0 && py >= 0 && px < shown.width && py < shown.height) {
         const uint8_t* want = &window[(static_cast<size_t>(py) * shown.width + px) * 3];
-        int most = 0;
-        for (int ch = 0; ch < 3; ++ch) most = std::max(most, std::abs(got[ch] - want[ch]));
-        worst = std::max(worst, most);
-        if (most <= tolerance) continue;
-        if (wrongInside++ == 0) firstInside = at;
+        if (got[0] == want[0] && got[1] == want[1] && got[2] == want[2]) continue;
+        if (wrongInside++ == 0) firstInside = at();
       } else if (got[0] != 0 || got[1] != 0 || got[2] != 0) {
-        if (litOutside++ == 0) firstOutside = at;
+        if (litOutside++ == 0) firstOutside = at();
       }
     }
-  EXPECT_EQ(wrongInside, 0u) << "pixels of the picture more than " << tolerance << " unlike the window's, the first" << firstInside << ", by up to " << worst;
+  EXPECT_EQ(wrongInside, 0u) << "pixels of the picture unlike the window's, the first" << firstInside;
   EXPECT_EQ(litOutside, 0u) << "pixels round the picture that are not black, the first" << firstOutside;
 }
 
