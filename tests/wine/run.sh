@@ -526,7 +526,7 @@ check_command_line() {
     "version~--version~0~orvanta $version~"
     "help~--help~0~Usage: orvanta ~"
     "help-status~--help~0~*[[:space:]]-1 the window or its OpenGL surface could not be made*~"
-    "refused~--fullscreen~2~~orvanta: unknown argument"
+    "refused~--windowed~2~~orvanta: unknown argument"
   )
   local row name argument want_status want_out want_err out err status
   for row in "${cases[@]}"; do
