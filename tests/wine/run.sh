@@ -476,18 +476,32 @@ check_escape() {
   fi
 }
 
+# Whether Windows reports the game's window restored, 800 x 600 at its place; the report in
+# $launch_geometry.
+launch_window_restored() {
+  launch_geometry=$(timeout 30 wine "$probe" geometry 2>&1 | tr -d '\r')
+  [[ "$launch_geometry" == "$WIN32_FRAME" ]]
+}
+
 # The launcher's show state (a shortcut's "Run: Minimized" or "Maximized", start /min, start /max)
 # does not reach the game: its window opens restored, 800 x 600 at its place, with the same wall.
+# Windows hands that state to the game's first ShowWindow, and only a second one restores the
+# window, so for a moment after it is mapped it may be maximised or minimised: the window
+# is looked at until the game has restored it, and then again a second later, when it must still be.
 check_launch_state() {
-  local how=$1 geometry
+  local how=$1 launch_geometry=""
   wine start "/$how" /unix "$exe" >"$WORK/start.out" 2>"$WORK/start.err"
   window_id=$(find_game_window "$WINE_TIMEOUT") || {
     fail "launch.$how" "no visible window captioned Orvanta within ${WINE_TIMEOUT}s"
     return 1
   }
-  geometry=$(timeout 30 wine "$probe" geometry 2>&1 | tr -d '\r')
-  if [[ "$geometry" != "$WIN32_FRAME" ]]; then
-    fail "launch.$how.window" "Windows reports: $(tr '\n' ';' <<<"$geometry")"
+  if ! desktop_wait_until 20 launch_window_restored; then
+    fail "launch.$how.window" "Windows reports: $(tr '\n' ';' <<<"$launch_geometry")"
+    return 1
+  fi
+  sleep 1
+  if ! launch_window_restored; then
+    fail "launch.$how.window" "restored, then Windows reports: $(tr '\n' ';' <<<"$launch_geometry")"
     return 1
   fi
   pass "launch.$how.window"
