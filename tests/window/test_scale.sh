@@ -39,7 +39,8 @@ play() {
     stop "$name: the game's fourth swap never came (hold state '$(hold_state)')"
   got="$(wt_window_field 'Absolute upper-left X'),$(wt_window_field 'Absolute upper-left Y') $(wt_window_field Width)x$(wt_window_field Height)"
   wt_log "$name: client area $got"
-  [[ "$got" == "$expected" ]] || stop "$name: client area at $got, expected $expected"
+  [[ "$got" == "$expected" ]] ||
+    stop "$name: client area at $got, expected $expected (the frame: $(xprop -id "$WT_WINDOW" _NET_FRAME_EXTENTS))"
   local x=${got%%,*} y=${got#*,} width=${got#* }
   y=${y%% *}
   k=$((${width%x*} / 800))
