@@ -55,6 +55,10 @@ int32_t WindowScale();
 // whole numbers, its WindowScale (app/platform/shown_whole_scale.cpp).
 double ShownScale();
 
+// Changes the open window's caption to `caption` (UTF-8); with no window open, nothing. The web page
+// has no caption of its own: its line says what a caption would.
+void SetCaption(const std::string& caption);
+
 // Processes every message waiting in the queue; key and activation messages go to `keyboard`.
 // Where the system keeps a key state of its own (Windows), every key `keyboard` holds that the
 // system reports up is released afterwards: a key-up it delivered elsewhere or never sent.

@@ -215,6 +215,9 @@ bool WriteOutput(const std::string& text, std::string&) {
 }
 
 // A browser's page does not lose its canvas under the game.
+// The page's line already says what plays and its verdict (main_web.cpp).
+void SetCaption(const std::string&) {}
+
 void GameOver(int) {}
 
 // The page reads no file of the player's; Emscripten's C library has only its in-memory one.
