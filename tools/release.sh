@@ -84,7 +84,8 @@ configure() {  # configure BUILD_DIR [CMAKE_ARGS...]
   [[ -f "$dir/CMakeCache.txt" ]] || args+=(-DORVANTA_TESTS=OFF)
   cmake -S . -B "$dir" "${args[@]}" >&2
 }
-configure "$build" || { say "the Linux build failed"; exit 3; }
+# The .deb carries the replay tool, whatever a build folder ./play made says.
+configure "$build" -DORVANTA_REPLAY_TOOL=ON || { say "the Linux build failed"; exit 3; }
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 version=$(cached CMAKE_PROJECT_VERSION)
 [[ -n "$version" ]] || { say "no project version in $build/CMakeCache.txt"; exit 3; }
