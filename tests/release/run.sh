@@ -245,7 +245,7 @@ for option in $("$replay" --help 2>/dev/null | grep -oE '^  --[a-z]+'); do
   grep -qE -- "^ +$option( |$)" "$WORK/replay-man.txt" || unnamed+=("$option")
 done
 for status in 0 1 2 3 4 5 6; do
-  sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$WORK/replay-man.txt" | grep -qE "^ +$status\$" || unnamed+=("status $status")
+  sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$WORK/replay-man.txt" | grep -qE "^ +$status( |$)" || unnamed+=("status $status")
 done
 for page in "$WORK/man.txt" "$WORK/replay-man.txt" "$root/usr/share/doc/orvanta/README"; do
   for how in 'orvanta --record' 'orvanta game.orvanta-game' 'orvanta-replay game.orvanta-game'; do
