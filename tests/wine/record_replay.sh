@@ -21,14 +21,16 @@ run_exe() {
 
 # watch_to_verdict SECONDS TITLE ARGUMENTS...: runs orvanta.exe with the arguments in the
 # background until its window's title is TITLE (within SECONDS), then presses Escape there; sets
-# game_exit, or says what went wrong and returns 1.
+# game_exit, or returns 1 with watch_error saying what went wrong. Not for a subshell: game_exit and
+# the game's process are this shell's.
 watch_to_verdict() {
   local seconds=$1 title=$2 i
   shift 2
+  watch_error="" game_exit=""
   wine "$exe" "$@" >"$WORK/exe.out" 2>"$WORK/exe.err" &
   game_pid=$!
   window_id=$(find_game_window "$WINE_TIMEOUT") || {
-    echo "no window within ${WINE_TIMEOUT}s: $(tr -d '\r' <"$WORK/exe.err" | head -c 300)"
+    watch_error="no window within ${WINE_TIMEOUT}s: $(tr -d '\r' <"$WORK/exe.err" | head -c 300)"
     return 1
   }
   for ((i = 0; i < seconds * 10; i++)); do
@@ -37,22 +39,22 @@ watch_to_verdict() {
     sleep 0.1
   done
   if [[ "$(xdotool getwindowname "$window_id" 2>/dev/null)" != "$title" ]]; then
-    echo "the title is '$(xdotool getwindowname "$window_id" 2>&1)', not '$title' ($(kill -0 "$game_pid" 2>/dev/null && echo "still running" || echo "ended"))"
+    watch_error="the title is '$(xdotool getwindowname "$window_id" 2>&1)', not '$title' ($(kill -0 "$game_pid" 2>/dev/null && echo "still running" || echo "ended"))"
     return 1
   fi
   # The verdict waits for the player.
   sleep 1
   if ! kill -0 "$game_pid" 2>/dev/null; then
-    echo "ended by itself while its verdict showed"
+    watch_error="ended by itself while its verdict showed"
     return 1
   fi
   focus_game
   xdotool key Escape
-  wait_game_end 15 || { echo "still running 15 s after Escape over the verdict"; return 1; }
+  wait_game_end 15 || { watch_error="still running 15 s after Escape over the verdict"; return 1; }
 }
 
 check_watch_linux_recording() {
-  local replay=$build_root/orvanta-replay rec=$WORK/minute.rec started took checkpoints out
+  local replay=$build_root/orvanta-replay rec=$WORK/minute.rec started took checkpoints
   "$replay" --frames "$RECORDING_FRAMES" --record "$rec" "$source_dir/tests/replay_corpus/long_game.txt" \
     >"$WORK/minute.frames" 2>/dev/null
   checkpoints=$(grep -c ' checkpoint ' "$rec" 2>/dev/null)
@@ -61,8 +63,8 @@ check_watch_linux_recording() {
     return 1
   fi
   started=$SECONDS
-  if ! out=$(watch_to_verdict 300 "Orvanta — watching minute.rec: played, its $checkpoints checkpoints passed" "$(winepath -w "$rec")"); then
-    fail recording.watch-linux "$out"
+  if ! watch_to_verdict 300 "Orvanta — watching minute.rec: played, its $checkpoints checkpoints passed" "$(winepath -w "$rec")"; then
+    fail recording.watch-linux "$watch_error"
     return 1
   fi
   took=$((SECONDS - started))
@@ -175,8 +177,8 @@ check_recording_refusals() {
   kill "$held_pid" 2>/dev/null
   wait "$held_pid" 2>/dev/null
   # The altered checkpoint: its line at once, its verdict in the title until Escape, then status 5.
-  if ! text=$(watch_to_verdict 60 "Orvanta — watching altered.rec: frame 120 does not match the recording" --replay "$(winepath -w "$WORK/altered.rec")"); then
-    fail recording.refused.altered "$text"
+  if ! watch_to_verdict 60 "Orvanta — watching altered.rec: frame 120 does not match the recording" --replay "$(winepath -w "$WORK/altered.rec")"; then
+    fail recording.refused.altered "$watch_error"
     return 1
   fi
   text=$(tr -d '\r' <"$WORK/exe.err")
