@@ -87,14 +87,14 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/changelog.in ${ORVANTA_PACKAG
 set(ORVANTA_PACKAGED_REPLAY_TOOL OFF)
 if(ORVANTA_REPLAY_TOOL AND TARGET orvanta-replay)
   set(ORVANTA_PACKAGED_REPLAY_TOOL ON)
-  configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/orvanta-replay.1.in ${ORVANTA_PACKAGING_DIR}/orvanta-replay.1 @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/orvanta-replay.6.in ${ORVANTA_PACKAGING_DIR}/orvanta-replay.6 @ONLY)
 endif()
 
 # Manual pages and changelogs are installed compressed; -n keeps the name and time out of the gzip
 # header, so the same text always gives the same bytes.
 set(ORVANTA_UNCOMPRESSED ${ORVANTA_PACKAGING_DIR}/orvanta.6 ${ORVANTA_PACKAGING_DIR}/changelog)
 if(ORVANTA_PACKAGED_REPLAY_TOOL)
-  list(APPEND ORVANTA_UNCOMPRESSED ${ORVANTA_PACKAGING_DIR}/orvanta-replay.1)
+  list(APPEND ORVANTA_UNCOMPRESSED ${ORVANTA_PACKAGING_DIR}/orvanta-replay.6)
 endif()
 list(TRANSFORM ORVANTA_UNCOMPRESSED APPEND .gz OUTPUT_VARIABLE ORVANTA_COMPRESSED)
 add_custom_command(OUTPUT ${ORVANTA_COMPRESSED}
@@ -115,9 +115,10 @@ function(orvanta_install_program target destination)
 endfunction()
 orvanta_install_program(orvanta ${ORVANTA_INSTALL_GAMESDIR})
 if(ORVANTA_PACKAGED_REPLAY_TOOL)
-  # A tool, not a game: on the PATH of every user, its page in section 1.
-  orvanta_install_program(orvanta-replay ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta-replay.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # Beside the game, its page in section 6 with the game's: a games package keeps its programs in
+  # games/ (Debian's policy, which lintian checks).
+  orvanta_install_program(orvanta-replay ${ORVANTA_INSTALL_GAMESDIR})
+  install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta-replay.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

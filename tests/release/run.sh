@@ -195,7 +195,7 @@ dpkg -x "$deb" "$root"
 # are read-only and bound at start-up (full RELRO), with the stack protector and glibc's checked
 # functions in them.
 game=$root/usr/games/orvanta
-replay=$root/usr/bin/orvanta-replay
+replay=$root/usr/games/orvanta-replay
 missing=()
 for binary in "$game" "$replay"; do
   readelf -hdlW --dyn-syms "$binary" >"$WORK/readelf.txt" 2>&1
@@ -238,7 +238,7 @@ else
 fi
 # The replay tool's page renders cleanly and names every option its --help gives and every exit
 # status; the game's page, the tool's and the player's page tell how to record, watch and check a game.
-replay_man=$root/usr/share/man/man1/orvanta-replay.1.gz
+replay_man=$root/usr/share/man/man6/orvanta-replay.6.gz
 out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --nh --nj --warnings -l "$replay_man" 2>&1 >"$WORK/replay-man.txt")
 unnamed=()
 for option in $("$replay" --help 2>/dev/null | grep -oE '^  --[a-z]+'); do
@@ -255,7 +255,7 @@ done
 if [[ -x "$replay" && -z "$out" ]] && ((${#unnamed[@]} == 0)) && grep -q '^SYNOPSIS' "$WORK/replay-man.txt"; then
   pass tree.replay-tool
 else
-  fail tree.replay-tool "${out:-}$([[ -x "$replay" ]] || echo " no usr/bin/orvanta-replay;") not in the pages: ${unnamed[*]}"
+  fail tree.replay-tool "${out:-}$([[ -x "$replay" ]] || echo " no usr/games/orvanta-replay;") not in the pages: ${unnamed[*]}"
 fi
 # The replay tool as unpacked passes the corpus's recordings and refuses one altered, by their
 # statuses.
