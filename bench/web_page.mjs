@@ -16,6 +16,7 @@ import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 
 import { launch, serve } from "../tests/web/browser.mjs";
+import { kSiteFiles, siteOf } from "../tests/web/orvanta_page.mjs";
 
 const [webBuild, secondsText = "20"] = process.argv.slice(2);
 if (!webBuild) {
@@ -37,21 +38,21 @@ document.addEventListener("DOMContentLoaded", () => {
 
 function sizes() {
   let plain = 0, packed = 0;
-  for (const name of ["orvanta.html", "orvanta-page.js", "orvanta.js", "orvanta.wasm"]) {
-    const bytes = readFileSync(join(webBuild, name));
+  for (const name of kSiteFiles) {
+    const bytes = readFileSync(join(siteOf(webBuild), name));
     const gz = gzipSync(bytes, { level: 9 }).length;
     console.log(`size ${name}: ${bytes.length} bytes, ${gz} gzip`);
     plain += bytes.length;
     packed += gz;
   }
-  console.log(`size all four: ${plain} bytes, ${packed} gzip (${(packed / 1024).toFixed(1)} KiB)`);
+  console.log(`size all of them: ${plain} bytes, ${packed} gzip (${(packed / 1024).toFixed(1)} KiB)`);
 }
 
 async function openPage(browser, server) {
   const page = await browser.newPage();
   await page.addInitScript(kCounter);
   await page.send("Page.bringToFront");
-  await page.goto(`${server.origin}/orvanta.html`);
+  await page.goto(`${server.origin}/`);
   return page;
 }
 
@@ -111,7 +112,7 @@ async function pace(server, label, flags) {
 }
 
 sizes();
-const server = await serve([webBuild]);
+const server = await serve([siteOf(webBuild)]);
 try {
   const compositings = [
     ["composited on SwiftShader", []],

@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the files made for it. Linux: the game with its desktop
 # integration and the replay tool, at the GNUInstallDirs places. Windows: the three files of the
-# player's zip. The browser: the page's five files. Included from CMakeLists.txt after the orvanta
-# and orvanta-replay targets; the packages made of it are cmake/package.cmake's.
+# player's zip. The browser: the site's six files and the licence. Included from CMakeLists.txt
+# after the orvanta and orvanta-replay targets; the packages made of it are cmake/package.cmake's.
 
 set(ORVANTA_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 
@@ -17,11 +17,12 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/NOTICE)
 endif()
 
 if(EMSCRIPTEN)
-  # The page's zip: orvanta.html, orvanta-page.js, orvanta.js, orvanta.wasm and the licence, served
-  # as they are.
+  # The page's zip: the site (index.html, orvanta-page.js, orvanta-share.js, orvanta-fit.js,
+  # orvanta.js, orvanta.wasm) and the licence, served as they are.
   file(CONFIGURE OUTPUT ${ORVANTA_PACKAGING_DIR}/LICENSE.txt CONTENT "@ORVANTA_LICENCE_AND_NOTICE@" @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/orvanta.html ${CMAKE_BINARY_DIR}/orvanta-page.js
-    ${CMAKE_BINARY_DIR}/orvanta.js ${CMAKE_BINARY_DIR}/orvanta.wasm
+  install(FILES ${CMAKE_BINARY_DIR}/site/index.html ${CMAKE_BINARY_DIR}/site/orvanta-page.js
+    ${CMAKE_BINARY_DIR}/site/orvanta-share.js ${CMAKE_BINARY_DIR}/site/orvanta-fit.js
+    ${CMAKE_BINARY_DIR}/site/orvanta.js ${CMAKE_BINARY_DIR}/site/orvanta.wasm
     ${ORVANTA_PACKAGING_DIR}/LICENSE.txt DESTINATION .)
   return()
 endif()

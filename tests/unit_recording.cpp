@@ -383,23 +383,17 @@ TEST(Recording, IsMadeOnlyAsANewFile) {
 
 // A sink that takes `room` bytes and no more, as a disk that fills up: a write past it is cut
 // short there, with the system's reason.
-class FillingSink : public RecordingSink {
+class FillingSink : public MemorySink {
  public:
-  FillingSink(std::string& bytes, size_t room) : bytes_(bytes), room_(room) {}
+  FillingSink(std::string& bytes, size_t room) : MemorySink(bytes), room_(room) {}
   size_t Write(std::string_view bytes, int& error) override {
     const size_t took = std::min(bytes.size(), room_ - std::min(room_, bytes_.size()));
-    bytes_.append(bytes.substr(0, took));
+    MemorySink::Write(bytes.substr(0, took), error);
     if (took < bytes.size()) error = ENOSPC;
     return took;
   }
-  bool CutTo(int64_t size) override {
-    bytes_.resize(static_cast<size_t>(size));
-    return true;
-  }
-  bool Gone() override { return false; }
 
  private:
-  std::string& bytes_;
   size_t room_;
 };
 

@@ -45,14 +45,16 @@ void Startup();
 // false and sets `error` to one line naming what failed; nothing is left open then.
 bool OpenWindow(const WindowRequest& wanted, std::string& error);
 
-// The whole number the frame is shown enlarged by, each pixel a block of that many pixels square:
-// the client area (the GL drawable) is the requested width x height times it. 1 before the window
-// opens; on Windows it follows the window to a monitor of another DPI.
+// The whole number the frame is first enlarged by, each pixel a block of that many pixels square:
+// ShownScale where that is whole, else the next whole number above it (draw/shown_size.h). 1 before
+// the window opens; on Windows it follows the window to a monitor of another DPI; in the browser,
+// the size the page shows the canvas at, which the browser smooths the enlarged frame down to.
 int32_t WindowScale();
 
 // The scale the frame is shown at, whole or not (draw/shown_size.h): the client area is the
-// requested width x height times it, rounded. 1 before the window opens. Where a platform shows only
-// whole numbers, its WindowScale (app/platform/shown_whole_scale.cpp).
+// requested width x height times it, rounded. 1 before the window opens; on Windows it follows the
+// window to a monitor of another DPI. The browser's is its WindowScale
+// (app/platform/shown_whole_scale.cpp).
 double ShownScale();
 
 // Changes the open window's caption to `caption` (UTF-8); with no window open, nothing. The web page

@@ -1,5 +1,5 @@
 // The shown scale of a platform that shows only whole numbers: its window's whole-number scale.
-// Windows and the browser link this; the SDL platform and the replay tool's answer for themselves.
+// The browser links this; the SDL and Windows platforms and the replay tool's answer for themselves.
 #include "app/platform/platform.h"
 
 namespace platform {

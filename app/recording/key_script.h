@@ -23,7 +23,7 @@ struct KeyEvent {
 };
 
 // What made a recording: "orvanta" or "orvanta-replay", its version, and the system it ran on
-// ("linux", "windows").
+// ("linux", "windows", "web").
 struct RecordingHeader {
   std::string program;
   std::string version;

@@ -38,6 +38,16 @@ class FileSink : public RecordingSink {
 
 }  // namespace
 
+size_t MemorySink::Write(std::string_view bytes, int&) {
+  bytes_.append(bytes);
+  return bytes.size();
+}
+
+bool MemorySink::CutTo(int64_t size) {
+  bytes_.resize(static_cast<size_t>(size));
+  return true;
+}
+
 std::string FileFailureReason(const std::string& why) { return why.empty() ? why : ": " + why; }
 std::string FileFailureReason(int error) { return error != 0 ? FileFailureReason(std::strerror(error)) : std::string(); }
 

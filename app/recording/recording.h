@@ -18,7 +18,8 @@
 std::string FileFailureReason(const std::string& why);
 std::string FileFailureReason(int error);
 
-// Where a recording's bytes go: a file, or in the tests a buffer that fills up like a disk.
+// Where a recording's bytes go: a file, a buffer in memory (the page's), or in the tests a buffer
+// that fills up like a disk.
 class RecordingSink {
  public:
   virtual ~RecordingSink() = default;
@@ -28,6 +29,18 @@ class RecordingSink {
   virtual bool CutTo(int64_t size) = 0;
   // Whether what it writes to is gone (the file removed, or its folder), so writes reach nothing.
   virtual bool Gone() = 0;
+};
+
+// A sink in memory, which takes every write whole: the page's recording of the player's game.
+class MemorySink : public RecordingSink {
+ public:
+  explicit MemorySink(std::string& bytes) : bytes_(bytes) {}
+  size_t Write(std::string_view bytes, int& error) override;
+  bool CutTo(int64_t size) override;
+  bool Gone() override { return false; }
+
+ protected:
+  std::string& bytes_;
 };
 
 class RecordingWriter {

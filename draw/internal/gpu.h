@@ -74,5 +74,9 @@ void EnlargeFrame(int32_t width, int32_t height, int32_t scale);
 // shown.blocks times and smoothed down, each shown pixel sampling as SampleAt says; the fixed state
 // is as before afterwards.
 void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown);
+// The smoothed picture is shown through textures no larger than the driver's largest, nor 1024 x
+// 1024 (Windows' generic OpenGL); a test asks for a smaller side here (0: none), as a driver with a
+// small limit would.
+void CapTextureSide(int32_t side);
 
 }  // namespace gpu

@@ -4,16 +4,19 @@
 // Nothing here reads or chooses the draw or read buffer: the default is the back buffer of a
 // double-buffered window and the only buffer of a pbuffer, which is what the game wants.
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "draw/internal/gl_includes.h"
 #include "draw/internal/gpu.h"
+#include "draw/internal/smooth_pixels.h"
 
 namespace gpu {
 
 namespace {
 
-// Where the frame lies in the drawable, in one struct at file scope as the browser's backend keeps
-// its own state.
+// Where the frame lies in the drawable, and what showing it smoothed keeps from frame to frame, in
+// one struct at file scope as the browser's backend keeps its own state.
 struct SmoothingTexture {
   GLuint name = 0;
   int32_t width = 0, height = 0;  // texels, powers of two as OpenGL 1.1 wants
@@ -21,11 +24,29 @@ struct SmoothingTexture {
 
 struct Gl11State {
   int32_t frameBottom = 0;  // the GL row of the frame's bottom: it sits at the drawable's top-left
-  // The frame, then the frame enlarged in blocks, while a frame is smoothed.
-  SmoothingTexture frame, enlarged;
+  // The frame read back and the picture smoothed from it, four bytes a pixel in the order read,
+  // and the textures that picture is shown through, one per tile, row by row from the bottom.
+  std::vector<uint8_t> frame, smoothed;
+  std::vector<SmoothingTexture> tiles;
+  GLenum pixelOrder = GL_RGBA;
+  int32_t tileCap = 0;  // 0, or a smaller largest tile side asked for by a test
 };
 
 Gl11State gl11;
+
+// EXT_bgra's order (OpenGL 1.2's GL_BGRA): blue, green, red, alpha, the order Mesa's llvmpipe and
+// Windows' GDI bitmaps keep a drawable in, so reading it back and uploading it are plain copies.
+constexpr GLenum kBgra = 0x80E1;
+
+bool HasExtension(const char* name) {
+  const auto* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (list == nullptr) return false;
+  const size_t length = std::strlen(name);
+  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
+    if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -40,10 +61,12 @@ Gl11State gl11;
 // - polygons filled on both faces, flat shading, all four colour channels writable;
 // - texture environment MODULATE: texels times the current colour (the tint and the fade);
 // - pixel transfer: pack and unpack alignment 1, no row length, skips or byte swapping, no
-//   colour scale, bias or map, so glTexImage2D and glReadPixels move bytes as they are;
+//   colour scale, bias or map, so glTexImage2D and glReadPixels move bytes as they are (in the
+//   drawable's own order, BGRA, where the driver offers it for the smoothed frame's round trip);
 // - clear colour opaque black; blend factors source alpha, one minus source alpha.
 void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
   gl11.frameBottom = drawableHeight - height;
+  gl11.pixelOrder = HasExtension("GL_EXT_bgra") ? kBgra : GL_RGBA;
   glViewport(0, gl11.frameBottom, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -88,10 +111,10 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
 
 // The window's context holds nothing of the layer's own beyond its textures.
 void ReleaseFixedState() {
-  for (SmoothingTexture* texture : {&gl11.frame, &gl11.enlarged}) {
-    if (texture->name != 0) glDeleteTextures(1, &texture->name);
-    *texture = SmoothingTexture{};
-  }
+  for (const SmoothingTexture& tile : gl11.tiles) glDeleteTextures(1, &tile.name);
+  gl11.tiles.clear();
+  gl11.frame = {};
+  gl11.smoothed = {};
 }
 
 void Prepare(const DrawMode& mode) {
@@ -223,76 +246,105 @@ void EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
 
 namespace {
 
+// Windows' generic OpenGL holds no texture larger than this.
+constexpr int32_t kLargestTile = 1024;
+
 int32_t PowerOfTwoAtLeast(int32_t n) {
   int32_t power = 1;
   while (power < n) power *= 2;
   return power;
 }
 
-// Binds `texture`, made to hold at least w x h texels, sampled with `filter`. Its texels are only
-// ever sampled inside the part that was filled, so the clamp never reaches the rest.
-void HoldTexels(SmoothingTexture& texture, int32_t w, int32_t h, GLint filter) {
+// The side of the tiles: a power of two, no larger than the driver's largest texture, the generic
+// OpenGL's or a test's cap.
+int32_t TileSide() {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  int32_t cap = std::min(kLargestTile, static_cast<int32_t>(largest));
+  if (gl11.tileCap > 0) cap = std::min(cap, gl11.tileCap);
+  int32_t side = 1;
+  while (side * 2 <= cap) side *= 2;
+  return side;
+}
+
+// Binds `texture`, made to hold at least w x h texels and sampled nearest; only the part filled
+// is ever sampled, at texel centres.
+void HoldTexels(SmoothingTexture& texture, int32_t w, int32_t h) {
   if (texture.name == 0) glGenTextures(1, &texture.name);
   glBindTexture(GL_TEXTURE_2D, texture.name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   const int32_t tw = PowerOfTwoAtLeast(w), th = PowerOfTwoAtLeast(h);
   if (tw == texture.width && th == texture.height) return;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  // Made in the order the picture comes in, so the driver keeps it so and each upload is a copy.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tw, th, 0, gl11.pixelOrder, GL_UNSIGNED_BYTE, nullptr);
   texture.width = tw;
   texture.height = th;
 }
 
-// The part (x, y, w, h) of the bound texture, texels, drawn over the drawable's pixels (x0, y0) to
-// (x1, y1); both count rows from the bottom, as GL does.
-void DrawTexels(const SmoothingTexture& t, double x, double y, double w, double h, float x0, float y0, float x1,
-                float y1) {
-  const auto u0 = static_cast<float>(x / t.width), u1 = static_cast<float>((x + w) / t.width);
-  const auto v0 = static_cast<float>(y / t.height), v1 = static_cast<float>((y + h) / t.height);
+// The w x h texels at the bound texture's corner drawn one to one over the drawable's pixels from
+// (x, y) up and right, GL's way round.
+void DrawTile(const SmoothingTexture& t, int32_t x, int32_t y, int32_t w, int32_t h) {
+  const auto u = static_cast<float>(static_cast<double>(w) / t.width);
+  const auto v = static_cast<float>(static_cast<double>(h) / t.height);
+  const auto x0 = static_cast<float>(x), y0 = static_cast<float>(y);
+  const auto x1 = static_cast<float>(x + w), y1 = static_cast<float>(y + h);
   glBegin(GL_QUADS);
-  glTexCoord2f(u0, v0), glVertex2f(x0, y0);
-  glTexCoord2f(u1, v0), glVertex2f(x1, y0);
-  glTexCoord2f(u1, v1), glVertex2f(x1, y1);
-  glTexCoord2f(u0, v1), glVertex2f(x0, y1);
+  glTexCoord2f(0.0f, 0.0f), glVertex2f(x0, y0);
+  glTexCoord2f(u, 0.0f), glVertex2f(x1, y0);
+  glTexCoord2f(u, v), glVertex2f(x1, y1);
+  glTexCoord2f(0.0f, v), glVertex2f(x0, y1);
   glEnd();
+}
+
+// The smoothed picture, shown.width x shown.height pixels in gl11.smoothed, uploaded a tile at a
+// time into textures of its own (none is written while an earlier draw may still read it) and
+// drawn one to one with nearest sampling, each texel as it is (REPLACE: llvmpipe then skips the
+// multiplication by the colour), so every pixel lands unchanged.
+void ShowSmoothed(const ShownSize& shown) {
+  const int32_t side = TileSide();
+  const size_t across = static_cast<size_t>((shown.width + side - 1) / side);
+  const size_t down = static_cast<size_t>((shown.height + side - 1) / side);
+  if (gl11.tiles.size() < across * down) gl11.tiles.resize(across * down);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, shown.width);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  Prepare(DrawMode{false, false, true, 0});  // opaque, textured: each tile binds its own
+  for (size_t row = 0; row < down; ++row) {
+    for (size_t column = 0; column < across; ++column) {
+      const int32_t x = static_cast<int32_t>(column) * side, y = static_cast<int32_t>(row) * side;
+      const int32_t w = std::min(side, shown.width - x), h = std::min(side, shown.height - y);
+      SmoothingTexture& tile = gl11.tiles[row * across + column];
+      HoldTexels(tile, w, h);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, gl11.pixelOrder, GL_UNSIGNED_BYTE,
+                      gl11.smoothed.data() + (static_cast<size_t>(y) * shown.width + x) * 4);
+      DrawTile(tile, x, y, w, h);
+    }
+  }
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
 }  // namespace
 
-// "Enlarged k times, then smoothed down linearly", as OpenGL 1.1 can do it with no framebuffer
-// object: the frame is copied into a texture; the frame k times as large is drawn from it by nearest
-// sampling, a quarter at a time (each fits the drawable, which is at least the frame's size and k is
-// less than twice the scale), and each quarter copied into a texture k times the frame's size; that
-// is drawn over the whole drawable, sampled linearly at every pixel's centre. Nearest sampling at
-// the centres of the large pixels, (X + 0.5) / k of a frame pixel, is never near a texel's edge,
-// so every block is exact. One-pixel strips, each sampling where SampleAt says straight from the
-// frame, give the same picture but cost a software OpenGL three times as much (bench_enlarge.cpp).
+void CapTextureSide(int32_t side) { gl11.tileCap = side; }
+
+// "Enlarged k times, then smoothed down linearly". OpenGL 1.1 has no framebuffer objects: on the
+// GPU that takes copying the frame into a texture, drawing it k times as large a part at a time,
+// copying each part into a second texture and drawing that sampled linearly over every shown pixel;
+// a software OpenGL pays for every one of those pixels, about three times what this costs it
+// (docs/performance.md). So the frame is read back, smoothed in integers (smooth_pixels.h), where
+// most shown pixels are a copied pixel and only those across a block's edge are mixed, and drawn
+// back one to one through textures no larger than any driver holds.
 void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown) {
-  const int32_t k = shown.blocks, bigWidth = width * k, bigHeight = height * k;
+  gl11.frame.resize(static_cast<size_t>(width) * height * 4);
+  glReadPixels(0, gl11.frameBottom, width, height, gl11.pixelOrder, GL_UNSIGNED_BYTE, gl11.frame.data());
+  SmoothPixels(gl11.frame, width, height, shown, gl11.smoothed);
   glViewport(0, 0, shown.width, shown.height);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
   glOrtho(0.0, shown.width, 0.0, shown.height, -1.0, 1.0);
-  HoldTexels(gl11.frame, width, height, GL_NEAREST);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, gl11.frameBottom, width, height);
-  const int32_t quarterWidth = (bigWidth + 1) / 2, quarterHeight = (bigHeight + 1) / 2;
-  for (int32_t y = 0; y < bigHeight; y += quarterHeight) {
-    for (int32_t x = 0; x < bigWidth; x += quarterWidth) {
-      const int32_t w = std::min(quarterWidth, bigWidth - x), h = std::min(quarterHeight, bigHeight - y);
-      HoldTexels(gl11.frame, width, height, GL_NEAREST);
-      Prepare(DrawMode{false, false, true, gl11.frame.name});
-      DrawTexels(gl11.frame, static_cast<double>(x) / k, static_cast<double>(y) / k, static_cast<double>(w) / k,
-                 static_cast<double>(h) / k, 0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h));
-      HoldTexels(gl11.enlarged, bigWidth, bigHeight, GL_LINEAR);
-      glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 0, 0, w, h);
-    }
-  }
-  Prepare(DrawMode{false, false, true, gl11.enlarged.name});
-  DrawTexels(gl11.enlarged, 0, 0, bigWidth, bigHeight, 0.0f, 0.0f, static_cast<float>(shown.width),
-             static_cast<float>(shown.height));
+  ShowSmoothed(shown);
   Prepare(DrawMode{});
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);

@@ -72,6 +72,8 @@ struct Draw {
 struct WebGlState {
   bool made = false;
   int32_t width = 0, height = 0;
+  int32_t frameBottom = 0;     // the GL row of the frame's bottom: it sits at the drawable's top-left
+  GLuint enlarging = 0;        // the frame's copy, while it is enlarged (EnlargeFrame)
   GLuint program = 0;
   GLint position = -1, texCoord = -1;
   GLint toClip = -1, colour = -1, textured = -1, alphaTest = -1;
@@ -174,7 +176,7 @@ void ApplyScissor(const Draw& draw) {
     return;
   }
   glEnable(GL_SCISSOR_TEST);
-  glScissor(draw.scissor[0], draw.scissor[1], draw.scissor[2], draw.scissor[3]);
+  glScissor(draw.scissor[0], webgl.frameBottom + draw.scissor[1], draw.scissor[2], draw.scissor[3]);
 }
 
 // The vertex attributes read from vertex `first` of the frame's list on.
@@ -227,14 +229,14 @@ void DropPending() {
 
 }  // namespace
 
-// The fixed state, for a width x height frame (the canvas's buffer is the frame alone: the page
-// enlarges the canvas on a high-DPI display): the program above with its projection; drawing over
-// the whole buffer; off: depth and stencil tests, face culling, dithering, the scissor test (on
+// The fixed state, for a width x height frame at the top-left of a drawable `drawableHeight` rows
+// high (the canvas's buffer: the frame enlarged k times, EnlargeFrame): the program above with its
+// projection; drawing over the frame's corner; off: depth and stencil tests, face culling, dithering, the scissor test (on
 // only inside DrawWithin), blending (set at every draw); all four channels writable; pack and
 // unpack alignment 1 and no flipping or premultiplying on upload, so texture uploads and read-backs
 // move bytes as they are; clear colour opaque black; blend factors source alpha, one minus source
 // alpha. The canvas itself starts black.
-void SetUpFixedState(int32_t width, int32_t height, int32_t) {
+void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
   if (!webgl.made) {
     MakeProgram();
     MakeBuffers();
@@ -245,7 +247,8 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t) {
   DropPending();
   glUseProgram(webgl.program);
   glUniform2f(webgl.toClip, 2.0f / static_cast<float>(width), 2.0f / -static_cast<float>(height));
-  glViewport(0, 0, width, height);
+  webgl.frameBottom = drawableHeight - height;
+  glViewport(0, webgl.frameBottom, width, height);
   for (GLenum capability : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_DITHER, GL_SCISSOR_TEST,
                             GL_BLEND, GL_POLYGON_OFFSET_FILL, GL_SAMPLE_COVERAGE, GL_SAMPLE_ALPHA_TO_COVERAGE}) {
     glDisable(capability);
@@ -266,6 +269,7 @@ void ReleaseFixedState() {
   glDeleteBuffers(1, &webgl.vertices);
   glDeleteBuffers(1, &webgl.quadIndices);
   glDeleteProgram(webgl.program);
+  if (webgl.enlarging != 0) glDeleteTextures(1, &webgl.enlarging);
   webgl = WebGlState{};
 }
 
@@ -324,7 +328,7 @@ void Scissor(int32_t x, int32_t y, int32_t w, int32_t h) {
 
 void ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba) {
   DrawPending();
-  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glReadPixels(x, webgl.frameBottom + y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 // A clear of the whole buffer makes every draw kept before it pointless.
@@ -335,9 +339,39 @@ void Clear() {
 
 void Finish() { DrawPending(); }
 
-// The browser's canvas is never larger than the frame: the page shows it enlarged (image-rendering:
-// pixelated) on a high-DPI display, which costs nothing here.
-void EnlargeFrame(int32_t, int32_t, int32_t) {}
+// The frame's draws are carried out, the frame copied into a texture of its size, and that drawn
+// over the whole drawable (k times the frame) by nearest sampling. A drawable pixel X samples the
+// copy at (X + 0.5) / k of a texel, never near a texel's edge, so each pixel of the frame becomes a
+// k x k block of exactly its colour. WebGL 1 has no glCopyPixels with a zoom, which the desktop
+// uses. The canvas has no alpha channel, so the copy holds RGB: a texel's alpha reads as 1.
+void EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
+  DrawPending();
+  if (webgl.enlarging == 0) webgl.enlarging = CreateTexture();
+  glBindTexture(GL_TEXTURE_2D, webgl.enlarging);
+  // Its sides are the frame's, not powers of two: WebGL 1 samples such a texture only clamped and
+  // without mipmaps.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, webgl.frameBottom, width, height, 0);
+  const auto bigWidth = static_cast<float>(width * scale), bigHeight = static_cast<float>(height * scale);
+  glViewport(0, 0, width * scale, height * scale);
+  glUniform2f(webgl.toClip, 2.0f / bigWidth, 2.0f / -bigHeight);
+  // Rows go downwards on the drawable and upwards in the copy, as GL read them.
+  const float corners[] = {0.0f, 0.0f, 0.0f, 1.0f, bigWidth, 0.0f, 1.0f, 1.0f,
+                           bigWidth, bigHeight, 1.0f, 0.0f, 0.0f, bigHeight, 0.0f, 0.0f};
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+  PointAt(0);
+  glDisable(GL_SCISSOR_TEST);
+  ApplyMode(DrawMode{false, false, true, webgl.enlarging});
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+  glUniform2f(webgl.toClip, 2.0f / static_cast<float>(width), 2.0f / -static_cast<float>(height));
+  glViewport(0, webgl.frameBottom, width, height);
+}
+
+// The browser smooths the canvas down to its shown size itself: the platform asks only for whole
+// enlargements (app/platform/web/platform_web.cpp).
 void SmoothFrame(int32_t, int32_t, const ShownSize&) {}
+void CapTextureSide(int32_t) {}
 
 }  // namespace gpu

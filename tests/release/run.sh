@@ -2,7 +2,7 @@
 # The release as players get it: tools/release.sh run into a scratch folder on the builds ./test
 # made, then the Debian package (lintian, its fields, its hardening, its installed tree, the game
 # played from its unpacked files), the Windows zip (its three files, CRLF text, the exe the Wine
-# checks played, its header's hardening bits), the browser's zip (its four files, the page the browser checks played), where a
+# checks played, its header's hardening bits), the browser's zip (its six files, the page the browser checks played), where a
 # player reports a bug, the source tarball and SHA256SUMS; and, from a clean tree, a second release
 # of HEAD from a clone at another path with its own builds, every file the same bytes, and the tag
 # `release.sh --tag` makes. The unpacked package is the installed tree (CPack installs with DESTDIR
@@ -151,16 +151,16 @@ fi
 
 # --- The browser's zip -------------------------------------------------------------------------
 
-# The page and its three files are those the browser checks played, with the licence beside them.
+# The six files of the site are those the browser checks played, with the licence beside them.
 web_names=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$web_zip" 2>&1)
-if [[ "$web_names" == "LICENSE.txt orvanta-page.js orvanta.html orvanta.js orvanta.wasm" ]]; then
+if [[ "$web_names" == "LICENSE.txt index.html orvanta-fit.js orvanta-page.js orvanta-share.js orvanta.js orvanta.wasm" ]]; then
   pass web-zip.files
 else
   fail web-zip.files "$web_names"
 fi
 same=1
-for name in orvanta.html orvanta-page.js orvanta.js orvanta.wasm; do
-  unzip -p "$web_zip" "$name" >"$WORK/web-$name" 2>/dev/null && cmp -s "$WORK/web-$name" "$web_build/$name" || same=0
+for name in index.html orvanta-page.js orvanta-share.js orvanta-fit.js orvanta.js orvanta.wasm; do
+  unzip -p "$web_zip" "$name" >"$WORK/web-$name" 2>/dev/null && cmp -s "$WORK/web-$name" "$web_build/site/$name" || same=0
 done
 if ((same)); then pass web-zip.page-is-the-tested-one; else fail web-zip.page-is-the-tested-one "the zip's page differs from $web_build's"; fi
 

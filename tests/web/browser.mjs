@@ -21,8 +21,10 @@ export async function serve(folders) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     requests.push(path);
+    // A folder's address is its index.html, as any static server has it.
+    const name = path.endsWith("/") ? path + "index.html" : path;
     for (const folder of folders) {
-      const file = normalize(join(folder, path));
+      const file = normalize(join(folder, name));
       if (!file.startsWith(normalize(folder) + sep)) continue;
       try {
         if (!statSync(file).isFile()) continue;
@@ -54,7 +56,9 @@ const kFlags = [
   "--no-first-run",
   "--no-default-browser-check",
   "--mute-audio",
-  "--window-size=900,760",
+  // The page fits the game to the window: here a little under the frame's size, so the canvas's
+  // buffer is the frame itself, as quick to draw as it gets (test_fit.mjs sets other sizes).
+  "--window-size=820,700",
   "--remote-debugging-pipe",
 ];
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser version (Emscripten's CMake support) for the browser checks, incrementally.
+# Builds the browser version (Emscripten's CMake support) for the browser checks, incrementally:
+# the site, in WEB_BUILD/site.
 #   bash tests/web/build.sh SOURCE_DIR WEB_BUILD
 # Exit status 0 built; 1 the build failed or Emscripten is missing (./test installs it).
 set -uo pipefail
@@ -16,4 +17,4 @@ if ! { emcmake cmake -S "$source_dir" -B "$web_build" -DCMAKE_BUILD_TYPE=Release
   tail -n 30 "$log"
   exit 1
 fi
-ls -l "$web_build"/orvanta.html "$web_build"/orvanta-page.js "$web_build"/orvanta.js "$web_build"/orvanta.wasm
+ls -l "$web_build"/site

@@ -1,10 +1,21 @@
 // The game's page as the browser checks and the pace measurement open it: served with any extra
 // folders (key scripts), its trace lines parsed, frames read off the canvas when the game says
 // they are on it, and the status line.
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+
 import { serve } from "./browser.mjs";
 
+// The site the web build makes (WEB_BUILD/site): the page and its files, served as they are.
+export const kSiteFiles = ["index.html", "orvanta-page.js", "orvanta-share.js", "orvanta-fit.js", "orvanta.js", "orvanta.wasm"];
+export const siteOf = (webBuild) => join(webBuild, "site");
+// What the browser asks the server for, the page served from `folder`: the page as the folder's
+// address, the rest by name.
+export const sitePaths = (folder = "") => kSiteFiles.map((name) => `${folder}/${name === "index.html" ? "" : name}`);
+
 // Runs in the page before its own scripts: notes each "orvanta-frame" (the frame number and when),
-// keeps the canvas's pixels of the frames asked for in window.orvantaWanted, read while the canvas
+// keeps the frame's pixels of the frames asked for in window.orvantaWanted (the canvas holds it
+// enlarged in whole blocks), read while the canvas
 // still holds them, and notes the directive of each content security policy violation.
 const kWatcher = `
 window.orvantaFrames = [];
@@ -24,16 +35,35 @@ document.addEventListener("DOMContentLoaded", () => {
     copy.height = canvas.height;
     const context = copy.getContext("2d");
     context.drawImage(canvas, 0, 0);
-    const rgba = context.getImageData(0, 0, copy.width, copy.height).data;
+    const big = context.getImageData(0, 0, copy.width, copy.height).data;
+    // The canvas holds the frame enlarged k times: each frame pixel is the top-left of its block,
+    // and a block with any pixel of another colour is counted.
+    const k = canvas.width / 800;
+    const rgba = new Uint8Array(800 * 600 * 4);
+    let uneven = 0;
+    for (let y = 0; y < 600; y++) {
+      for (let x = 0; x < 800; x++) {
+        const at = ((y * k) * copy.width + x * k) * 4;
+        rgba.set(big.subarray(at, at + 4), (y * 800 + x) * 4);
+        let even = true;
+        for (let dy = 0; dy < k && even; dy++) {
+          for (let dx = 0; dx < k; dx++) {
+            const p = at + (dy * copy.width + dx) * 4;
+            if (big[p] !== big[at] || big[p + 1] !== big[at + 1] || big[p + 2] !== big[at + 2]) even = false;
+          }
+        }
+        if (!even) uneven++;
+      }
+    }
     let text = "";
     for (let i = 0; i < rgba.length; i += 8192) text += String.fromCharCode.apply(null, rgba.subarray(i, i + 8192));
-    orvantaGrabs.push({ frame: e.detail, rgba: btoa(text) });
+    orvantaGrabs.push({ frame: e.detail, k, uneven, rgba: btoa(text) });
   });
 });
 `;
 
 export async function startServer(webBuild, ...folders) {
-  return serve([webBuild, ...folders]);
+  return serve([siteOf(webBuild), ...folders]);
 }
 
 // A new tab on the page with `query` ("?trace", "?script=a.txt&trace"); `grab` lists the frames
@@ -44,7 +74,7 @@ export async function openGame(browser, server, query = "", grab = [], setUp = a
   await setUp(page);
   await page.addInitScript(`window.orvantaWanted = ${JSON.stringify(grab)};` + kWatcher);
   await page.send("Page.bringToFront");
-  await page.goto(`${server.origin}${folder}/orvanta.html${query}`);
+  await page.goto(`${server.origin}${folder}/${query}`);
   return page;
 }
 
@@ -59,10 +89,11 @@ export function states(page) {
 
 export const statusLine = (page) => page.evaluate(`document.getElementById("line").textContent`);
 
-// The grabbed frames' RGBA bytes, in the order grabbed: [{frame, rgba: Buffer}].
+// The grabbed frames' RGBA bytes, 800 x 600, in the order grabbed: [{frame, rgba: Buffer, k, uneven}],
+// k the canvas's enlargement and uneven the blocks that were not one colour.
 export async function grabs(page) {
   const list = await page.evaluate("orvantaGrabs");
-  return list.map((grab) => ({ frame: grab.frame, rgba: Buffer.from(grab.rgba, "base64") }));
+  return list.map((grab) => ({ frame: grab.frame, k: grab.k, uneven: grab.uneven, rgba: Buffer.from(grab.rgba, "base64") }));
 }
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -82,4 +113,24 @@ export async function tap(page, key) {
   await page.key("keyDown", key);
   await sleep(50);
   await page.key("keyUp", key);
+}
+
+// The rows of tests/recording_verdicts/verdicts.txt, each with the line the page shows after the
+// file has played (or been refused) and the frames it plays: [{file, frames, line}].
+export function verdictRows(verdicts) {
+  const rows = readFileSync(join(verdicts, "verdicts.txt"), "utf8").split("\n").filter((row) => row && !row.startsWith("#"));
+  return rows.map((row) => {
+    const [, name, status, frames, line] = row.match(/^(\S+)\s+(\d+)\s+(\d+)\s+(.*)$/);
+    const file = `${name}.rec`;
+    // A recording played whole says how many checkpoints its game passed: those up to its end.
+    const passed = readFileSync(join(verdicts, file), "latin1").split("\n")
+      .filter((text) => / checkpoint /.test(text) && Number(text.split(" ")[0]) <= Number(frames)).length;
+    const shown = {
+      0: `Game over \u2014 '${file}' played, its ${passed} checkpoints passed`,
+      2: `cannot play the script '${file}': ${line}`,
+      5: `cannot play the script '${file}': ${line}`,
+      6: `'${file}': ${line}`,
+    }[status];
+    return { file, frames: Number(frames), line: shown };
+  });
 }

@@ -11,8 +11,8 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, test } from "node:test";
 
-import { launch } from "./browser.mjs";
-import { openGame, sleep, startServer, statusLine } from "./orvanta_page.mjs";
+import { launch, serve } from "./browser.mjs";
+import { kSiteFiles, openGame, siteOf, sitePaths, sleep, statusLine } from "./orvanta_page.mjs";
 
 const [webBuild, , sourceDir] = process.argv.slice(2);
 
@@ -30,7 +30,6 @@ const kPolicy = {
 // A header can say who may frame the page; a <meta> policy cannot (browsers ignore it there).
 const kHeaderOnly = { "frame-ancestors": ["'none'"] };
 
-const kPageFiles = ["orvanta.html", "orvanta-page.js", "orvanta.js", "orvanta.wasm"];
 // Ends the game before frame 1's last keyboard query, so a script that plays is over at once.
 const kOneFrame = "1.4 down 27\n";
 
@@ -41,12 +40,12 @@ let server, browser;
 
 before(async () => {
   mkdirSync(join(site, "game/sub"), { recursive: true });
-  for (const name of kPageFiles) symlinkSync(resolve(webBuild, name), join(site, "game", name));
+  for (const name of kSiteFiles) symlinkSync(resolve(siteOf(webBuild), name), join(site, "game", name));
   for (const path of ["first_frame.txt", "game/first_frame.txt", "game/Key-Script_2.v1.txt", "game/sub/first_frame.txt",
     "game/.hidden.txt", "game/\u00fcn\u00ef.txt", "game/first frame.txt", "game/_9"]) {
     writeFileSync(join(site, path), kOneFrame);
   }
-  server = await startServer(site);
+  server = await serve([site]);
   browser = await launch();
 });
 
@@ -79,7 +78,7 @@ async function framesShown(page, count) {
 test("the served page's policy is read from its <meta>, before anything it governs, and is the strict one", async () => {
   const page = await openPage();
   const found = await page.evaluate(`(async () => {
-    const text = await (await fetch("orvanta.html", { cache: "no-store" })).text();
+    const text = await (await fetch("./", { cache: "no-store" })).text();
     const doc = new DOMParser().parseFromString(text, "text/html");
     const all = [...doc.querySelectorAll("*")];
     const metas = all.filter((e) => e.localName === "meta" && (e.getAttribute("http-equiv") ?? "").toLowerCase() === "content-security-policy");
@@ -96,7 +95,7 @@ test("the served page's policy is read from its <meta>, before anything it gover
   assert.ok(found.metaFirst, "the policy's <meta> comes after something it should govern");
   assert.deepEqual(parsePolicy(found.policies[0]), kPolicy);
   // No script in the page itself: each is a file beside the page, by its plain name.
-  assert.deepEqual(found.scripts, [{ src: "orvanta-page.js", text: "" }, { src: "orvanta.js", text: "" }]);
+  assert.deepEqual(found.scripts, ["orvanta-page.js", "orvanta-share.js", "orvanta-fit.js", "orvanta.js"].map((src) => ({ src, text: "" })));
   assert.deepEqual(found.handlers, [], "inline event handlers");
   assert.deepEqual(found.scriptUrls, [], "javascript: addresses");
   await page.close();
@@ -207,7 +206,7 @@ test("?script= takes a plain name in the page's folder: those play, every other 
     { query: "javascript%3Aalert(1)", shown: "'javascript:alert(1)'" },
     { query: "first_frame.txt%0A2%20down%2013", shown: "'first_frame.txt\\x0a2 down 13'" },
   ];
-  const pageRequests = kPageFiles.map((name) => `/game/${name}`);
+  const pageRequests = sitePaths("/game");
   for (const c of cases) {
     const requestsBefore = server.requests.length;
     const page = await openPage(`?script=${c.query}`);

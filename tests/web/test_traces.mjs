@@ -15,7 +15,7 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { launch } from "./browser.mjs";
-import { Keys, openGame, sleep, startServer, statusLine, traceLines } from "./orvanta_page.mjs";
+import { Keys, openGame, sleep, startServer, statusLine, traceLines, verdictRows } from "./orvanta_page.mjs";
 
 const [webBuild, replay, sourceDir] = process.argv.slice(2);
 const corpus = join(sourceDir, "tests/replay_corpus");
@@ -154,27 +154,16 @@ test("a bad script is one line on the page and in the console, and nothing plays
 // checkpoints taken out, events swapped) it gives the verdict the game and the replay tool give,
 // as verdicts.txt says: the frames played and the line shown.
 test("the page gives every recording the verdict the game and the replay tool give", async () => {
-  const rows = readFileSync(join(verdicts, "verdicts.txt"), "utf8").split("\n").filter((row) => row && !row.startsWith("#"));
+  const rows = verdictRows(verdicts);
   assert.ok(rows.length > 0);
   for (const row of rows) {
-    const [, name, status, frames, line] = row.match(/^(\S+)\s+(\d+)\s+(\d+)\s+(.*)$/);
-    const file = `${name}.rec`;
-    const page = await openGame(browser, server, `?script=${file}&trace&fast`);
+    const page = await openGame(browser, server, `?script=${row.file}&trace&fast`);
     // The line is empty until the page has read the script, and says what plays while it plays.
     let shown = "";
     const playing = (text) => text === "" || text.startsWith("Watching ");
     for (const until = Date.now() + 60000; playing(shown) && Date.now() < until; await sleep(100)) shown = await statusLine(page);
-    // A recording played whole says how many checkpoints its game passed: those up to its end.
-    const passed = readFileSync(join(verdicts, file), "latin1").split("\n")
-      .filter((text) => / checkpoint /.test(text) && Number(text.split(" ")[0]) <= Number(frames)).length;
-    const want = {
-      0: `Game over \u2014 '${file}' played, its ${passed} checkpoints passed`,
-      2: `cannot play the script '${file}': ${line}`,
-      5: `cannot play the script '${file}': ${line}`,
-      6: `'${file}': ${line}`,
-    }[status];
-    assert.equal(shown, want, file);
-    assert.equal(traceLines(page).length, Number(frames), file);
+    assert.equal(shown, row.line, row.file);
+    assert.equal(traceLines(page).length, row.frames, row.file);
     await page.close();
   }
 });

@@ -12,20 +12,22 @@
 #include "app/input/pad_keys.h"
 #include "app/platform/web/page.h"
 #include "app/input/pointer_keys.h"
+#include "app/game.h"  // kScreenWidth
 #include "objects/keys.h"
 
 namespace {
 
 // pointerdown on the canvas captures the pointer; move, up and cancel follow it. x is kept in the
-// game's pixels. touch-action: none keeps the browser's panning and zooming off the game.
-EM_JS(void, JsListenPointer, (), {
+// game's pixels, `frameWidth` across the canvas whatever its buffer's enlargement. touch-action:
+// none keeps the browser's panning and zooming off the game.
+EM_JS(void, JsListenPointer, (int frameWidth), {
   const canvas = Module.canvas;
   const pointer = { id: null, x: 0, downAt: 0, startX: 0, startY: 0, taps: 0, touchSeen: false };
   Module.pointer = pointer;
   canvas.style.touchAction = "none";
   const gameX = (e) => {
     const box = canvas.getBoundingClientRect();
-    return box.width > 0 ? (e.clientX - box.left) * canvas.width / box.width : 0;
+    return box.width > 0 ? (e.clientX - box.left) * frameWidth / box.width : 0;
   };
   const touchLine = () => {
     if (pointer.touchSeen) return;
@@ -169,7 +171,7 @@ namespace web_devices {
 
 void Listen() {
   if (devices.listening) return;
-  JsListenPointer();
+  JsListenPointer(kScreenWidth);
   devices.listening = true;
 }
 

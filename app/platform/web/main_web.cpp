@@ -2,10 +2,12 @@
 // calls the loop at its display's rate; a frame of the game runs through the game's own PlayFrame
 // once the frame schedule's tick has come (the platform's sleep notes it), at most one a callback,
 // so a 144 Hz display still plays 60 frames a second and a throttled tab plays slower. The last
-// ball's three seconds are the same sleep. After the game the page shows its last frame and a line;
-// Enter plays a fresh game, as a new process would. A key script (or a recording, whose
-// checkpoints are checked) plays the same way, or, to check a long one, at full speed with nothing
-// drawn and a virtual clock, as the replay tool runs it.
+// ball's three seconds are the same sleep. The player's game is recorded as it is played; after it
+// the page shows its last frame, a line and the link that downloads the recording, and Enter plays
+// a fresh game, as a new process would. A key script (or a recording, whose checkpoints are
+// checked) plays the same way, or, to check a long one, at full speed with nothing drawn and a
+// virtual clock, as the replay tool runs it; one the player picks or drops on the page takes the
+// place of whatever plays.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -23,6 +25,7 @@
 #include "app/platform/platform.h"
 #include "app/platform/web/devices_web.h"
 #include "app/platform/web/page.h"
+#include "app/platform/web/page_recording.h"
 #include "app/platform/web/web_platform.h"
 #include "app/quoted.h"
 #include "app/recording/script_loader.h"
@@ -44,6 +47,7 @@ struct PageGame {
   Game game;  // bricks starts as an empty list, the tints at their fixed first state
   Window window;
   std::unique_ptr<Canvas> canvas;
+  std::unique_ptr<PageRecording> recording;  // the player's game; none for a script's
 };
 
 enum class Phase {
@@ -70,6 +74,7 @@ struct PageLoop {
   std::optional<Script> script;
   bool trace = false;
   bool fullSpeed = false;
+  bool animating = false;  // the browser calls OnAnimationFrame
   std::string line;   // the state line being written
   Keyboard afterGame;  // the keys while the end line shows
 };
@@ -111,7 +116,12 @@ void StartPageGame() {
   page::ShowLine(loop.script ? WatchingLine(*loop.script) : "");
   loop.current = std::make_unique<PageGame>();
   PageGame& s = *loop.current;
-  if (loop.script) s.window.PlayKeys(ScriptedKeys(std::move(loop.script->events)));
+  if (loop.script) {
+    s.window.PlayKeys(ScriptedKeys(std::move(loop.script->events)));
+  } else {
+    s.recording = std::make_unique<PageRecording>(s.window);
+    page::WithdrawGame();
+  }
   try {
     s.canvas = OpenGame(s.game, s.window, loop.fullSpeed ? CanvasKind::kDark : CanvasKind::kLive);
     // The pictures were drawn on the canvas's own buffer as a scratch surface and read back, so it
@@ -125,6 +135,7 @@ void StartPageGame() {
 }
 
 void EndGame() {
+  if (loop.current && loop.current->recording) page::OfferGame(loop.current->recording->bytes());
   EndPageGame();
   if (loop.script) {
     // The script's game is what was asked for; another would have no keys.
@@ -174,6 +185,9 @@ bool ScriptGoesOn(PageGame& s, FrameEnd end) {
 bool RunDueFrame() {
   if (web::Sleeping()) return false;
   PageGame& s = *loop.current;
+  // The page's size for the game may have changed since the last frame; the canvas's buffer follows
+  // it now, as the frame about to be drawn replaces what the resize wipes.
+  if (web::FitCanvas()) s.canvas->SetDrawableScale(platform::ShownScale());
   FrameEnd end = FrameEnd::kGoOn;
   try {
     end = PlayFrame(s.game, s.window, *s.canvas);
@@ -182,6 +196,7 @@ bool RunDueFrame() {
     return false;
   }
   if (loop.trace) TraceFrame(s, end);
+  if (s.recording) s.recording->AfterFrame(s.game, s.window.frame(), end);
   if (loop.script && !ScriptGoesOn(s, end)) return false;
   if (end != FrameEnd::kLastBallLost) page::FramePresented(s.window.frame());
   // After the last ball PlayFrame's wait has set the platform's sleep to three seconds on.
@@ -225,14 +240,25 @@ EM_BOOL OnAnimationFrame(double, void*) {
     case Phase::kStopped:
       break;
   }
-  return loop.phase == Phase::kStopped ? EM_FALSE : EM_TRUE;
+  loop.animating = loop.phase != Phase::kStopped;
+  return loop.animating ? EM_TRUE : EM_FALSE;
 }
 
 void Play(bool trace) {
   loop.trace = trace;
   if (loop.fullSpeed) web::UseVirtualClock();
   StartPageGame();
-  if (loop.phase != Phase::kStopped) emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+  if (loop.phase == Phase::kStopped || loop.animating) return;
+  emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+  loop.animating = true;
+}
+
+// Whatever plays stops where it is, to make room for a script: the player's game unrecorded (its
+// recording proves a game that was not over), a script's game without its verdict.
+void StopPlaying() {
+  EndPageGame();
+  loop.script.reset();
+  loop.phase = Phase::kStopped;
 }
 
 }  // namespace
@@ -246,11 +272,13 @@ EMSCRIPTEN_KEEPALIVE void orvanta_play(int trace) {
 }
 
 // The game of a key script (the replay tool's format, a recording too): its `length` bytes as the
-// file holds them, `name` as the page was given it; `fullSpeed` plays it as the replay tool does, nothing drawn and no waiting. A bad script
-// is one line on the page and in the console, and nothing plays.
+// file holds them, `name` as the page was given it; `fullSpeed` plays it as the replay tool does,
+// nothing drawn and no waiting. It takes the place of whatever plays (a file the player picked or
+// dropped while a game went on). A bad script is one line on the page and in the console, and
+// nothing plays.
 EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* bytes, int length, int trace,
                                               int fullSpeed) {
-  if (loop.phase != Phase::kIdle) return;
+  StopPlaying();
   ScriptLoader loader;
   if (!loader.Add(std::string_view(bytes, static_cast<size_t>(length))) || !loader.Finish()) {
     loop.phase = Phase::kStopped;

@@ -89,10 +89,10 @@
       showLine: showLine,
       showError: showError,
       framePresented: (frame) => canvas.dispatchEvent(new CustomEvent("orvanta-frame", { detail: frame })),
-      showCanvas: (width, height) => {
-        canvas.style.width = width + "px";
-        canvas.style.height = height + "px";
-      },
+      // shownSize and canvasSized: orvanta-fit.js
+      // For orvanta-share.js: a file the player picked or dropped plays as a ?script= does.
+      playScript: playScript,
+      quoted: quoted,
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),

@@ -1,4 +1,5 @@
-// The calls into the page's JavaScript (orvanta-page.js defines Module.page). Nothing else in the
+// The calls into the page's JavaScript (orvanta-page.js defines Module.page, orvanta-share.js adds
+// the link's part, orvanta-fit.js the canvas's size). Nothing else in the
 // game reaches the page.
 #include "app/platform/web/page.h"
 
@@ -10,9 +11,11 @@ EM_JS(void, JsShowLine, (const char* text), { Module.page.showLine(UTF8ToString(
 EM_JS(void, JsShowError, (const char* text), { Module.page.showError(UTF8ToString(text)); });
 EM_JS(void, JsLog, (const char* text), { console.log(UTF8ToString(text)); });
 EM_JS(void, JsFramePresented, (int frame), { Module.page.framePresented(frame); });
-EM_JS(void, JsShowCanvas, (double width, double height), { Module.page.showCanvas(width, height); });
-EM_JS(double, JsViewportWidth, (), { return window.innerWidth; });
-EM_JS(double, JsViewportHeight, (), { return window.innerHeight; });
+EM_JS(double, JsShownWidth, (), { return Module.page.shownSize()[0]; });
+EM_JS(double, JsShownHeight, (), { return Module.page.shownSize()[1]; });
+EM_JS(void, JsCanvasSized, (), { Module.page.canvasSized(); });
+EM_JS(void, JsOfferGame, (const char* bytes, int length), { Module.page.offerGame(HEAPU8.slice(bytes, bytes + length)); });
+EM_JS(void, JsWithdrawGame, (), { Module.page.withdrawGame(); });
 
 }  // namespace
 
@@ -22,8 +25,10 @@ void ShowLine(const std::string& text) { JsShowLine(text.c_str()); }
 void ShowError(const std::string& line) { JsShowError(line.c_str()); }
 void Log(const std::string& line) { JsLog(line.c_str()); }
 void FramePresented(int32_t frame) { JsFramePresented(frame); }
-void ShowCanvas(double cssWidth, double cssHeight) { JsShowCanvas(cssWidth, cssHeight); }
-double ViewportWidth() { return JsViewportWidth(); }
-double ViewportHeight() { return JsViewportHeight(); }
+double ShownWidth() { return JsShownWidth(); }
+double ShownHeight() { return JsShownHeight(); }
+void CanvasSized() { JsCanvasSized(); }
+void OfferGame(const std::string& recording) { JsOfferGame(recording.data(), static_cast<int>(recording.size())); }
+void WithdrawGame() { JsWithdrawGame(); }
 
 }  // namespace page

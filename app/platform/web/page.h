@@ -1,5 +1,6 @@
 // The page around the game: its status line, the console, and the event that tells the page's
-// scripts a frame is on the canvas. Each call reaches the page's script, orvanta-page.js.
+// scripts a frame is on the canvas, the link to the game just played, the canvas's size. Each call
+// reaches the page's scripts, orvanta-page.js, orvanta-share.js and orvanta-fit.js.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,10 +17,14 @@ void Log(const std::string& line);
 // Frame `frame` is on the canvas: the page dispatches "orvanta-frame" on it, with the frame number
 // as the event's detail, while the canvas still holds that frame.
 void FramePresented(int32_t frame);
-// The canvas shown cssWidth x cssHeight CSS pixels large, each of its pixels a sharp block.
-void ShowCanvas(double cssWidth, double cssHeight);
-// The browser window's inside, in CSS pixels.
-double ViewportWidth();
-double ViewportHeight();
+// The size the page shows the canvas at, in device pixels (orvanta-fit.js fits it to the window).
+double ShownWidth();
+double ShownHeight();
+// The canvas's buffer has a new size: the page decides again whether it is shown pixelated.
+void CanvasSized();
+// The player's game just over, as a recording: the page's link downloads these bytes.
+void OfferGame(const std::string& recording);
+// The link goes: the player's next game is on.
+void WithdrawGame();
 
 }  // namespace page

@@ -1,15 +1,17 @@
 // The browser platform (WebAssembly through Emscripten).
-// Does: a WebGL 1 context on the page's 800 x 600 canvas; the document's key events turned into
-// virtual-key codes and held until a keyboard query pumps them, with the browser's repeat flag as
-// the auto-repeat mark and the default action of the game's keys prevented; the page or tab losing
-// focus as a deactivation, regaining it as an activation; the pads and the pointer on the game
-// (devices_web.cpp) merged with the keys; the millisecond clock from
-// performance.now(), or a virtual one for checking a recording at full speed; a sleep that only
-// notes its tick (web::Sleeping). Does not: draw, run the frame loop (main_web.cpp), play key
+// Does: a WebGL 1 context on the page's canvas, whose buffer holds the frame enlarged k times for
+// the size the page shows it at (the browser smooths it down from there); the document's key
+// events turned into virtual-key codes and held until a keyboard query pumps them, with the
+// browser's repeat flag as the auto-repeat mark and the default action of the game's keys
+// prevented; the page or tab losing focus as a deactivation, regaining it as an activation; the
+// pads and the pointer on the game (devices_web.cpp) merged with the keys; the millisecond clock
+// from performance.now(), or a virtual one for checking a recording at full speed; a sleep that
+// only notes its tick (web::Sleeping). Does not: draw, run the frame loop (main_web.cpp), play key
 // scripts (the window layer does), or block ever.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -24,7 +26,7 @@
 #include "app/platform/web/vk_map_web.h"
 #include "app/platform/web/web_platform.h"
 #include "app/recording/key_script.h"  // KeyEvent
-#include "app/window_scale.h"
+#include "draw/shown_size.h"
 #include "objects/keys.h"
 
 namespace {
@@ -36,6 +38,9 @@ struct WebState {
   bool listening = false;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   bool open = false;
+  int32_t frameWidth = 800, frameHeight = 600;
+  int32_t wanted = 1;  // the enlargement the page's size for the canvas asks for
+  int32_t blocks = 1;  // the canvas's buffer is the frame this many times as large (at most wanted)
   std::vector<KeyEvent> pending;  // the browser's, in the order they came; no frame or query
   bool sleeping = false;
   uint32_t wakeAt = 0;
@@ -109,16 +114,28 @@ bool MakeContext(std::string& error) {
   return emscripten_webgl_make_context_current(browser.context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-// The display's scale is the device pixel ratio: the canvas is shown k device pixels a pixel of its
-// own, k as a desktop window's (window_scale.h), fitted to the browser window with the page's margin
-// above and its two lines below. So at 125 % the canvas is 640 CSS pixels wide, 800 device pixels,
-// each a pixel of the frame, and at 150 % it is two device pixels a pixel, not one and a half.
-void ShowCanvasAtScale(const platform::WindowRequest& wanted) {
-  const double ratio = emscripten_get_device_pixel_ratio();
-  const auto device = [ratio](double css) { return static_cast<int32_t>(css * ratio); };
-  const int32_t k = ChooseScale({ratio, wanted.scale, wanted.width, wanted.height, device(page::ViewportWidth()),
-                                 device(page::ViewportHeight()), FrameInsets{0, device(16), 0, device(80)}});
-  page::ShowCanvas(wanted.width * k / ratio, wanted.height * k / ratio);
+// The smallest whole k whose k-times frame is at least the size the page shows the canvas at, in
+// device pixels: the browser then only ever smooths the canvas down, so each pixel of the frame is
+// a sharp block of device pixels, blended at its edges by one at most. Below the frame's own size,
+// k is 1 and the browser smooths the frame itself down.
+int32_t WantedBlocks() {
+  const double width = page::ShownWidth(), height = page::ShownHeight();
+  const double scale = std::max(width / browser.frameWidth, height / browser.frameHeight);
+  return ShowAt(browser.frameWidth, browser.frameHeight, scale).blocks;
+}
+
+// A browser gives a canvas no larger a buffer than its GPU holds, and quietly makes a larger one
+// smaller: then k is lowered until the buffer is what was asked for (the browser smooths it up).
+void SizeCanvas(int32_t blocks) {
+  browser.wanted = blocks;
+  for (browser.blocks = blocks; browser.blocks >= 1; --browser.blocks) {
+    const int32_t width = browser.frameWidth * browser.blocks, height = browser.frameHeight * browser.blocks;
+    emscripten_set_canvas_element_size(kCanvas, width, height);
+    int given[2] = {0, 0};
+    emscripten_webgl_get_drawing_buffer_size(browser.context, &given[0], &given[1]);
+    if ((given[0] == width && given[1] == height) || browser.blocks == 1) break;
+  }
+  page::CanvasSized();
 }
 
 }  // namespace
@@ -129,6 +146,15 @@ bool Sleeping() {
   if (browser.sleeping && static_cast<int32_t>(browser.wakeAt - platform::Milliseconds()) > 0) return true;
   browser.sleeping = false;
   return false;
+}
+
+bool FitCanvas() {
+  if (!browser.open) return false;
+  const int32_t wanted = WantedBlocks();
+  if (wanted == browser.wanted) return false;
+  const int32_t before = browser.blocks;
+  SizeCanvas(wanted);
+  return browser.blocks != before;
 }
 
 void UseVirtualClock() {
@@ -154,18 +180,18 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     error = "cannot open the window: it is already open";
     return false;
   }
-  // The canvas's drawing buffer is the frame, one pixel for each; the page shows it enlarged.
-  emscripten_set_canvas_element_size(kCanvas, wanted.width, wanted.height);
-  ShowCanvasAtScale(wanted);
   if (!MakeContext(error)) return false;
+  browser.frameWidth = wanted.width;
+  browser.frameHeight = wanted.height;
+  SizeCanvas(WantedBlocks());
   emscripten_set_window_title(wanted.caption);
   browser.open = true;
   browser.sleeping = false;
   return true;
 }
 
-// The drawing buffer is never enlarged: the page enlarges the canvas (ShowCanvasAtScale).
-int32_t WindowScale() { return 1; }
+// The canvas's buffer is the frame enlarged in whole blocks; the browser smooths it to its size.
+int32_t WindowScale() { return browser.blocks; }
 
 void PumpMessages(Keyboard& keyboard) {
   InputSources& sources = browser.sources;
@@ -214,10 +240,10 @@ bool WriteOutput(const std::string& text, std::string&) {
   return true;
 }
 
-// A browser's page does not lose its canvas under the game.
 // The page's line already says what plays and its verdict (main_web.cpp).
 void SetCaption(const std::string&) {}
 
+// A browser's page does not lose its canvas under the game.
 void GameOver(int) {}
 
 // The page reads no file of the player's; Emscripten's C library has only its in-memory one.

@@ -11,5 +11,10 @@ bool Sleeping();
 // From now on the clock is virtual: it starts at 0, a sleep moves it to its tick at once, and
 // nothing waits for real time.
 void UseVirtualClock();
+// Gives the canvas's buffer the whole-number enlargement of the size the page now shows it at, if
+// that has changed since (a resize, a rotation, a zoom, full screen): true when it has, and the
+// game's canvas must take the new scale (platform::ShownScale) before its next frame. Resizing the
+// buffer clears it, so this comes only just before a frame is drawn.
+bool FitCanvas();
 
 }  // namespace web

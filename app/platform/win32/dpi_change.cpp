@@ -44,11 +44,16 @@ const MonitorArea* DpiDestination(const std::vector<MonitorArea>& monitors, cons
   return Best(monitors, window, [](const MonitorArea&) { return true; });
 }
 
-FramedSize FrameAtDpi(const SizeRequest& request, uint32_t dpi, const ScreenRect& work, const FrameInsets& insets) {
+ScaleQuestion QuestionAtDpi(const SizeRequest& request, uint32_t dpi, const ScreenRect& work, const FrameInsets& insets) {
   constexpr double kDefaultDpi = 96.0;
-  const int32_t scale = ChooseScale({dpi / kDefaultDpi, static_cast<double>(request.wanted), request.width, request.height,
-                                     work.right - work.left, work.bottom - work.top, insets});
-  return {scale, insets.left + request.width * scale + insets.right, insets.top + request.height * scale + insets.bottom};
+  return {dpi / kDefaultDpi, request.wanted, request.width, request.height, work.right - work.left,
+          work.bottom - work.top, insets};
+}
+
+FramedSize FrameAtDpi(const SizeRequest& request, uint32_t dpi, const ScreenRect& work, const FrameInsets& insets) {
+  const WindowFit fit = FitWindow(QuestionAtDpi(request, dpi, work, insets));
+  return {fit.scale, fit.width, fit.height, insets.left + fit.width + insets.right,
+          insets.top + fit.height + insets.bottom};
 }
 
 FramedSize SizeToApply(const std::optional<DpiAnswer>& answered, uint32_t dpi, const FramedSize& fresh) {

@@ -16,15 +16,18 @@ struct MonitorArea {
   uint32_t dpi = 96;
 };
 
-// What the window asks of its size: the game's frame and the player's --scale (0: the display's).
+// What the window asks of its size: the game's frame and the player's --scale, whole or not (0: the
+// display's).
 struct SizeRequest {
   int32_t width = 0, height = 0;
-  int32_t wanted = 0;
+  double wanted = 0.0;
 };
 
-// The window at one DPI on one monitor: its scale and its frame's outer size.
+// The window at one DPI on one monitor: its scale (whole or not), its client area and its frame's
+// outer size.
 struct FramedSize {
-  int32_t scale = 1;
+  double scale = 1.0;
+  int32_t clientWidth = 0, clientHeight = 0;
   int32_t width = 0, height = 0;
   bool operator==(const FramedSize&) const = default;
 };
@@ -34,8 +37,12 @@ struct FramedSize {
 // window's own monitor was changed), the one it overlaps most. Null for no monitors at all.
 const MonitorArea* DpiDestination(const std::vector<MonitorArea>& monitors, const ScreenRect& window, uint32_t dpi);
 
-// The window on a monitor of `dpi` with `work` for its work area: the scale ChooseScale gives there
-// and the frame (`insets` at that DPI) around the client area of that scale.
+// The question the window's scale answers on a monitor of `dpi` (DPI / 96 its scale) with `work`
+// for its work area and `insets` for the frame at that DPI.
+ScaleQuestion QuestionAtDpi(const SizeRequest& request, uint32_t dpi, const ScreenRect& work, const FrameInsets& insets);
+
+// The window on a monitor of `dpi` with `work` for its work area: the scale FitWindow gives there,
+// whole or not, and the frame (`insets` at that DPI) around the client area of that scale.
 FramedSize FrameAtDpi(const SizeRequest& request, uint32_t dpi, const ScreenRect& work, const FrameInsets& insets);
 
 // What was answered before a change of DPI, for the change that follows.

@@ -39,6 +39,7 @@
 #include "app/platform/win32/work_area.h"
 #include "app/platform/win32/xinput_win32.h"
 #include "app/window_scale.h"
+#include "draw/shown_size.h"
 
 // Newer than some SDKs and MinGW headers; the values are fixed in Windows' ABI.
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -78,10 +79,10 @@ struct Win32State {
   // The window as the game asked for it: the size of its picture, where the client area goes, the
   // scale asked for (the caption is not kept).
   platform::WindowRequest request{};
-  // The fixed size: the window's scale (window_scale.h) for its monitor's DPI, the client area it
-  // gives and the outer size that gives that at the window's current DPI and theme (0 until the
-  // window is made).
-  int32_t scale = 1;
+  // The fixed size: the window's scale (window_scale.h) for its monitor's DPI, whole or not, the
+  // client area it gives and the outer size that gives that at the window's current DPI and theme
+  // (0 until the window is made).
+  double scale = 1.0;
   SIZE client{};
   SIZE frame{};
   bool correctingFrame = false;   // a correction of the frame's size is on its way through
@@ -332,16 +333,8 @@ ScreenRect WorkAreaOf(HMONITOR monitor) {
   return ScreenRect{work.left, work.top, work.right, work.bottom};
 }
 
-// The window's scale on a monitor of `dpi` with `work` for its work area.
-int32_t ScaleAt(UINT dpi, const ScreenRect& work) {
-  FrameInsets insets;
-  FrameInsetsAt(dpi, insets);
-  const platform::WindowRequest& r = win32.request;
-  return ChooseScale({static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI, r.scale, r.width, r.height,
-                      work.right - work.left, work.bottom - work.top, insets});
-}
-
-SIZE ClientAtScale(int32_t scale) { return SIZE{win32.request.width * scale, win32.request.height * scale}; }
+// What the window asks of its size: the game's frame and the player's --scale.
+SizeRequest Asked() { return SizeRequest{win32.request.width, win32.request.height, win32.request.scale}; }
 
 // Measures the client area and, if it is not the wanted size (a caption of another height after a
 // change of DPI or theme, a system that sized the frame its own way), makes the frame as much
@@ -409,14 +402,13 @@ FramedSize FrameForDpiChange(UINT dpi, const RECT& at, ScreenRect& work) {
   work = destination != nullptr ? destination->work : WorkAreaOf(MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST));
   FrameInsets insets;
   FrameInsetsAt(dpi, insets);
-  const platform::WindowRequest& r = win32.request;
-  return FrameAtDpi({r.width, r.height, r.scale}, dpi, work, insets);
+  return FrameAtDpi(Asked(), dpi, work, insets);
 }
 
 // Takes `size` (scale and frame) at `placed`.
 void TakeSize(HWND window, const FramedSize& size, const ScreenRect& placed) {
   win32.scale = size.scale;
-  win32.client = ClientAtScale(size.scale);
+  win32.client = SIZE{size.clientWidth, size.clientHeight};
   win32.frame = SIZE{size.width, size.height};
   SetWindowPos(window, nullptr, placed.left, placed.top, size.width, size.height,
                SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
@@ -458,9 +450,8 @@ void RefitOnNewMonitor(HWND window) {
   const ScreenRect work = WorkAreaOf(monitor);
   FrameInsets insets;
   FrameInsetsAt(dpi, insets);
-  const platform::WindowRequest& r = win32.request;
-  const FramedSize size = FrameAtDpi({r.width, r.height, r.scale}, dpi, work, insets);
-  if (size.scale == win32.scale) return;
+  const FramedSize size = FrameAtDpi(Asked(), dpi, work, insets);
+  if (size.clientWidth == win32.client.cx && size.clientHeight == win32.client.cy) return;
   TakeSize(window, size, PlaceAfterDpiChange(size, ToScreenRect(now), work));
 }
 
@@ -652,11 +643,12 @@ void KeepClientCorner(const ScreenRect& work) {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
-bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error) {
-  // The client area is the scale's multiple of width x height, sized exactly by the frame around
-  // it; its top-left corner lands on (left, top) times the scale from the work area's top-left,
-  // further in where the caption needs the room; a frame that would reach past the work area is
-  // moved up and left into it.
+// Makes the window, hidden; `lowered` is set to the line that says why its scale was lowered, if it was.
+bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error, std::string& lowered) {
+  // The client area is width x height times the scale, whole or not, sized exactly by the frame
+  // around it; its top-left corner lands on (left, top) times the scale from the work area's
+  // top-left, further in where the caption needs the room; a frame that would reach past the work
+  // area is moved up and left into it.
   win32.request = wanted;
   const HMONITOR monitor = PrimaryMonitor();
   const ScreenRect work = WorkAreaOf(monitor);
@@ -667,8 +659,11 @@ bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error)
     error = StepFailure("sizing the window's frame");
     return false;
   }
-  win32.scale = ScaleAt(dpi, work);
-  win32.client = ClientAtScale(win32.scale);
+  const ScaleQuestion question = QuestionAtDpi(Asked(), dpi, work, insets);
+  const WindowFit fit = FitWindow(question);
+  lowered = LoweredNote(question, fit);
+  win32.scale = fit.scale;
+  win32.client = SIZE{fit.width, fit.height};
   const ClientCorner corner = CornerAtScale(wanted.left, wanted.top, win32.scale, insets);
   const LONG left = work.left + corner.x, top = work.top + corner.y;
   const ScreenRect placed = KeepFrameInWorkArea(
@@ -957,6 +952,17 @@ bool Tell(DWORD which, const std::string& text, UINT icon, DWORD& failure) {
   return true;
 }
 
+// A line of the game's for standard error where someone reads it: a stream handed to the game or
+// the console it was started from. Started from Explorer nobody does, and a note (unlike an error)
+// is not worth a message box that would hold the game up.
+void WriteNote(const std::string& line) {
+  const std::string lines = WindowsLines(platform::kErrorLineName + line + "\n");
+  if (const HANDLE handed = HandedStream(STD_ERROR_HANDLE))
+    WriteTo(handed, lines);
+  else
+    WriteToParentConsole(lines);
+}
+
 // Windows' files as the C runtime's: from here the runtime owns the handle, and closing the
 // descriptor or the FILE closes it.
 std::FILE* FileFromHandle(HANDLE handle, bool writing, std::string& why) {
@@ -1017,18 +1023,22 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     error = "cannot open the window: it is already open";
     return false;
   }
-  if (RegisterWindowClass(error) && CreateGameWindow(wanted, error) && SetGlPixelFormat(error) &&
+  std::string lowered;
+  if (RegisterWindowClass(error) && CreateGameWindow(wanted, error, lowered) && SetGlPixelFormat(error) &&
       MakeGlContext(error)) {
     TurnOffVsync();
     // Made hidden and shown only now, so a window whose GL context cannot be made never flashes up.
     ShowRestored();
+    if (!lowered.empty()) WriteNote(lowered);
     return true;
   }
   CloseGameWindow();
   return false;
 }
 
-int32_t WindowScale() { return win32.scale; }
+int32_t WindowScale() { return ShowAt(win32.request.width, win32.request.height, win32.scale).blocks; }
+
+double ShownScale() { return win32.scale; }
 
 void PumpMessages(Keyboard& keyboard) {
   win32.keyboard = &keyboard;
@@ -1142,11 +1152,11 @@ bool WriteOutput(const std::string& text, std::string& why) {
   return false;
 }
 
-// Nothing to watch: a Windows program's display does not go away under it.
 void SetCaption(const std::string& caption) {
   if (win32.window) SetWindowTextW(win32.window, Widen(caption.c_str()).c_str());
 }
 
+// Nothing to watch: a Windows program's display does not go away under it.
 void GameOver(int) {}
 
 }  // namespace platform
