@@ -15,11 +15,12 @@ constexpr int32_t kLargestScale = 4;
 
 // The usage, up to the window failure's status, which the system shows its own way.
 const char kUsage[] =
-    "Usage: orvanta [--record FILE | --replay FILE] [--scale N]\n"
+    "Usage: orvanta [--record FILE | --replay FILE] [--scale N] [--fullscreen]\n"
     "       orvanta FILE\n"
     "       orvanta --help | --version\n"
     "Orvanta, a small exact arcade game. Run it without arguments to play:\n"
-    "Left and Right move the bat, Enter launches the ball, Escape ends the game.\n"
+    "Left and Right move the bat, Enter launches the ball, Escape ends the game,\n"
+    "F11 switches between the window and full screen.\n"
     "  --record FILE  write the game's keys and checkpoints to FILE as it is played\n"
     "                 (a recording: orvanta --replay FILE or orvanta-replay FILE plays it again)\n"
     "  --replay FILE  watch a recording (or a key script) played back at the game's pace,\n"
@@ -28,6 +29,7 @@ const char kUsage[] =
     "Recordings are named NAME.orvanta-game; orvanta-replay checks one at full speed.\n"
     "  --scale N      show the game N times as large, 1 to 4 (1.5 too: a whole N makes every\n"
     "                 pixel N x N, any other is smoothed); without it, the display's scale\n"
+    "  --fullscreen   start in full screen: the game as large as fits, on black (F11)\n"
     "Exit status: 0 the game ended; 1 the answer to --help or --version could not\n"
     "be written; 2 a bad argument, or a FILE that cannot be created or read, or\n"
     "holds a bad line; 5 a recording's checkpoint differs from the game played back,\n"
@@ -69,10 +71,14 @@ bool ReadPlayOptions(const std::vector<std::string>& args, PlayOptions& options,
     options.replayOf = args[0];
     return true;
   }
-  bool seen[3] = {};
+  bool seen[4] = {};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const int which = arg == "--record" ? 0 : arg == "--replay" ? 1 : arg == "--scale" ? 2 : -1;
+    const int which = arg == "--record"       ? 0
+                      : arg == "--replay"     ? 1
+                      : arg == "--scale"      ? 2
+                      : arg == "--fullscreen" ? 3
+                                              : -1;
     if (which < 0) {
       const bool answers = arg == "--version" || arg == "--help";
       why = (answers ? "unexpected argument " : "unknown argument ") + Quoted(arg);
@@ -83,6 +89,10 @@ bool ReadPlayOptions(const std::vector<std::string>& args, PlayOptions& options,
       return false;
     }
     seen[which] = true;
+    if (which == 3) {
+      options.fullScreen = true;
+      continue;
+    }
     if (i + 1 == args.size() || args[i + 1].empty()) {
       why = arg + (which == 2 ? " needs a number" : " needs a file name");
       return false;

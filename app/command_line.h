@@ -1,8 +1,8 @@
 // The game's command line. Playing takes a few options (recording the game, watching a recording,
-// the window's scale); `--version` and `--help` answer what a packaged program is asked, before
-// anything opens a window; every other argument is refused. The answer is made from the arguments
-// alone (ReadCommandLine, pure); printing it goes through the platform seam, which knows where a
-// user reads it.
+// the window's scale, full screen); `--version` and `--help` answer what a packaged program is
+// asked, before anything opens a window; every other argument is refused. The answer is made from
+// the arguments alone (ReadCommandLine, pure); printing it goes through the platform seam, which
+// knows where a user reads it.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -14,6 +14,7 @@ struct PlayOptions {
   std::string recordTo;  // --record FILE: write the game's keys and checkpoints there; empty: no
   std::string replayOf;  // --replay FILE: play that recording back; empty: the player plays
   double scale = 0.0;    // --scale N (1 to 4, whole or not); 0: the display's own scale
+  bool fullScreen = false;  // --fullscreen: start in full screen
 };
 
 struct CommandLineAnswer {

@@ -46,6 +46,7 @@ int Play(const PlayOptions& options) {
   Game game;  // bricks starts as an empty list, the tints at their fixed first state
   Window window;
   window.SetScale(options.scale);
+  window.SetFullScreen(options.fullScreen);
   RecordingWriter writer;
   CheckpointCheck check;
   std::optional<int32_t> recordingEnd;

@@ -28,7 +28,7 @@ void Window::SetCaption(std::string caption) {
 }
 
 void Window::OpenWindow(int32_t width, int32_t height, int32_t frameRate) {
-  const platform::WindowRequest wanted{caption_.c_str(), width, height, kWindowLeft, kWindowTop, scale_};
+  const platform::WindowRequest wanted{caption_.c_str(), width, height, kWindowLeft, kWindowTop, scale_, fullScreen_};
   std::string error;
   if (!platform::OpenWindow(wanted, error)) throw RuntimeError(error);
   schedule_.Start(frameRate, platform::Milliseconds());
@@ -39,8 +39,13 @@ void Window::OpenWindow(int32_t width, int32_t height, int32_t frameRate) {
   player_.ReleaseAll();
 }
 
+void Window::FitCanvas(Canvas& canvas) {
+  const platform::PixelSize drawable = platform::DrawableSize();
+  canvas.SetDrawable(platform::ShownScale(), drawable.width, drawable.height);
+}
+
 void Window::ShowBlack(Canvas& canvas) {
-  canvas.SetDrawableScale(platform::ShownScale());
+  FitCanvas(canvas);
   for (int buffer = 0; buffer < 2; ++buffer) {
     ClearFrame(canvas);
     Show();
@@ -56,9 +61,10 @@ void Window::PresentFrame(Canvas& canvas) {
   // anywhere in the millisecond after the tick, as the clock's reading was late by a fraction.
   if (schedule_.Advance(platform::Milliseconds()) > 0) platform::SleepUntil(schedule_.nextFrame());
   Show();
-  // A window moved to a monitor of another scale (Windows) has resized its drawable while the frame
-  // was drawn: that frame is shown as drawn, the next one for the new size.
-  canvas.SetDrawableScale(platform::ShownScale());
+  // A window moved to a monitor of another scale (Windows), or one that went full screen or came
+  // back (F11), has resized its drawable while the frame was drawn: that frame is shown as drawn,
+  // the next one for the new size.
+  FitCanvas(canvas);
 }
 
 void Window::Wait(int32_t ms) {

@@ -29,6 +29,9 @@ class Window final : public KeyQueries {
   const std::string& caption() const { return caption_; }
   // The scale the player asked for (--scale), 0 for the display's own; before OpenWindow.
   void SetScale(double scale) { scale_ = scale; }
+  // Whether the window goes full screen as it opens (--fullscreen); before OpenWindow. F11 toggles
+  // it either way (platform::PumpMessages).
+  void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
   // Opens the window at (32, 32) times its scale from the work area's top-left and starts the frame schedule and the keyboard model. Throws
   // RuntimeError with a one-line reason when the window or its GL context cannot be made.
   void OpenWindow(int32_t width, int32_t height, int32_t frameRate);
@@ -74,11 +77,14 @@ class Window final : public KeyQueries {
 
  private:
   void Show();
+  // The canvas follows the drawable: its size now, and the window's scale.
+  static void FitCanvas(Canvas& canvas);
   // One keyboard query's turn: its messages, or its scripted events, reach the keyboard model.
   void TakeMessages();
 
   std::string caption_;
   double scale_ = 0.0;  // asked for by the player (--scale); 0: the display's own
+  bool fullScreen_ = false;  // --fullscreen
   Keyboard keyboard_;  // the game's
   Keyboard player_;    // the player's own, while the game's keys come from a script
   std::optional<ScriptedKeys> script_;

@@ -12,7 +12,8 @@
 # build's binary (today's against another commit's). ROUNDS (default 3) runs every binary that
 # many times, in turn, so a change in load hits all. ORVANTA_GAME_ARGS gives every game arguments
 # (--scale 2, say) and ORVANTA_SCREEN the X screen (1024x768x24 unless set; 2048x1536x24 has room
-# for the window at scale 2). ORVANTA_PAD=1 plugs SDL's virtual game controller in from the start
+# for the window at scale 2). ORVANTA_WM=1 starts openbox on it, which full screen needs
+# (ORVANTA_GAME_ARGS=--fullscreen). ORVANTA_PAD=1 plugs SDL's virtual game controller in from the start
 # (tests/virtual_pad.c), to compare a frame's cost with a pad connected. Prints one line per run;
 # exit status 1 when a run gave no measurement, 2 bad usage.
 set -euo pipefail
@@ -53,7 +54,11 @@ measure() {
     }' "$log"
 }
 
-wt_start_x -screen 0 "${ORVANTA_SCREEN:-1024x768x24}"
+if [[ "${ORVANTA_WM:-}" == 1 ]]; then
+  wt_start_desktop -screen 0 "${ORVANTA_SCREEN:-1024x768x24}"
+else
+  wt_start_x -screen 0 "${ORVANTA_SCREEN:-1024x768x24}"
+fi
 for ((round = 0; round < ${ROUNDS:-3}; ++round)); do
   for game in "${games[@]}"; do measure "$game"; done
 done

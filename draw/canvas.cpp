@@ -3,7 +3,7 @@
 // never. Also the frame clear, drawing confined to rectangles of whole pixels through the scissor
 // test (the game draws the background only where the wall leaves it open; the scissor is on only
 // inside DrawWithin, as the fixed state has it), finishing the frame's drawing and enlarging it for
-// a window shown at any scale.
+// a window shown at any scale or a full screen.
 #include "draw/internal/canvas_access.h"
 #include "draw/draw.h"
 #include "draw/internal/font.h"
@@ -12,16 +12,16 @@
 Canvas::Canvas(CanvasKind kind, int32_t width, int32_t height)
     : live_(kind == CanvasKind::kLive), width_(width), height_(height) {
   if (!live_) return;
-  shown_ = ShowAt(width_, height_, 1.0);
+  place_ = PlacePicture(width_, height_, 1.0, width_, height_);
   gpu::SetUpFixedState(width_, height_, height_);
   fontTexture_ = CreateFontTexture();
 }
 
-void Canvas::SetDrawableScale(double scale) {
-  const ShownSize shown = ShowAt(width_, height_, scale >= 1.0 ? scale : 1.0);
-  if (shown == shown_) return;
-  shown_ = shown;
-  if (live_) gpu::SetUpFixedState(width_, height_, shown_.height);
+void Canvas::SetDrawable(double scale, int32_t drawableWidth, int32_t drawableHeight) {
+  const PicturePlace place = PlacePicture(width_, height_, scale >= 1.0 ? scale : 1.0, drawableWidth, drawableHeight);
+  if (place == place_) return;
+  place_ = place;
+  if (live_) gpu::SetUpFixedState(width_, height_, place_.drawableHeight);
 }
 
 Canvas::~Canvas() {
@@ -71,8 +71,13 @@ void FinishDrawing(Canvas& c) {
 
 void EnlargeFrame(Canvas& c) {
   if (!c.live()) return;
-  if (c.shown().smoothed)
-    gpu::SmoothFrame(c.width(), c.height(), c.shown());
-  else if (c.shown().blocks > 1)
-    gpu::EnlargeFrame(c.width(), c.height(), c.shown().blocks);
+  const PicturePlace& place = c.place();
+  const ShownSize& shown = place.shown;
+  // GL counts rows from the bottom: where the picture's bottom-left corner goes.
+  const gpu::PixelCorner corner{place.x, place.drawableHeight - place.y - shown.height};
+  if (shown.smoothed)
+    gpu::SmoothFrame(c.width(), c.height(), shown, corner);
+  else if (shown.blocks > 1 || place.x != 0 || place.y != 0)
+    gpu::EnlargeFrame(c.width(), c.height(), shown.blocks, corner);
+  if (place.hasMargins()) gpu::ClearAround(corner, shown.width, shown.height, place.drawableWidth, place.drawableHeight);
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "draw/picture_place.h"
 #include "draw/shown_size.h"
 
 constexpr int32_t BlendSolid = 1;  // the mode a window opens in: no blending, alpha below 0.5 discarded
@@ -83,8 +84,13 @@ class Canvas {
   // was seen to sample the turned background a step differently at a few pixels). Sets the fixed
   // state again when the shown size changes. 1 when the canvas is made; below 1 is taken as 1, as
   // the frame is drawn inside the drawable.
-  void SetDrawableScale(double scale);
-  const ShownSize& shown() const { return shown_; }
+  void SetDrawableScale(double scale) { SetDrawable(scale, 0, 0); }
+  // The same for a drawable of drawableWidth x drawableHeight pixels that may be larger than the
+  // picture (a full screen's): the picture goes where draw/picture_place.h says, as large as fits
+  // there, and EnlargeFrame makes the rest black. 0 x 0: the picture's own size.
+  void SetDrawable(double scale, int32_t drawableWidth, int32_t drawableHeight);
+  const ShownSize& shown() const { return place_.shown; }
+  const PicturePlace& place() const { return place_; }
 
   // Largest texture side the layer will ask for; tests lower it to exercise the halving.
   // 0 (the default): only the driver limits; below 0: not even 1 x 1, so ImageFromPixels fails.
@@ -103,7 +109,7 @@ class Canvas {
  private:
   bool live_;
   int32_t width_, height_;
-  ShownSize shown_;
+  PicturePlace place_;
   int32_t textureLimit_ = 0;  // 0: whatever the driver allows
   Fill fill_ = Fill::kOnlyWhatShows;
   uint32_t fontTexture_ = 0;
@@ -151,9 +157,9 @@ uint8_t AlphaByte(float a);
 // copies the layer's back buffer onto the canvas, which the page then shows); nothing on a
 // dark canvas. The window layer calls it before sleeping to the next frame.
 void FinishDrawing(Canvas& c);
-// Spreads the finished frame over the whole drawable of the canvas's shown size: at a whole scale
-// each pixel a block of that many pixels square in its own colour, at any other enlarged by the
-// next whole number and smoothed down (draw/shown_size.h). The frame as drawn is gone from the back
-// buffer then, so this comes last before it is shown. At scale 1, and on a dark canvas, it does
-// nothing at all.
+// Spreads the finished frame over the picture's place in the drawable (Canvas::place): at a whole
+// scale each pixel a block of that many pixels square in its own colour, at any other enlarged by
+// the next whole number and smoothed down (draw/shown_size.h); the drawable's margins round it, if
+// any, black. The frame as drawn is gone from the back buffer then, so this comes last before it is
+// shown. At scale 1 in a drawable of the frame's size, and on a dark canvas, it does nothing at all.
 void EnlargeFrame(Canvas& c);

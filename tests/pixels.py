@@ -1,6 +1,7 @@
 """Pixel checks of the window and Wine checks, on screenshots cropped to the game's client area
 (8-bit binary PPM, as tests/desktop.sh's desktop_shot writes them): 800 x 600 for the checks of
-what a frame shows, any size for `matches`, a picture against a frame enlarged or as it is.
+what a frame shows, any size for `black`, `matches` and `smoothed`, a picture against a frame
+enlarged or as it is.
 
   pixels.py CHECK FILE.ppm [FILE.ppm | VALUE]
 
@@ -223,10 +224,11 @@ def check_mask_differs(a, b):
     return ma != mb and len(mb) >= 15
 
 
-def check_black(frame):
-    """Black all over: the window before its first frame."""
-    lit = sum(1 for i in range(0, len(frame.rgb), 3) if frame.rgb[i] or frame.rgb[i + 1] or frame.rgb[i + 2])
-    print(f"pixels that are not black: {lit} of {WIDTH * HEIGHT}")
+def check_black(path):
+    """Black all over, at any size: the window before its first frame, a full screen's margins."""
+    width, height, rgb = read_ppm(path)
+    lit = sum(1 for i in range(0, len(rgb), 3) if rgb[i] or rgb[i + 1] or rgb[i + 2])
+    print(f"pixels that are not black: {lit} of {width * height}")
     return lit == 0
 
 
@@ -311,7 +313,7 @@ CHECKS = {
     "prompt-gone": (1, check_prompt_gone),
     "bat": (1, check_bat),                 # bat FILE [EXPECTED_CENTRE]
     "lives-changed": (2, check_mask_differs),
-    "black": (1, check_black),
+    "black": (0, check_black),             # black FILE.ppm, any size
     "matches": (0, check_matches),         # matches SHOWN.ppm FRAME.ppm [FACTOR], any sizes
     "smoothed": (0, check_smoothed),       # smoothed SHOWN.ppm FRAME.ppm LEAST_PSNR_DB
 }

@@ -16,7 +16,7 @@ struct Case {
   std::string error;  // exact
 };
 
-const std::string kHelpStart = "Usage: orvanta [--record FILE | --replay FILE] [--scale N]\n";
+const std::string kHelpStart = "Usage: orvanta [--record FILE | --replay FILE] [--scale N] [--fullscreen]\n";
 
 TEST(CommandLine, EachArgumentListHasItsAnswer) {
   const std::vector<Case> cases = {
@@ -58,6 +58,10 @@ TEST(CommandLine, EachArgumentListHasItsAnswer) {
       {{"--scale", "1.5.0"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not '1.5.0' (orvanta --help shows the usage)"},
       {{"--scale", " 2"}, false, 2, "", "--scale takes a number from 1 to 4 (1.5, say), not ' 2' (orvanta --help shows the usage)"},
       {{"--scale", "1", "--scale", "2"}, false, 2, "", "--scale may be given once (orvanta --help shows the usage)"},
+      {{"--fullscreen", "--fullscreen"}, false, 2, "", "--fullscreen may be given once (orvanta --help shows the usage)"},
+      {{"--fullscreen", "1"}, false, 2, "", "unknown argument '1' (orvanta --help shows the usage)"},
+      {{"--full-screen"}, false, 2, "", "unknown argument '--full-screen' (orvanta --help shows the usage)"},
+      {{"--fullscreen", "--help"}, false, 2, "", "unexpected argument '--help' (orvanta --help shows the usage)"},
       {{"--record", "a", "--replay", "b"}, false, 2, "", "--record and --replay cannot go together (orvanta --help shows the usage)"},
       {{"--scale", "2", "--version"}, false, 2, "", "unexpected argument '--version' (orvanta --help shows the usage)"},
       {{"--record", "game.txt", "extra"}, false, 2, "", "unknown argument 'extra' (orvanta --help shows the usage)"},
@@ -104,6 +108,9 @@ TEST(CommandLine, OptionsOfPlayAreTaken) {
       {{"--scale", "01.50"}, {"", "", 1.5}},
       {{"--scale", "4.0"}, {"", "", 4}},
       {{"--scale", "3.999"}, {"", "", 3.999}},
+      {{"--fullscreen"}, {"", "", 0, true}},
+      {{"--scale", "2", "--fullscreen", "--record", "r"}, {"r", "", 2, true}},
+      {{"--replay", "--fullscreen"}, {"", "--fullscreen", 0, false}},  // a file's name, not the option
       // A lone name is a recording to watch, whatever it is called; with any other argument, or
       // starting with a dash, it is no file.
       {{"game.orvanta-game"}, {"", "game.orvanta-game", 0}},
@@ -116,6 +123,7 @@ TEST(CommandLine, OptionsOfPlayAreTaken) {
     EXPECT_EQ(answer.options.recordTo, c.options.recordTo);
     EXPECT_EQ(answer.options.replayOf, c.options.replayOf);
     EXPECT_DOUBLE_EQ(answer.options.scale, c.options.scale);
+    EXPECT_EQ(answer.options.fullScreen, c.options.fullScreen);
   }
 }
 

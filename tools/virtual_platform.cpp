@@ -73,6 +73,9 @@ double ShownScale() { return virt.settings.scale; }
 
 void SetCaption(const std::string& caption) { virt.caption = caption; }
 
+// The offscreen drawable is the picture's own size.
+PixelSize DrawableSize() { return {}; }
+
 void PumpMessages(Keyboard& keyboard) {
   if (virt.settings.onPump) virt.settings.onPump(keyboard);
 }

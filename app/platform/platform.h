@@ -28,6 +28,8 @@ struct WindowRequest {
   // The scale the player asked for (1 and above, whole or not), or 0 for the display's own
   // (window_scale.h): either way lowered until the framed window fits the work area.
   double scale;
+  // Start in full screen (ToggleFullScreen): the window is made as above, then covers its monitor.
+  bool fullScreen = false;
 };
 
 // The words of the command line after the program's own name, in UTF-8, from main's arguments or
@@ -61,7 +63,19 @@ double ShownScale();
 // has no caption of its own: its line says what a caption would.
 void SetCaption(const std::string& caption);
 
+// The GL drawable's size in pixels, the client area's: in full screen the whole monitor, in which
+// the picture is centred (draw/picture_place.h). It follows a change of size as soon as the system
+// reports it, so for a frame or two after full screen is entered or left it may still be the old
+// one. 0 x 0 where the drawable is always the picture itself (the browser, the replay tool).
+struct PixelSize {
+  int32_t width = 0, height = 0;
+};
+PixelSize DrawableSize();
+
 // Processes every message waiting in the queue; key and activation messages go to `keyboard`.
+// A press of F11 (not a repeat) also toggles full screen where the platform has it: the window
+// covers the monitor it is on, borderless, and F11 again brings it back where it was, at its size.
+// F11 still reaches `keyboard` as any key does; no other key or chord toggles (Alt+Enter is Enter).
 // Where the system keeps a key state of its own (Windows), every key `keyboard` holds that the
 // system reports up is released afterwards: a key-up it delivered elsewhere or never sent.
 // Close requests are ignored, repaint requests only acknowledged.

@@ -65,15 +65,23 @@ void ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba);
 void Clear();
 // Everything drawn so far is complete in the back buffer, ready to be shown.
 void Finish();
-// The width x height frame, as SetUpFixedState placed it, shown over the whole drawable `scale`
-// times as large, each pixel a scale x scale block of exactly its colour; the fixed state is as
-// before afterwards.
-void EnlargeFrame(int32_t width, int32_t height, int32_t scale);
-// The width x height frame, as SetUpFixedState placed it, shown over the whole drawable of
-// shown.width x shown.height (no smaller than the frame) as draw/shown_size.h has it: enlarged
-// shown.blocks times and smoothed down, each shown pixel sampling as SampleAt says; the fixed state
-// is as before afterwards.
-void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown);
+// A pixel of the drawable, counted from its bottom-left corner as GL counts.
+struct PixelCorner {
+  int32_t x = 0, y = 0;
+};
+// The width x height frame, as SetUpFixedState placed it, shown `scale` times as large with its
+// bottom-left corner at `corner`, each pixel a scale x scale block of exactly its colour; the fixed
+// state is as before afterwards. The picture may cover the frame as drawn.
+void EnlargeFrame(int32_t width, int32_t height, int32_t scale, PixelCorner corner);
+// The width x height frame, as SetUpFixedState placed it, shown at shown.width x shown.height (no
+// smaller than the frame) with its bottom-left corner at `corner`, as draw/shown_size.h has it:
+// enlarged shown.blocks times and smoothed down, each shown pixel sampling as SampleAt says; the
+// fixed state is as before afterwards. The rest of the drawable is left undefined (it may serve
+// as scratch space).
+void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown, PixelCorner corner);
+// Clears the drawableWidth x drawableHeight drawable opaque black all round the w x h picture
+// whose bottom-left corner is `corner`, leaving the picture as it is.
+void ClearAround(PixelCorner corner, int32_t w, int32_t h, int32_t drawableWidth, int32_t drawableHeight);
 // The smoothed picture is shown through textures no larger than the driver's largest, nor 1024 x
 // 1024 (Windows' generic OpenGL); a test asks for a smaller side here (0: none), as a driver with a
 // small limit would.

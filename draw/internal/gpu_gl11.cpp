@@ -230,12 +230,12 @@ void Finish() { glFinish(); }
 // the drawable it lies in. Its fragments meet no texture, blending or test (Prepare), and the pixel
 // transfer is the identity (SetUpFixedState). On llvmpipe it costs about two thirds of what copying
 // the frame into a texture and drawing that enlarged costs (bench/bench_enlarge.cpp).
-void EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
-  glViewport(0, 0, width * scale, height * scale);
+void EnlargeFrame(int32_t width, int32_t height, int32_t scale, PixelCorner corner) {
+  glViewport(corner.x, corner.y, width * scale, height * scale);
   Prepare(DrawMode{});
-  // OpenGL 1.1 has no glWindowPos: the frame's top-left corner (0, 0) projects onto the drawable's
+  // OpenGL 1.1 has no glWindowPos: the frame's top-left corner (0, 0) projects onto the picture's
   // top-left exactly, inside the clip volume, and a bitmap of no pixels moves the raster position
-  // down from there, without clipping, onto the drawable's bottom-left.
+  // down from there, without clipping, onto the picture's bottom-left.
   glRasterPos2i(0, 0);
   glBitmap(0, 0, 0.0f, 0.0f, 0.0f, -static_cast<float>(height * scale), nullptr);
   glPixelZoom(static_cast<float>(scale), static_cast<float>(scale));
@@ -335,11 +335,11 @@ void CapTextureSide(int32_t side) { gl11.tileCap = side; }
 // (docs/performance.md). So the frame is read back, smoothed in integers (smooth_pixels.h), where
 // most shown pixels are a copied pixel and only those across a block's edge are mixed, and drawn
 // back one to one through textures no larger than any driver holds.
-void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown) {
+void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown, PixelCorner corner) {
   gl11.frame.resize(static_cast<size_t>(width) * height * 4);
   glReadPixels(0, gl11.frameBottom, width, height, gl11.pixelOrder, GL_UNSIGNED_BYTE, gl11.frame.data());
   SmoothPixels(gl11.frame, width, height, shown, gl11.smoothed);
-  glViewport(0, 0, shown.width, shown.height);
+  glViewport(corner.x, corner.y, shown.width, shown.height);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -349,6 +349,24 @@ void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown) {
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glViewport(0, gl11.frameBottom, width, height);
+}
+
+// Up to four strips, each cleared through the scissor: left and right of the picture the whole
+// height, below and above it the picture's width.
+void ClearAround(PixelCorner corner, int32_t w, int32_t h, int32_t drawableWidth, int32_t drawableHeight) {
+  const int32_t right = corner.x + w, top = corner.y + h;
+  const int32_t strips[4][4] = {{0, 0, corner.x, drawableHeight},
+                                {right, 0, drawableWidth - right, drawableHeight},
+                                {corner.x, 0, w, corner.y},
+                                {corner.x, top, w, drawableHeight - top}};
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  for (const auto& strip : strips) {
+    if (strip[2] <= 0 || strip[3] <= 0) continue;
+    glScissor(strip[0], strip[1], strip[2], strip[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 }  // namespace gpu

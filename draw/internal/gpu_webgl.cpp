@@ -344,7 +344,7 @@ void Finish() { DrawPending(); }
 // copy at (X + 0.5) / k of a texel, never near a texel's edge, so each pixel of the frame becomes a
 // k x k block of exactly its colour. WebGL 1 has no glCopyPixels with a zoom, which the desktop
 // uses. The canvas has no alpha channel, so the copy holds RGB: a texel's alpha reads as 1.
-void EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
+void EnlargeFrame(int32_t width, int32_t height, int32_t scale, PixelCorner corner) {
   DrawPending();
   if (webgl.enlarging == 0) webgl.enlarging = CreateTexture();
   glBindTexture(GL_TEXTURE_2D, webgl.enlarging);
@@ -355,7 +355,7 @@ void EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
   for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
   glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, webgl.frameBottom, width, height, 0);
   const auto bigWidth = static_cast<float>(width * scale), bigHeight = static_cast<float>(height * scale);
-  glViewport(0, 0, width * scale, height * scale);
+  glViewport(corner.x, corner.y, width * scale, height * scale);
   glUniform2f(webgl.toClip, 2.0f / bigWidth, 2.0f / -bigHeight);
   // Rows go downwards on the drawable and upwards in the copy, as GL read them.
   const float corners[] = {0.0f, 0.0f, 0.0f, 1.0f, bigWidth, 0.0f, 1.0f, 1.0f,
@@ -371,7 +371,10 @@ void EnlargeFrame(int32_t width, int32_t height, int32_t scale) {
 
 // The browser smooths the canvas down to its shown size itself: the platform asks only for whole
 // enlargements (app/platform/web/platform_web.cpp).
-void SmoothFrame(int32_t, int32_t, const ShownSize&) {}
+void SmoothFrame(int32_t, int32_t, const ShownSize&, PixelCorner) {}
+// The page's drawable is always the picture's own size (platform::DrawableSize answers 0 x 0 there),
+// so no margin is ever left round it.
+void ClearAround(PixelCorner, int32_t, int32_t, int32_t, int32_t) {}
 void CapTextureSide(int32_t) {}
 
 }  // namespace gpu

@@ -12,8 +12,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # arguments ~ status ~ first line of stdout (exact) ~ stderr (exact, one line)
 cases=(
   "--version~0~orvanta $version~"
-  "--help~0~Usage: orvanta [--record FILE | --replay FILE] [--scale N]~"
-  "--fullscreen~2~~orvanta: unknown argument '--fullscreen' (orvanta --help shows the usage)"
+  "--help~0~Usage: orvanta [--record FILE | --replay FILE] [--scale N] [--fullscreen]~"
+  "--windowed~2~~orvanta: unknown argument '--windowed' (orvanta --help shows the usage)"
   "--version extra~2~~orvanta: unexpected argument 'extra' (orvanta --help shows the usage)"
 )
 for row in "${cases[@]}"; do

@@ -8,8 +8,9 @@
 #   play   its window, first frames, the bat under an arrow key, ignored close requests, Escape,
 #          recordings played by the same rules on both systems (record_replay.sh), the launcher's
 #          show state, --version, --help and a refused argument, the fatal-error path and the
-#          window at a display's scale (scale_checks.sh), DLLs planted beside the exe never
-#          loaded (planted_dlls.sh), the float text the same as the Linux build's
+#          window at a display's scale (scale_checks.sh), full screen (full_screen_checks.sh),
+#          DLLs planted beside the exe never loaded (planted_dlls.sh), the float text the same
+#          as the Linux build's
 # Owns only the Windows build directory and its own servers.
 #
 #   bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]
@@ -29,6 +30,8 @@ source "$here/exe_checks.sh"  # the exe's resources, its window icons, a second 
 source "$here/record_replay.sh"  # recordings made on Linux watched on Windows, and the reverse
 # shellcheck source-path=SCRIPTDIR
 source "$here/scale_checks.sh"  # the window at a display's scale
+# shellcheck source-path=SCRIPTDIR
+source "$here/full_screen_checks.sh"  # full screen, and back to the window
 # shellcheck source-path=SCRIPTDIR
 source "$here/planted_dlls.sh"  # DLLs of the game's names beside the exe, never loaded
 
@@ -523,7 +526,7 @@ check_command_line() {
     "version~--version~0~orvanta $version~"
     "help~--help~0~Usage: orvanta ~"
     "help-status~--help~0~*[[:space:]]-1 the window or its OpenGL surface could not be made*~"
-    "refused~--fullscreen~2~~orvanta: unknown argument"
+    "refused~--windowed~2~~orvanta: unknown argument"
   )
   local row name argument want_status want_out want_err out err status
   for row in "${cases[@]}"; do
@@ -616,6 +619,8 @@ part_play() {
 
   check_scale
   stop_wine
+
+  check_full_screen
 
   check_planted_dlls
 }

@@ -1,6 +1,6 @@
 // The SDL2 platform (Linux and other Unix desktops), in the manner of a Dear ImGui backend.
 // Does: the command line's words and the files they name; one fixed-size window with a legacy double-buffered RGBA OpenGL
-// context, its client area placed exactly; the event pump that feeds key and activation events to
+// context, its client area placed exactly, and full screen at F11 (full_screen_sdl.cpp); the event pump that feeds key and activation events to
 // the keyboard model, game controllers' readings merged into it (pads_sdl.cpp); buffer swaps with swap interval 0; the millisecond clock and sleep; the
 // answer on stdout and error lines on stderr, each named, libwayland's own folded into the game's,
 // a closed pipe a failed write rather than a signal. On X11 also the frame hints, the activation
@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/platform/sdl/full_screen_sdl.h"
 #include "app/platform/sdl/icon_pixels.gen.h"
 #include "app/platform/posix_files.h"
 #include "app/platform/sdl/pads_sdl.h"
@@ -388,6 +389,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   const std::string lowered = ScaleWindow(sdl.window, wanted, frame);
   if (!lowered.empty()) platform::WriteErrorLine(lowered);
   PlaceClientArea(sdl.window, sdl.corner);
+  if (wanted.fullScreen) sdl_full_screen::Enter(sdl.window);
   if (StepFailed(false, "cannot show the window", error)) return false;
   x11::TreatErrors(x11::Errors::kEndTheGame);
   return true;
@@ -397,16 +399,24 @@ int32_t WindowScale() { return sdl.blocks; }
 
 double ShownScale() { return sdl.scale; }
 
+PixelSize DrawableSize() {
+  PixelSize size;
+  if (sdl.window) SDL_GL_GetDrawableSize(sdl.window, &size.width, &size.height);
+  return size;
+}
+
 void PumpMessages(Keyboard& keyboard) {
   InputSources& sources = sdl.sources;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_KEYDOWN:
-        if (event.key.repeat != 0 || x11::RepeatPending())
+        if (event.key.repeat != 0 || x11::RepeatPending()) {
           sources.KeyRepeat(keyboard, VirtualKeyFromScancode(event.key.keysym.scancode));
-        else
-          sources.KeyDown(keyboard, VirtualKeyFromScancode(event.key.keysym.scancode));
+          break;
+        }
+        if (sdl_full_screen::Toggles(event.key.keysym.scancode)) sdl_full_screen::Toggle(sdl.window);
+        sources.KeyDown(keyboard, VirtualKeyFromScancode(event.key.keysym.scancode));
         break;
       case SDL_KEYUP:
         sources.KeyUp(keyboard, VirtualKeyFromScancode(event.key.keysym.scancode));

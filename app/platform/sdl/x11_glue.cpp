@@ -319,6 +319,8 @@ void Detach() { state.attached = false; }
 
 bool ExpectsFrame() { return state.attached && WindowManagerRuns(state.xlib, state.display, DefaultRootWindow(state.display)); }
 
+bool Unmanaged() { return state.attached && !ExpectsFrame(); }
+
 std::optional<double> DesktopScale() {
   if (!state.attached) return std::nullopt;
   constexpr double kBaseDpi = 96.0;  // what X desktops scale from, as Windows does
@@ -353,6 +355,7 @@ std::string TakeError() { return {}; }
 void Attach(SDL_Window*) {}
 void Detach() {}
 bool ExpectsFrame() { return false; }
+bool Unmanaged() { return false; }
 std::optional<double> DesktopScale() { return std::nullopt; }
 void AfterSwap() {}
 bool FollowsActivation() { return false; }

@@ -50,6 +50,9 @@ void Attach(SDL_Window* window);
 void Detach();
 // Whether a frame will be put around the window: only when a window manager runs on X.
 bool ExpectsFrame();
+// Whether the window is on an X server with no window manager: nobody there makes a window full
+// screen, yet SDL would report it at the monitor's size.
+bool Unmanaged();
 // The desktop's scale on X: Xft.dpi / 96 from the server's resource database, 1 where it is not
 // set. Nothing where the window is not on an X server.
 std::optional<double> DesktopScale();

@@ -193,6 +193,10 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
 // The canvas's buffer is the frame enlarged in whole blocks; the browser smooths it to its size.
 int32_t WindowScale() { return browser.blocks; }
 
+// The canvas's back buffer is the frame's own size; the page sizes and places it (and its full
+// screen is the page's).
+PixelSize DrawableSize() { return {}; }
+
 void PumpMessages(Keyboard& keyboard) {
   InputSources& sources = browser.sources;
   for (const KeyEvent& event : browser.pending) {

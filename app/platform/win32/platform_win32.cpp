@@ -2,11 +2,11 @@
 // messages, gdi32 and opengl32 for the WGL context, imm32 to keep input methods out of the window,
 // winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest; XInput's
 // controllers through the DLL Windows keeps in its system folder, loaded at run time (xinput_win32.cpp).
-// Owns the window, its device and GL contexts, the timer and the display's execution state; knows
-// no rule of play. Sections: the command line, clock and sleep; keys; the fixed size and the scale;
-// the window procedure; the window; OpenGL; text for whoever started the program (a stream, the
-// parent's console or a message box); then the seam's functions, files named on the command line
-// among them.
+// Owns the window (and its full screen at F11, full_screen_win32.cpp), its device and GL contexts,
+// the timer and the display's execution state; knows no rule of play. Sections: the command line,
+// clock and sleep; keys; the fixed size and the scale; the window procedure; the window; OpenGL;
+// text for whoever started the program (a stream, the parent's console or a message box); then the
+// seam's functions, files named on the command line among them.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/platform/win32/dpi_change.h"
+#include "app/platform/win32/full_screen_win32.h"
 #include "app/platform/win32/key_reconcile.h"
 #include "app/input/input_sources.h"
 #include "app/platform/win32/system_library.h"
@@ -524,13 +525,14 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_KEYUP:
     case WM_SYSKEYUP:
       RecordKey(message, wParam, lParam);
+      if (win32_full_screen::Toggles(message, wParam, lParam)) win32_full_screen::Toggle(window);
       // DefWindowProc still sees the system keys: Alt+F4 becomes a close request (ignored above)
       // and Alt+Space opens the window menu, as in every Windows program.
       break;
     case WM_GETMINMAXINFO:
       // The window is never to change size: whatever sizes it (a maximise asked by the launcher or
       // another program) gets the one size. (Sent once before the frame is known: then left alone.)
-      if (win32.frame.cx > 0) {
+      if (win32.frame.cx > 0 && !win32_full_screen::Active()) {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
         limits->ptMaxSize = POINT{win32.frame.cx, win32.frame.cy};
         limits->ptMinTrackSize = limits->ptMaxSize;
@@ -541,14 +543,15 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // Every change of position and size passes here first: the size is held to the frame's,
       // except for a minimised window, whose size is its taskbar button's business.
       auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
-      if (win32.frame.cx > 0 && (position->flags & SWP_NOSIZE) == 0 && !IsIconic(window)) {
+      if (win32.frame.cx > 0 && (position->flags & SWP_NOSIZE) == 0 && !IsIconic(window) &&
+          !win32_full_screen::Active()) {
         position->cx = win32.frame.cx;
         position->cy = win32.frame.cy;
       }
       break;
     }
     case WM_WINDOWPOSCHANGED:
-      if (win32.frame.cx > 0) {
+      if (win32.frame.cx > 0 && !win32_full_screen::Active()) {
         KeepClientSize();
         RefitOnNewMonitor(window);  // moved by the keyboard (Win+Shift+arrow) or another program
       }
@@ -567,7 +570,8 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // rectangle Windows suggests for it (on Windows before 1703, which does not ask, the new
       // monitor's scale at the suggested top-left), kept in its work area with the caption on it;
       // the small icon in the caption is redrawn for the new DPI.
-      FollowDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      // A full screen stays as it is (and the window comes back where it was).
+      if (!win32_full_screen::Active()) FollowDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     default:
       break;
@@ -872,6 +876,7 @@ void CloseGameWindow() {
     DestroyWindow(win32.window);
     win32.window = nullptr;
   }
+  win32_full_screen::Forget();
   win32.frame = SIZE{};
   win32.scale = 1;
   if (win32.classRegistered) {
@@ -1030,6 +1035,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     // Made hidden and shown only now, so a window whose GL context cannot be made never flashes up.
     ShowRestored();
     if (!lowered.empty()) WriteNote(lowered);
+    if (wanted.fullScreen) win32_full_screen::Enter(win32.window);
     return true;
   }
   CloseGameWindow();
@@ -1039,6 +1045,12 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
 int32_t WindowScale() { return ShowAt(win32.request.width, win32.request.height, win32.scale).blocks; }
 
 double ShownScale() { return win32.scale; }
+
+PixelSize DrawableSize() {
+  RECT client{};
+  if (win32.window == nullptr || !GetClientRect(win32.window, &client)) return {};
+  return {client.right - client.left, client.bottom - client.top};
+}
 
 void PumpMessages(Keyboard& keyboard) {
   win32.keyboard = &keyboard;
