@@ -271,6 +271,13 @@ done <<EOF
 5 $WORK/altered.rec
 EOF
 if ((${#unchecked[@]} == 0)); then pass deb.replay-checks; else fail deb.replay-checks "${unchecked[*]}"; fi
+# The tests' changed rule is not in the packaged tool: asked for it, it still plays by the game's
+# rules, and the recording (which loses balls) passes.
+ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two "$replay" "$source_dir/tests/replay_corpus/played_on_linux.rec" \
+  >/dev/null 2>"$WORK/replay.err"
+status=$?
+if ((status == 0)); then pass deb.replay-rules-fixed
+else fail deb.replay-rules-fixed "status $status with a changed rule asked for: $(head -c 200 "$WORK/replay.err")"; fi
 icons=$(cd "$root/usr/share/icons/hicolor" 2>/dev/null && ls -d */apps/orvanta.* | tr '\n' ' ')
 want='128x128/apps/orvanta.png 16x16/apps/orvanta.png 24x24/apps/orvanta.png 256x256/apps/orvanta.png 32x32/apps/orvanta.png 48x48/apps/orvanta.png 64x64/apps/orvanta.png scalable/apps/orvanta.svg '
 if [[ "$icons" == "$want" ]]; then pass tree.icons; else fail tree.icons "hicolor holds: $icons"; fi
