@@ -4,7 +4,8 @@
 // The only failure met while playing is a runtime error of the layers below (no window, no GL
 // context, no texture): its text on standard error and exit status -1. A recording that cannot be
 // made or read is refused before the window opens (status 2); one whose checkpoints the game does
-// not pass ends the watching (status 5). Every line goes through platform::WriteErrorLine, which
+// not pass ends the watching (status 5); once a recording has ended, its verdict stays in the
+// caption over the last frame until Escape. Every line goes through platform::WriteErrorLine, which
 // names the program.
 #include <exception>
 #include <memory>
@@ -70,9 +71,10 @@ int Play(const PlayOptions& options) {
   const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kLive);
   if (!options.recordTo.empty()) return PlayRecorded(game, window, *canvas, writer);
   if (options.replayOf.empty()) return RunGame(game, window, *canvas);
-  const int status = WatchRecording(game, window, *canvas, check, recordingEnd, cutOff, error);
-  if (status != kGameEnded) platform::WriteErrorLine(error);
-  return status;
+  const WatchEnd watched = WatchRecording(game, window, *canvas, check, recordingEnd, cutOff);
+  if (!watched.line.empty()) platform::WriteErrorLine(watched.line);
+  if (!watched.verdict.empty()) ShowVerdict(window, watched);
+  return watched.status;
 }
 
 }  // namespace

@@ -22,11 +22,17 @@ Window::Window() {
   });
 }
 
+void Window::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  platform::SetCaption(caption_);
+}
+
 void Window::OpenWindow(int32_t width, int32_t height, int32_t frameRate) {
   const platform::WindowRequest wanted{caption_.c_str(), width, height, kWindowLeft, kWindowTop, scale_, fullScreen_};
   std::string error;
   if (!platform::OpenWindow(wanted, error)) throw RuntimeError(error);
   schedule_.Start(frameRate, platform::Milliseconds());
+  frameMs_ = 1000 / frameRate;
   // Whatever was typed before the window opened is not the player's input to the game.
   TakeMessages();
   keyboard_.ReleaseAll();
@@ -94,6 +100,15 @@ void Window::BeginFrame() {
 }
 
 void Window::PlayKeys(ScriptedKeys keys) { script_ = std::move(keys); }
+
+void Window::AwaitPlayerEscape() {
+  // Nothing is drawn or swapped: the front buffer keeps the last frame.
+  for (;;) {
+    platform::PumpMessages(player_);
+    if (player_.TakePresses(kKeyEscape) > 0) return;
+    Wait(frameMs_);
+  }
+}
 
 void Window::TakeMessages() {
   query_ += 1;

@@ -23,8 +23,9 @@ class Window final : public KeyQueries {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // The window's caption, before OpenWindow; empty: the game's own (kCaption).
-  void SetCaption(std::string caption) { caption_ = std::move(caption); }
+  // The window's caption; empty before OpenWindow: the game's own (kCaption). Once the window is
+  // open, the system's caption changes with it.
+  void SetCaption(std::string caption);
   const std::string& caption() const { return caption_; }
   // The scale the player asked for (--scale), 0 for the display's own; before OpenWindow.
   void SetScale(double scale) { scale_ = scale; }
@@ -66,6 +67,9 @@ class Window final : public KeyQueries {
   void PlayKeys(ScriptedKeys keys);
   // The player's presses of `code` since the previous call, while keys come from a script.
   int32_t TakePlayerPresses(int32_t code) { return player_.TakePresses(code); }
+  // While keys come from a script that has ended: the last frame stays up, the window answering the
+  // system a frame's time apart, until the player presses Escape.
+  void AwaitPlayerEscape();
 
   // Hands `sink` every event the game's keyboard model takes from frame 1 on, with its turn: what
   // a recording keeps. Empty: nobody.
@@ -89,4 +93,5 @@ class Window final : public KeyQueries {
   int32_t query_ = 0;  // keyboard queries made in this pass so far
   FrameSchedule schedule_;
   int32_t failedSwaps_ = 0;  // swaps refused in a row
+  int32_t frameMs_ = 0;      // a frame's time, once the window is open
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole long game of the replay corpus, watched on Windows: orvanta-replay makes it a checked
 # recording on Linux, and orvanta.exe --replay plays it under Wine at the game's own pace (about
-# 8.5 minutes), checking every checkpoint. Prints the frames, the level reached, the checkpoints
-# passed and the time it took. Too long for ./test, whose Wine checks watch its first minute; run
+# 8.5 minutes), checking every checkpoint; its verdict in the window's title, Escape ends it.
+# Prints the frames, the level reached, the checkpoints passed, the verdict and the time it took. Too long for ./test, whose Wine checks watch its first minute; run
 # it by hand after ./test (or tests/wine/run.sh) has built the exe and its Wine prefix.
 #
 #   bash bench/wine_long_game.sh [BUILD_ROOT]     (BUILD_ROOT: the Linux build, build/ by default)
@@ -40,13 +40,31 @@ if ! start_desktop || ! prepare_prefix "$win_build/wineprefix"; then
 fi
 echo "watching $frames frames under Wine (about $((frames / 60)) s at 60 frames a second)..."
 started=$SECONDS
-timeout $((frames / 60 * 3 + 120)) wine "$exe" --replay "$(winepath -w "$rec")" >"$WORK/out" 2>"$WORK/err"
-status=$?
+wine "$exe" --replay "$(winepath -w "$rec")" >"$WORK/out" 2>"$WORK/err" &
+pid=$!
+window=$(find_game_window "$WINE_TIMEOUT") || { echo "no window within ${WINE_TIMEOUT}s" >&2; exit 1; }
+# The recording has ended when the title gives its verdict after the name; Escape then ends the game.
+deadline=$((SECONDS + frames / 60 * 3 + 120))
+until [[ "$(xdotool getwindowname "$window" 2>/dev/null)" == *"long_game.rec: "* ]]; do
+  kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)) || break
+  sleep 0.5
+done
 took=$((SECONDS - started))
+verdict=$(xdotool getwindowname "$window" 2>/dev/null)
+xdotool windowactivate --sync "$window" >/dev/null 2>&1
+xdotool key Escape
+for ((i = 0; i < 150; i++)); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$pid" 2>/dev/null
+wait "$pid"
+status=$?
 level=$(sed -n 's/.*"level":\([0-9]*\).*/\1/p' <<<"$last")
 echo "frames: $frames; level reached: $level; recording: $checkpoints checkpoints, $(wc -c <"$rec") bytes"
 echo "last frame: $last"
-if [[ $status == 0 && ! -s "$WORK/err" ]]; then
+echo "title: $verdict"
+if [[ $status == 0 && ! -s "$WORK/err" && "$verdict" == *" $checkpoints checkpoints passed" ]]; then
   echo "orvanta.exe --replay: status 0 after $took s: all $checkpoints checkpoints passed"
   exit 0
 fi

@@ -1,7 +1,7 @@
 # What `cmake --install` puts where, and the files made for it. Linux: the game with its desktop
-# integration, at the GNUInstallDirs places. Windows: the three files of the player's zip. The
-# browser: the site's six files and the licence. Included
-# from CMakeLists.txt after the orvanta target; the packages made of it are cmake/package.cmake's.
+# integration and the replay tool, at the GNUInstallDirs places. Windows: the three files of the
+# player's zip. The browser: the site's six files and the licence. Included from CMakeLists.txt
+# after the orvanta and orvanta-replay targets; the packages made of it are cmake/package.cmake's.
 
 set(ORVANTA_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 
@@ -84,23 +84,43 @@ endfunction()
 orvanta_rfc2822_date(${ORVANTA_RELEASE_DATE} ORVANTA_RELEASE_DATE_RFC2822)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/changelog.in ${ORVANTA_PACKAGING_DIR}/changelog @ONLY)
 
+# The replay tool goes with the game where it is built for it (ORVANTA_REPLAY_TOOL, tools/).
+set(ORVANTA_PACKAGED_REPLAY_TOOL OFF)
+if(ORVANTA_REPLAY_TOOL AND TARGET orvanta-replay)
+  set(ORVANTA_PACKAGED_REPLAY_TOOL ON)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/linux/orvanta-replay.6.in ${ORVANTA_PACKAGING_DIR}/orvanta-replay.6 @ONLY)
+endif()
+
 # Manual pages and changelogs are installed compressed; -n keeps the name and time out of the gzip
 # header, so the same text always gives the same bytes.
-set(ORVANTA_COMPRESSED ${ORVANTA_PACKAGING_DIR}/orvanta.6.gz ${ORVANTA_PACKAGING_DIR}/changelog.gz)
+set(ORVANTA_UNCOMPRESSED ${ORVANTA_PACKAGING_DIR}/orvanta.6 ${ORVANTA_PACKAGING_DIR}/changelog)
+if(ORVANTA_PACKAGED_REPLAY_TOOL)
+  list(APPEND ORVANTA_UNCOMPRESSED ${ORVANTA_PACKAGING_DIR}/orvanta-replay.6)
+endif()
+list(TRANSFORM ORVANTA_UNCOMPRESSED APPEND .gz OUTPUT_VARIABLE ORVANTA_COMPRESSED)
 add_custom_command(OUTPUT ${ORVANTA_COMPRESSED}
-  COMMAND gzip -9nkf ${ORVANTA_PACKAGING_DIR}/orvanta.6 ${ORVANTA_PACKAGING_DIR}/changelog
-  DEPENDS ${ORVANTA_PACKAGING_DIR}/orvanta.6 ${ORVANTA_PACKAGING_DIR}/changelog VERBATIM)
+  COMMAND gzip -9nkf ${ORVANTA_UNCOMPRESSED}
+  DEPENDS ${ORVANTA_UNCOMPRESSED} VERBATIM)
 add_custom_target(orvanta_compressed_docs ALL DEPENDS ${ORVANTA_COMPRESSED})
 
-install(TARGETS orvanta RUNTIME DESTINATION ${ORVANTA_INSTALL_GAMESDIR})
 # strip keeps .comment (each compiler's version line) and .note, which lintian calls unneeded in a
 # packaged binary; an install that strips (CPack's, `cmake --install --strip`) takes them out too.
-install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
-      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ORVANTA_INSTALL_GAMESDIR}/$<TARGET_FILE_NAME:orvanta>\"
-      COMMAND_ERROR_IS_FATAL ANY)
-  endif()")
+function(orvanta_install_program target destination)
+  install(TARGETS ${target} RUNTIME DESTINATION ${destination})
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endfunction()
+orvanta_install_program(orvanta ${ORVANTA_INSTALL_GAMESDIR})
+if(ORVANTA_PACKAGED_REPLAY_TOOL)
+  # Beside the game, its page in section 6 with the game's: a games package keeps its programs in
+  # games/ (Debian's policy, which lintian checks).
+  orvanta_install_program(orvanta-replay ${ORVANTA_INSTALL_GAMESDIR})
+  install(FILES ${ORVANTA_PACKAGING_DIR}/orvanta-replay.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/linux/${ORVANTA_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ORVANTA_PACKAGING_DIR}/${ORVANTA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -36,8 +36,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORVANTA_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  # The libraries the game links (SDL2, libGL, the C++ runtime) are found by dpkg-shlibdeps in the
-  # binary itself, with the versions this system's packages declare.
+  # The libraries the game and the replay tool link (SDL2, libGL, libEGL, zlib, the C++ runtime)
+  # are found by dpkg-shlibdeps in the binaries themselves, with the versions this system's
+  # packages declare.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # One library the binary does not name: on X11, SDL loads libGL.so.1 (GLX) at run time, so
   # dpkg-shlibdeps cannot see it, and nothing else in the list pulls it in. CPack adds the list
@@ -48,7 +49,10 @@ else()
 spin and fade when struck, a slowly turning blue checkerboard behind them and
 a translucent score panel, in one 800 x 600 window at 60 frames a second.
 Steer the bat with the arrow keys, launch the ball with Enter and clear the
-wall; every wall cleared brings the next, two rows deeper.")
+wall; every wall cleared brings the next, two rows deeper.
+.
+Games can be recorded, watched again and checked move for move: orvanta-replay
+runs the game without a window and checks a recording at full speed.")
 endif()
 
 include(CPack)

@@ -27,6 +27,7 @@
 #include "app/recording/state_line.h"
 #include "objects/keys.h"
 #include "tools/headless_game.h"
+#include "tools/virtual_platform.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ struct Watched {
   int32_t frames;
   size_t passed;
   std::string state;  // after the last frame, as if it had ended the game by Escape
+  std::string verdict;  // for the caption; empty: the player stopped the watching
 };
 
 // Plays the recording at `path` back through the game's watching session.
@@ -98,13 +100,15 @@ Watched Watch(const std::string& path, std::function<void(Keyboard&)> player = {
   LoadedScript script;
   Watched watched;
   int status = 0;
-  if (!ReadScriptFile(path, script, status, watched.mismatch)) return {status, watched.mismatch, 0, 0, ""};
+  if (!ReadScriptFile(path, script, status, watched.mismatch)) return {status, watched.mismatch, 0, 0, "", ""};
   CheckpointCheck check(std::move(script.recording.checkpoints));
   // The player's own keys, if any, come from the virtual platform; the recording's through the window.
   HeadlessGame game({}, CanvasKind::kDark, {}, player ? player : [](Keyboard&) {});
   game.window.PlayKeys(ScriptedKeys(std::move(script.events)));
-  watched.status =
-      WatchRecording(game.game, game.window, *game.canvas, check, script.end, script.cutOff, watched.mismatch);
+  const WatchEnd end = WatchRecording(game.game, game.window, *game.canvas, check, script.end, script.cutOff);
+  watched.status = end.status;
+  watched.mismatch = end.line;
+  watched.verdict = end.verdict;
   watched.frames = game.frame();
   watched.passed = check.passed();
   AppendStateLine(watched.state, game.game, game.frame(), FrameEnd::kEscape, WallInLine::kLeftOut);
@@ -268,8 +272,64 @@ TEST_F(RecordedGame, ThePlayersEscapeEndsTheWatching) {
   EXPECT_EQ(watched.status, 0) << watched.mismatch;
   EXPECT_EQ(watched.frames, 30);
   EXPECT_EQ(watched.passed, 0u);
+  EXPECT_EQ(watched.verdict, "") << "no verdict to wait over: the player has stopped it";
   // Moved by the recording alone: Right held for frames 2 to 19.
   EXPECT_NE(watched.state.find("\"bat\":471,"), std::string::npos) << watched.state;
+}
+
+// Once a recording has ended, its verdict stays in the caption over the last frame, which is
+// neither drawn again nor swapped; the window answers the system a frame's time apart until the
+// player's Escape, and the status is the verdict's.
+TEST_F(RecordedGame, TheVerdictStaysInTheCaptionUntilThePlayersEscape) {
+  const std::string torn = path + ".torn";
+  WriteLines(torn, std::vector<std::string>(lines.begin(), lines.begin() + 15));  // to the 120 checkpoint
+  std::ofstream(torn, std::ios::app) << "150.4 do";
+  const std::string script = path + ".keys";
+  WriteLines(script, {"2.1 down 39", "30.1 down 27"});
+  const std::string altered = path + ".altered";
+  WriteLines(altered, Changed(lines, "120 checkpoint", [](const std::string& line) {
+               return std::vector<std::string>{std::string(line).replace(line.find("\"bat\":"), 6, "\"bat\":1")};
+             }));
+  struct Case { std::string file; int status; const char* verdict; };
+  const Case cases[] = {
+      {path, 0, "played, its 3 checkpoints passed"},
+      {altered, kCheckpointMismatch, "frame 120 does not match the recording"},
+      {torn, kCutOff, "cut off, played to its last checkpoint at frame 120"},
+      {script, 0, "played to its end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    LoadedScript loaded;
+    int refusal = 0;
+    std::string error;
+    ASSERT_TRUE(ReadScriptFile(c.file, loaded, refusal, error)) << error;
+    CheckpointCheck check(std::move(loaded.recording.checkpoints));
+    constexpr int32_t kEscapeAtPump = 4;
+    int32_t verdictPumps = 0;
+    int32_t swapsAtVerdict = -1;
+    uint32_t clockAtVerdict = 0;
+    std::string caption;
+    const auto player = [&](Keyboard& keyboard) {
+      if (virtual_platform::Caption().find(": ") == std::string::npos) return;  // still watching
+      if (++verdictPumps == 1) {
+        caption = virtual_platform::Caption();
+        swapsAtVerdict = virtual_platform::SwapCount();
+        clockAtVerdict = virtual_platform::Clock();
+      }
+      if (verdictPumps == kEscapeAtPump) keyboard.KeyDown(kKeyEscape);
+    };
+    HeadlessGame game({}, CanvasKind::kDark, {}, player);
+    game.window.SetCaption(WatchingCaption(c.file));
+    game.window.PlayKeys(ScriptedKeys(std::move(loaded.events)));
+    const WatchEnd end = WatchRecording(game.game, game.window, *game.canvas, check, loaded.end, loaded.cutOff);
+    ShowVerdict(game.window, end);
+    EXPECT_EQ(end.status, c.status) << end.line;
+    EXPECT_EQ(caption, WatchingCaption(c.file) + ": " + c.verdict);
+    EXPECT_EQ(verdictPumps, kEscapeAtPump) << "the wait ends at the player's Escape, and only then";
+    EXPECT_EQ(virtual_platform::SwapCount(), swapsAtVerdict) << "a frame shown over the verdict";
+    EXPECT_EQ(virtual_platform::Clock() - clockAtVerdict, uint32_t{(kEscapeAtPump - 1) * (1000 / 60)})
+        << "the wait spins or oversleeps";
+  }
 }
 
 TEST(Recording, IsOnDiskAtEveryCheckpoint) {

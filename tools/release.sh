@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes a release of the committed sources in dist/ (or DIST_DIR):
-#   orvanta_<version>_amd64.deb           the Debian package (CPack, dependencies by dpkg-shlibdeps)
+#   orvanta_<version>_amd64.deb           the Debian package: the game and orvanta-replay (CPack,
+#                                         dependencies by dpkg-shlibdeps)
 #   orvanta-<version>-windows-x64.zip     orvanta.exe (cross-built with MinGW-w64), README.txt, LICENSE.txt
 #   orvanta-<version>-web.zip             index.html, orvanta-page.js, orvanta-share.js, orvanta-fit.js, orvanta.js, orvanta.wasm (Emscripten), LICENSE.txt
 #   orvanta-<version>.tar.gz              the source, `git archive` of HEAD
@@ -49,6 +50,7 @@ web_build=${ORVANTA_WEB_BUILD:-$build-web}
 
 packages=(
   cmake make g++ libsdl2-dev libgl-dev git                 # the Linux build, the source tarball
+  libegl-dev zlib1g-dev                                    # the replay tool, which the .deb carries
   dpkg-dev file                                            # CPack's Debian package: dpkg-shlibdeps, file
   mingw-w64                                                # the Windows build
   emscripten nodejs                                        # the browser build (node runs its optimiser)
@@ -82,7 +84,8 @@ configure() {  # configure BUILD_DIR [CMAKE_ARGS...]
   [[ -f "$dir/CMakeCache.txt" ]] || args+=(-DORVANTA_TESTS=OFF)
   cmake -S . -B "$dir" "${args[@]}" >&2
 }
-configure "$build" || { say "the Linux build failed"; exit 3; }
+# The .deb carries the replay tool, whatever a build folder ./play made says.
+configure "$build" -DORVANTA_REPLAY_TOOL=ON || { say "the Linux build failed"; exit 3; }
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
 version=$(cached CMAKE_PROJECT_VERSION)
 [[ -n "$version" ]] || { say "no project version in $build/CMakeCache.txt"; exit 3; }

@@ -20,7 +20,8 @@
 // and its line the only one. The help that cannot be written is status 3 as well.
 // Every error line goes through platform::WriteErrorLine, which puts the tool's name first.
 //
-// For the tests only: ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two plays by one changed rule.
+// For the tests only: ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two plays by one changed rule, in
+// the tests' build alone.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -19,6 +19,7 @@ struct VirtualState {
   uint32_t clock = 0;
   int32_t frame = 0;
   int32_t swaps = 0;
+  std::string caption;  // the window's, as made or changed last
 };
 
 VirtualState virt;
@@ -33,12 +34,14 @@ void Reset(Settings settings) {
   virt.clock = 0;
   virt.frame = 0;
   virt.swaps = 0;
+  virt.caption.clear();
 }
 
 void BeginFrame(int32_t frame) { virt.frame = frame; }
 
 uint32_t Clock() { return virt.clock; }
 int32_t SwapCount() { return virt.swaps; }
+const std::string& Caption() { return virt.caption; }
 
 }  // namespace virtual_platform
 
@@ -55,6 +58,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     error = virt.settings.failOpen;
     return false;
   }
+  virt.caption = wanted.caption;
   if (virt.settings.offscreenGl) {
     const ShownSize shown = ShowAt(wanted.width, wanted.height, virt.settings.scale);
     virt.gl = HeadlessGl::Create(shown.width, shown.height, error);
@@ -66,6 +70,8 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
 int32_t WindowScale() { return ShowAt(1, 1, virt.settings.scale).blocks; }
 
 double ShownScale() { return virt.settings.scale; }
+
+void SetCaption(const std::string& caption) { virt.caption = caption; }
 
 // The offscreen drawable is the picture's own size.
 PixelSize DrawableSize() { return {}; }

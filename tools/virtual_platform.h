@@ -32,5 +32,7 @@ void Reset(Settings settings);
 void BeginFrame(int32_t frame);
 uint32_t Clock();
 int32_t SwapCount();
+// The window's caption, as OpenWindow made it or SetCaption changed it last.
+const std::string& Caption();
 
 }  // namespace virtual_platform

@@ -59,6 +59,10 @@ int32_t WindowScale();
 // (app/platform/shown_whole_scale.cpp).
 double ShownScale();
 
+// Changes the open window's caption to `caption` (UTF-8); with no window open, nothing. The web page
+// has no caption of its own: its line says what a caption would.
+void SetCaption(const std::string& caption);
+
 // The GL drawable's size in pixels, the client area's: in full screen the whole monitor, in which
 // the picture is centred (draw/picture_place.h). It follows a change of size as soon as the system
 // reports it, so for a frame or two after full screen is entered or left it may still be the old

@@ -180,7 +180,8 @@ depends=$(field Depends)
 if [[ "$(field Package) $(field Version) $(field Section)" == "orvanta $version games" ]] &&
   [[ "$(field Homepage)" == "$(cached ORVANTA_HOMEPAGE)" && "$(field Maintainer)" == "$(cached ORVANTA_MAINTAINER)" ]] &&
   grep -q 'libsdl2-2\.0-0' <<<"$depends" && grep -q 'libc6 (>= ' <<<"$depends" &&
-  grep -qE '(^|, )libgl1(,|$| )' <<<"$depends"; then
+  grep -qE '(^|, )libgl1(,|$| )' <<<"$depends" && grep -qE '(^|, )libegl1( |,|$)' <<<"$depends" &&
+  grep -qE '(^|, )zlib1g( |,|$)' <<<"$depends"; then
   pass deb.control
   echo "  Depends: $depends"
 else
@@ -190,22 +191,27 @@ fi
 root=$WORK/root
 dpkg -x "$deb" "$root"
 
-# The game as installed: a position-independent executable whose relocations are read-only and
-# bound at start-up (full RELRO), with the stack protector and glibc's checked functions in it.
+# The game and the replay tool as installed: position-independent executables whose relocations
+# are read-only and bound at start-up (full RELRO), with the stack protector and glibc's checked
+# functions in them.
 game=$root/usr/games/orvanta
-readelf -hdlW --dyn-syms "$game" >"$WORK/readelf.txt" 2>&1
+replay=$root/usr/games/orvanta-replay
 missing=()
-grep -qE 'Type: +DYN' "$WORK/readelf.txt" || missing+=("PIE")
-grep -q 'GNU_RELRO' "$WORK/readelf.txt" || missing+=("GNU_RELRO")
-grep -qE '\(BIND_NOW\)|\(FLAGS\).*BIND_NOW' "$WORK/readelf.txt" || missing+=("BIND_NOW")
-grep -q '__stack_chk_fail' "$WORK/readelf.txt" || missing+=("__stack_chk_fail")
-grep -qE '__[a-z]+_chk@' "$WORK/readelf.txt" || missing+=("a checked function (__*_chk)")
-grep -q '\.comment' <(readelf -SW "$game") && missing+=("no .comment")
+for binary in "$game" "$replay"; do
+  readelf -hdlW --dyn-syms "$binary" >"$WORK/readelf.txt" 2>&1
+  name=${binary#"$root"/}
+  grep -qE 'Type: +DYN' "$WORK/readelf.txt" || missing+=("$name: PIE")
+  grep -q 'GNU_RELRO' "$WORK/readelf.txt" || missing+=("$name: GNU_RELRO")
+  grep -qE '\(BIND_NOW\)|\(FLAGS\).*BIND_NOW' "$WORK/readelf.txt" || missing+=("$name: BIND_NOW")
+  grep -q '__stack_chk_fail' "$WORK/readelf.txt" || missing+=("$name: __stack_chk_fail")
+  grep -qE '__[a-z]+_chk@' "$WORK/readelf.txt" || missing+=("$name: a checked function (__*_chk)")
+  grep -q '\.comment' <(readelf -SW "$binary" 2>&1) && missing+=("$name: no .comment")
+done
 if ((${#missing[@]} == 0)); then
   pass deb.hardened
   echo "  $(grep -E 'BIND_NOW' "$WORK/readelf.txt" | head -n 1 | tr -s ' ')"
 else
-  fail deb.hardened "usr/games/orvanta lacks: ${missing[*]}"
+  fail deb.hardened "lacking: ${missing[*]}"
 fi
 desktop=$root/usr/share/applications/org.orvanta.orvanta.desktop
 if out=$(desktop-file-validate "$desktop" 2>&1) && [[ -z "$out" ]]; then
@@ -230,6 +236,48 @@ if [[ -z "$out" ]] && grep -q '^KEYS' "$WORK/man.txt" && grep -q '^EXIT STATUS' 
 else
   fail tree.man-page "${out:-a section is missing}"
 fi
+# The replay tool's page renders cleanly and names every option its --help gives and every exit
+# status; the game's page, the tool's and the player's page tell how to record, watch and check a game.
+replay_man=$root/usr/share/man/man6/orvanta-replay.6.gz
+out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --nh --nj --warnings -l "$replay_man" 2>&1 >"$WORK/replay-man.txt")
+unnamed=()
+for option in $("$replay" --help 2>/dev/null | grep -oE '^  --[a-z]+'); do
+  grep -qE -- "^ +$option( |$)" "$WORK/replay-man.txt" || unnamed+=("$option")
+done
+for status in 0 1 2 3 4 5 6; do
+  sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$WORK/replay-man.txt" | grep -qE "^ +$status( |$)" || unnamed+=("status $status")
+done
+for page in "$WORK/man.txt" "$WORK/replay-man.txt" "$root/usr/share/doc/orvanta/README"; do
+  for how in 'orvanta --record' 'orvanta game.orvanta-game' 'orvanta-replay game.orvanta-game'; do
+    tr -s ' \n' ' ' <"$page" | grep -qF -- "$how" || unnamed+=("'$how' in ${page#"$WORK"/}")
+  done
+done
+if [[ -x "$replay" && -z "$out" ]] && ((${#unnamed[@]} == 0)) && grep -q '^SYNOPSIS' "$WORK/replay-man.txt"; then
+  pass tree.replay-tool
+else
+  fail tree.replay-tool "${out:-}$([[ -x "$replay" ]] || echo " no usr/games/orvanta-replay;") not in the pages: ${unnamed[*]}"
+fi
+# The replay tool as unpacked passes the corpus's recordings and refuses one altered, by their
+# statuses.
+sed '/^120 checkpoint /s/"bat":[0-9]*/"bat":7/' "$source_dir/tests/replay_corpus/played_on_linux.rec" >"$WORK/altered.rec"
+unchecked=()
+while read -r want file; do
+  "$replay" "$file" >/dev/null 2>"$WORK/replay.err"
+  status=$?
+  [[ $status == "$want" ]] || unchecked+=("${file##*/}: status $status, not $want ($(head -c 200 "$WORK/replay.err"))")
+done <<EOF
+0 $source_dir/tests/replay_corpus/played_on_linux.rec
+0 $source_dir/tests/replay_corpus/played_on_windows.rec
+5 $WORK/altered.rec
+EOF
+if ((${#unchecked[@]} == 0)); then pass deb.replay-checks; else fail deb.replay-checks "${unchecked[*]}"; fi
+# The tests' changed rule is not in the packaged tool: asked for it, it still plays by the game's
+# rules, and the recording (which loses balls) passes.
+ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two "$replay" "$source_dir/tests/replay_corpus/played_on_linux.rec" \
+  >/dev/null 2>"$WORK/replay.err"
+status=$?
+if ((status == 0)); then pass deb.replay-rules-fixed
+else fail deb.replay-rules-fixed "status $status with a changed rule asked for: $(head -c 200 "$WORK/replay.err")"; fi
 icons=$(cd "$root/usr/share/icons/hicolor" 2>/dev/null && ls -d */apps/orvanta.* | tr '\n' ' ')
 want='128x128/apps/orvanta.png 16x16/apps/orvanta.png 24x24/apps/orvanta.png 256x256/apps/orvanta.png 32x32/apps/orvanta.png 48x48/apps/orvanta.png 64x64/apps/orvanta.png scalable/apps/orvanta.svg '
 if [[ "$icons" == "$want" ]]; then pass tree.icons; else fail tree.icons "hicolor holds: $icons"; fi

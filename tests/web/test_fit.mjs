@@ -57,7 +57,8 @@ const kLayout = `(() => {
   const c = document.getElementById("game");
   const r = c.getBoundingClientRect();
   const s = document.scrollingElement;
-  return { x: r.x, y: r.y, width: r.width, height: r.height, bufferWidth: c.width, bufferHeight: c.height,
+  const side = document.getElementById("side");
+  return { sideScrollWidth: side.scrollWidth, sideWidth: side.clientWidth, x: r.x, y: r.y, width: r.width, height: r.height, bufferWidth: c.width, bufferHeight: c.height,
            innerWidth, innerHeight, ratio: devicePixelRatio, scrollWidth: s.scrollWidth, scrollHeight: s.scrollHeight,
            rendering: getComputedStyle(c).imageRendering, full: document.fullscreenElement?.id ?? null };
 })()`;
@@ -74,6 +75,9 @@ function checkLayout(what, found, share, room = { width: found.innerWidth, heigh
   assert.ok(filled >= share, `${what}: the canvas fills ${(filled * 100).toFixed(1)} % of the window's limiting side`);
   assert.ok(found.scrollWidth <= found.innerWidth && found.scrollHeight <= found.innerHeight,
             `${what}: the page scrolls (${found.scrollWidth} x ${found.scrollHeight} in ${found.innerWidth} x ${found.innerHeight})`);
+  // The panel is narrow beside the game: nothing in it (the file picker, say) may be wider than it.
+  assert.ok(found.sideScrollWidth <= found.sideWidth,
+            `${what}: the side panel scrolls sideways (${found.sideScrollWidth} in ${found.sideWidth})`);
   const shownWidth = Math.round(found.width * found.ratio), shownHeight = Math.round(found.height * found.ratio);
   const k = Math.max(1, Math.ceil(shownWidth / 800), Math.ceil(shownHeight / 600));
   const isWhole = shownWidth % 800 === 0 && shownHeight === shownWidth / 800 * 600;

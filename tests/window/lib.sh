@@ -199,6 +199,14 @@ wt_open_game() {
 
 wt_key() { xdotool key --delay 0 "$@"; }
 
+# wt_wait_caption SECONDS CAPTION: waits until the game's window has the caption CAPTION; else the
+# test stops, naming the caption it has.
+wt_wait_caption() {
+  desktop_wait_until "$1" wt_caption_is "$2" ||
+    stop "the caption is '$(xdotool getwindowname "$WT_WINDOW" 2>&1)', not '$2', after $1 s (the game $(wt_game_ended && echo "ended with status $(wt_game_status)" || echo "still runs"))"
+}
+wt_caption_is() { [[ "$(xdotool getwindowname "$WT_WINDOW" 2>/dev/null)" == "$1" ]]; }
+
 # wt_escape_ends_game [CASE]: Escape ends the game, with status 0, within 30 s; else the test
 # stops, the CASE named. The game's window has the focus (wt_focus_game) beforehand.
 wt_escape_ends_game() {

@@ -3,8 +3,9 @@
 # auto-repeat and let go, Enter, a ball lost, a switch to another program with an arrow held,
 # Escape. The replay tool passes every checkpoint of the file and ends in the state the game ended
 # in. A game killed while it records leaves a file that replays up to its last checkpoint. Watched
-# in the window (--replay), the recording plays to its end by itself; the player's Escape ends the
-# watching; an altered checkpoint ends it with status 5 and one line.
+# in the window (--replay), the recording plays to its end at the game's pace and its verdict waits
+# for the player's Escape; the player's Escape while it plays ends the watching. The verdicts of
+# recordings that do not pass are test_watch.sh's.
 # Usage: test_record.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -82,13 +83,16 @@ wt_keep watching
 caption=$(xdotool getwindowname "$WT_WINDOW")
 [[ "$caption" == "Orvanta — watching $(basename "$rec")" ]] ||
   stop "the caption while watching: $caption"
-# The player's keys do not play: the game follows the recording alone, and ends with it.
+# The player's keys do not play: the game follows the recording alone, to its end and its verdict.
 hold Left 0.5
-wt_wait_game_end 60
-took=$(($(wt_game_end_ms) - started))
-[[ "$(wt_game_status)" == 0 && ! -s "$WT_TMP/game.err" ]] || stop "watching ended with status $(wt_game_status)"
+verdict="Orvanta — watching $(basename "$rec"): played, its $(grep -c ' checkpoint ' "$rec") checkpoints passed"
+wt_wait_caption 60 "$verdict"
+took=$(($(desktop_now_ms) - started))
 ((took >= frames * 1000 / 60)) || stop "the watching took $took ms for $frames frames: faster than the game's pace"
-wt_log "watched $frames frames in $took ms, status 0"
+wt_focus_game
+wt_escape_ends_game "Escape over the verdict"
+[[ ! -s "$WT_TMP/game.err" ]] || stop "a line on stderr after watching"
+wt_log "watched $frames frames in $took ms, its verdict until Escape, status 0"
 
 # The player's Escape ends the watching long before the recording's end; the file named alone, as
 # "Open with" gives it, is watched as with --replay.
@@ -100,12 +104,4 @@ wt_focus_game
 wt_escape_ends_game "the player's Escape while watching"
 took=$(($(wt_game_end_ms) - started))
 ((took < frames * 1000 / 60)) || stop "the player's Escape did not end the watching ($took ms)"
-
-# A checkpoint altered: the watching stops at its frame with status 5 and one line.
-sed '/^120 checkpoint /s/"score":0/"score":9/' "$rec" >"$WT_TMP/altered.rec"
-wt_start_game --replay "$WT_TMP/altered.rec"
-wt_wait_game_end 60
-[[ "$(wt_game_status)" == 5 ]] || stop "status $(wt_game_status) for an altered checkpoint"
-[[ $(wc -l <"$WT_TMP/game.err") == 1 ]] && grep -q '^orvanta: frame 120 differs from the recording: recorded {"frame":120,"score":9,' "$WT_TMP/game.err" ||
-  stop "the altered checkpoint's line: $(head -c 400 "$WT_TMP/game.err")"
 finish

@@ -1,10 +1,10 @@
 # shellcheck shell=bash
 # Windows plays by the same rules as Linux, over whole games: a recording made on Linux from the
-# first minute of the corpus's long game, watched with `orvanta.exe --replay`, passes every
-# checkpoint; a game recorded by `orvanta.exe --record` (real key events through xdotool, into a
+# first minute of the corpus's long game, named alone to orvanta.exe as "Open with" does, passes
+# every checkpoint, and its verdict stays in the window's title until Escape; a game recorded by `orvanta.exe --record` (real key events through xdotool, into a
 # file whose name is not ASCII) passes every checkpoint in the Linux replay tool; files that cannot
-# be made or read (one held open by another program, one under a name that is not ASCII), and an
-# altered checkpoint, are said in one line with the statuses of Linux. Sourced by run.sh after
+# be made or read (one held open by another program, one under a name that is not ASCII) are said
+# in one line with the statuses of Linux, and so is an altered checkpoint, its verdict in the title. Sourced by run.sh after
 # lib.sh and checks.sh; uses its $exe, $holder, $build_root, $source_dir, $WORK, focus_game and
 # find_game_window. The whole long game is bench/wine_long_game.sh's.
 
@@ -19,6 +19,40 @@ run_exe() {
   game_exit=$?
 }
 
+# watch_to_verdict SECONDS TITLE ARGUMENTS...: runs orvanta.exe with the arguments in the
+# background until its window's title is TITLE (within SECONDS), then presses Escape there; sets
+# game_exit, or returns 1 with watch_error saying what went wrong. Not for a subshell: game_exit and
+# the game's process are this shell's.
+watch_to_verdict() {
+  local seconds=$1 title=$2 i
+  shift 2
+  watch_error="" game_exit=""
+  wine "$exe" "$@" >"$WORK/exe.out" 2>"$WORK/exe.err" &
+  game_pid=$!
+  window_id=$(find_game_window "$WINE_TIMEOUT") || {
+    watch_error="no window within ${WINE_TIMEOUT}s: $(tr -d '\r' <"$WORK/exe.err" | head -c 300)"
+    return 1
+  }
+  for ((i = 0; i < seconds * 10; i++)); do
+    [[ "$(xdotool getwindowname "$window_id" 2>/dev/null)" == "$title" ]] && break
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ "$(xdotool getwindowname "$window_id" 2>/dev/null)" != "$title" ]]; then
+    watch_error="the title is '$(xdotool getwindowname "$window_id" 2>&1)', not '$title' ($(kill -0 "$game_pid" 2>/dev/null && echo "still running" || echo "ended"))"
+    return 1
+  fi
+  # The verdict waits for the player.
+  sleep 1
+  if ! kill -0 "$game_pid" 2>/dev/null; then
+    watch_error="ended by itself while its verdict showed"
+    return 1
+  fi
+  focus_game
+  xdotool key Escape
+  wait_game_end 15 || { watch_error="still running 15 s after Escape over the verdict"; return 1; }
+}
+
 check_watch_linux_recording() {
   local replay=$build_root/orvanta-replay rec=$WORK/minute.rec started took checkpoints
   "$replay" --frames "$RECORDING_FRAMES" --record "$rec" "$source_dir/tests/replay_corpus/long_game.txt" \
@@ -29,7 +63,10 @@ check_watch_linux_recording() {
     return 1
   fi
   started=$SECONDS
-  run_exe 300 --replay "$(winepath -w "$rec")"
+  if ! watch_to_verdict 300 "Orvanta — watching minute.rec: played, its $checkpoints checkpoints passed" "$(winepath -w "$rec")"; then
+    fail recording.watch-linux "$watch_error"
+    return 1
+  fi
   took=$((SECONDS - started))
   if [[ "$game_exit" != 0 || -s "$WORK/exe.err" ]]; then
     fail recording.watch-linux "status $game_exit: $(tr -d '\r' <"$WORK/exe.err" | head -c 400)"
@@ -37,7 +74,7 @@ check_watch_linux_recording() {
     fail recording.watch-linux "ended after $took s, before its $RECORDING_FRAMES frames could have run"
   else
     pass recording.watch-linux
-    echo "  $RECORDING_FRAMES frames of the long game watched in $took s, $checkpoints checkpoints passed; last: $(tail -n 1 "$WORK/minute.frames")"
+    echo "  $RECORDING_FRAMES frames of the long game watched in $took s, $checkpoints checkpoints passed, said in the title until Escape; last: $(tail -n 1 "$WORK/minute.frames")"
   fi
 }
 
@@ -122,7 +159,6 @@ check_recording_refusals() {
     "bad-line~2~orvanta: '$bad': line 2: unknown event 'jump' (down, up, repeat, activate, deactivate)~~--replay~$bad"
     "locked~2~orvanta: cannot read the recording '$held': Sharing violation~~--replay~$held"
     "non-ascii-path~2~orvanta: cannot read the recording '$missing': Path not found~~--replay~$missing"
-    "altered~5~orvanta: frame 120 differs from the recording: recorded {\"frame\":120,~, played {\"frame\":120,~--replay~$(winepath -w "$WORK/altered.rec")"
   )
   local row name want_status want_line want_part option file
   for row in "${cases[@]}"; do
@@ -140,4 +176,16 @@ check_recording_refusals() {
   done
   kill "$held_pid" 2>/dev/null
   wait "$held_pid" 2>/dev/null
+  # The altered checkpoint: its line at once, its verdict in the title until Escape, then status 5.
+  if ! watch_to_verdict 60 "Orvanta — watching altered.rec: frame 120 does not match the recording" --replay "$(winepath -w "$WORK/altered.rec")"; then
+    fail recording.refused.altered "$watch_error"
+    return 1
+  fi
+  text=$(tr -d '\r' <"$WORK/exe.err")
+  if [[ "$game_exit" == 5 && "$text" != *$'\n'* && "$text" == 'orvanta: frame 120 differs from the recording: recorded {"frame":120,'*', played {"frame":120,'* ]]; then
+    pass recording.refused.altered
+    echo "  $text"
+  else
+    fail recording.refused.altered "status $game_exit, stderr: $(head -c 300 <<<"$text")"
+  fi
 }

@@ -507,6 +507,10 @@ void WriteErrorLine(const std::string& line) { standard_streams::WriteErrorLine(
 
 bool WriteOutput(const std::string& text, std::string& why) { return standard_streams::WriteOutput(text, why); }
 
+void SetCaption(const std::string& caption) {
+  if (sdl.window) SDL_SetWindowTitle(sdl.window, caption.c_str());
+}
+
 void GameOver(int status) { x11::GameOver(status); }
 
 // The name's bytes are the file's name here.

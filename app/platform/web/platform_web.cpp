@@ -244,6 +244,9 @@ bool WriteOutput(const std::string& text, std::string&) {
   return true;
 }
 
+// The page's line already says what plays and its verdict (main_web.cpp).
+void SetCaption(const std::string&) {}
+
 // A browser's page does not lose its canvas under the game.
 void GameOver(int) {}
 

@@ -1164,6 +1164,10 @@ bool WriteOutput(const std::string& text, std::string& why) {
   return false;
 }
 
+void SetCaption(const std::string& caption) {
+  if (win32.window) SetWindowTextW(win32.window, Widen(caption.c_str()).c_str());
+}
+
 // Nothing to watch: a Windows program's display does not go away under it.
 void GameOver(int) {}
 
