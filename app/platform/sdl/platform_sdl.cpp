@@ -215,8 +215,9 @@ void RequestGlAttributes() {
 // manager it is known from _NET_FRAME_EXTENTS, which the window manager sets while it maps the
 // window: so wait a bounded while for it. The first frame set need not be the one that stays, and
 // the fit takes the frame as it is, so the frame counts once it has read the same for
-// kFrameSettleMs; on the deadline the last one read counts. Without a window manager (or on Wayland, where the
-// decorations are the client's own) no frame comes, so there is no wait, and it is all 0.
+// kFrameSettleMs; on the deadline the last one read counts. Without a window manager (or on
+// Wayland, where the decorations are the client's own) no frame comes, so there is no wait, and it
+// is all 0.
 FrameInsets AwaitFrame(SDL_Window* window, bool frameExpected) {
   constexpr Uint32 kFrameWaitMs = 500, kFrameSettleMs = 40;
   const Uint32 start = SDL_GetTicks();
