@@ -5,8 +5,8 @@
 # 800 x 600 at (32, 32) with the frame itself. With Xft.dpi 144 on 1920 x 1080 it is 1200 x 900 at
 # (48, 48), the frame enlarged twice and smoothed down, within 38 dB PSNR of that computed from the
 # replay tool's frame; on 1024 x 768, where 1.5 cannot fit, it is the largest that fits with
-# openbox's frame, 996 x 747, moved up and left to end on the screen, and one line on standard
-# error says so. A preloaded shim holds the second frame's swap, so the
+# openbox's frame (its caption drawn at 144 dpi too), 988 x 741, moved up and left to end on the
+# screen, and one line on standard error says so. A preloaded shim holds the second frame's swap, so the
 # first frame stays on the screen while it is looked at.
 # Usage: test_scale.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -78,10 +78,13 @@ play xft-dpi-144 "48,48 1200x900"
 [[ ! -s "$WT_TMP/game.err" ]] || stop "xft-dpi-144: the game wrote to standard error: $(head -c 300 "$WT_TMP/game.err")"
 wt_stop_desktop
 
-wt_start_desktop
+# openbox draws its caption's text at Xft.dpi too, once it has read it: loaded before openbox
+# starts, the caption is 26 pixels tall in every run (20 at 96 dpi), and the fit depends on it.
+wt_start_x
 xrdb -load - <<<'Xft.dpi: 144' || stop "xrdb could not load Xft.dpi"
-play xft-dpi-144-too-small "27,20 996x747"
-lowered="orvanta: the display's scale 1.5 is shown at 1.245: 1200 x 900 and the window's frame do not fit the 1024 x 768 work area"
+desktop_start_wm || stop "$DESKTOP_ERROR"
+play xft-dpi-144-too-small "35,26 988x741"
+lowered="orvanta: the display's scale 1.5 is shown at 1.235: 1200 x 900 and the window's frame do not fit the 1024 x 768 work area"
 [[ "$(cat "$WT_TMP/game.err")" == "$lowered" ]] ||
   stop "xft-dpi-144-too-small: standard error is not the one line '$lowered' but: $(head -c 300 "$WT_TMP/game.err")"
 finish
