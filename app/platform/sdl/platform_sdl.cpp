@@ -213,32 +213,21 @@ void RequestGlAttributes() {
 
 // The frame the window manager has put around the mapped window. Under a reparenting X11 window
 // manager it is known from _NET_FRAME_EXTENTS, which the window manager sets while it maps the
-// window: so wait a bounded while for it. The first frame set need not be the one that stays, and
-// the fit takes the frame as it is, so the frame counts once it has read the same for
-// kFrameSettleMs; on the deadline the last one read counts. Without a window manager (or on
-// Wayland, where the decorations are the client's own) no frame comes, so there is no wait, and it
-// is all 0.
+// window: so wait a bounded while for it. Without a window manager (or on Wayland, where the
+// decorations are the client's own) no frame comes, so there is no wait, and it is all 0.
 FrameInsets AwaitFrame(SDL_Window* window, bool frameExpected) {
-  constexpr Uint32 kFrameWaitMs = 500, kFrameSettleMs = 40;
+  constexpr Uint32 kFrameWaitMs = 500;
   const Uint32 start = SDL_GetTicks();
-  FrameInsets seen;  // the last frame read, and since when it has been read
-  Uint32 seenSince = start;
+  FrameInsets frame;
   while (frameExpected) {
     SDL_PumpEvents();  // only reads the X queue into SDL's; no event is taken away from the game
-    FrameInsets frame;
     const bool known = SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
                        (frame.top | frame.left | frame.bottom | frame.right) != 0;
-    const Uint32 now = SDL_GetTicks();
-    if (known && frame != seen) {
-      seen = frame;
-      seenSince = now;
-    } else if (known && now - seenSince >= kFrameSettleMs) {
-      return frame;
-    }
-    if (now - start >= kFrameWaitMs) break;
+    if (known) return frame;
+    if (SDL_GetTicks() - start >= kFrameWaitMs) break;
     SDL_Delay(5);
   }
-  return seen;
+  return FrameInsets{};
 }
 
 // Puts the client area's top-left corner on `corner`. Under a reparenting X11 window manager the
