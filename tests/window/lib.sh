@@ -284,3 +284,22 @@ for i in range(3):
 sys.exit(0 if grabs[0] == grabs[1] == grabs[2] else 1)
 PY
 }
+
+# The swap-holding shim (tests/slow_first_swap.c) as WT_SHIM, and where it tells whether it holds a
+# swap, WT_HOLD_LOG, read by wt_hold_state ("holding", "released" or nothing yet).
+wt_use_swap_hold() {
+  WT_SHIM="$WT_BUILD/orvanta-slow-first-swap.so"
+  WT_HOLD_LOG="$WT_TMP/swap-hold"
+  [[ -f "$WT_SHIM" ]] || stop "no swap-holding shim at $WT_SHIM"
+}
+wt_hold_state() { cat "$WT_HOLD_LOG" 2>/dev/null || true; }
+
+# The first frame with no key pressed, as the replay tool draws it offscreen, in
+# $WT_TMP/reference.png and (no alpha) reference.ppm, to hold a window's picture against.
+wt_reference_first_frame() {
+  local replay="$WT_BUILD/orvanta-replay"
+  [[ -x "$replay" ]] || stop "no replay tool at $replay"
+  EGL_PLATFORM=surfaceless "$replay" --frames 1 --png "1:$WT_TMP/reference.png" </dev/null >/dev/null 2>"$WT_TMP/replay.err" ||
+    stop "the replay tool drew no first frame: $(head -c 300 "$WT_TMP/replay.err")"
+  convert "$WT_TMP/reference.png" -alpha off "$WT_TMP/reference.ppm" || stop "convert could not read the replay's frame"
+}

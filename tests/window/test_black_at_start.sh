@@ -8,13 +8,10 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 wt_need xdotool xwininfo
-shim="$WT_BUILD/orvanta-slow-first-swap.so"
-[[ -f "$shim" ]] || stop "no swap-holding shim at $shim"
-hold_log="$WT_TMP/swap-hold"
-hold_state() { cat "$hold_log" 2>/dev/null || true; }
+wt_use_swap_hold
 
 wt_start_x -wr  # a white root window: what a window without a background of its own shows
-LD_PRELOAD="$shim" ORVANTA_SWAP_HOLD_LOG="$hold_log" wt_start_game
+LD_PRELOAD="$WT_SHIM" ORVANTA_SWAP_HOLD_LOG="$WT_HOLD_LOG" wt_start_game
 end=$(($(desktop_now_ms) + 60000))
 until wt_find_window; do
   wt_game_ended && stop "the game ended with status $(wt_game_status) before its window showed"
@@ -24,11 +21,11 @@ x=$(wt_window_field 'Absolute upper-left X')
 y=$(wt_window_field 'Absolute upper-left Y')
 wt_shot_at mapped "$x" "$y" 800 600
 # Only a screenshot from before the first swap shows what the window itself is painted with.
-[[ "$(hold_state)" != released ]] || stop "the first swap went through before the screenshot was taken"
+[[ "$(wt_hold_state)" != released ]] || stop "the first swap went through before the screenshot was taken"
 wt_keep mapped
 wt_pixels black mapped || stop "the window just mapped at ($x, $y), its first frame held back, is not black"
 wt_wait_first_frame
 # The frame came through the shim, so the hold above really took place.
-[[ "$(hold_state)" == released ]] || stop "the shim never saw the first swap (state '$(hold_state)')"
+[[ "$(wt_hold_state)" == released ]] || stop "the shim never saw the first swap (state '$(wt_hold_state)')"
 wt_escape_ends_game
 finish

@@ -14,17 +14,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 wt_need convert
-shim="$WT_BUILD/orvanta-slow-first-swap.so"
-replay="$WT_BUILD/orvanta-replay"
-[[ -f "$shim" ]] || stop "no swap-holding shim at $shim"
-[[ -x "$replay" ]] || stop "no replay tool at $replay"
-hold_log="$WT_TMP/swap-hold"
-hold_state() { cat "$hold_log" 2>/dev/null || true; }
-
-# The first frame with no key pressed, as the replay tool draws it offscreen.
-EGL_PLATFORM=surfaceless "$replay" --frames 1 --png "1:$WT_TMP/reference.png" </dev/null >/dev/null 2>"$WT_TMP/replay.err" ||
-  stop "the replay tool drew no first frame: $(head -c 300 "$WT_TMP/replay.err")"
-convert "$WT_TMP/reference.png" -alpha off "$WT_TMP/reference.ppm" || stop "convert could not read the replay's frame"
+wt_use_swap_hold
+wt_reference_first_frame
 
 # The client area, "X,Y WxH" on the screen.
 geometry() {
@@ -44,18 +35,18 @@ await_geometry() {
 start_held() {
   local name=$1
   shift
-  rm -f "$hold_log"
-  LD_PRELOAD="$shim" ORVANTA_SWAP_HOLD_LOG="$hold_log" ORVANTA_SWAP_HOLD_AT=4 ORVANTA_SWAP_HOLD_SECONDS=60 \
+  rm -f "$WT_HOLD_LOG"
+  LD_PRELOAD="$WT_SHIM" ORVANTA_SWAP_HOLD_LOG="$WT_HOLD_LOG" ORVANTA_SWAP_HOLD_AT=4 ORVANTA_SWAP_HOLD_SECONDS=60 \
     wt_start_game "$@"
   wt_wait_window
-  desktop_wait_until 60 eval '[[ "$(hold_state)" == holding ]]' ||
-    stop "$name: the game's fourth swap never came (hold state '$(hold_state)')"
+  desktop_wait_until 60 eval '[[ "$(wt_hold_state)" == holding ]]' ||
+    stop "$name: the game's fourth swap never came (hold state '$(wt_hold_state)')"
 }
 
 # release_hold CASE: the screenshots were taken before the held swap went through; then lets it go.
 release_hold() {
-  [[ "$(hold_state)" == holding ]] || stop "$1: the second frame's swap went through before the screenshot"
-  echo released >"$hold_log"
+  [[ "$(wt_hold_state)" == holding ]] || stop "$1: the second frame's swap went through before the screenshot"
+  echo released >"$WT_HOLD_LOG"
 }
 
 # crop NAME X Y WIDTH HEIGHT NEW: a part of screenshot NAME as NEW.ppm.

@@ -12,17 +12,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 wt_need xrdb xprop convert
-shim="$WT_BUILD/orvanta-slow-first-swap.so"
-replay="$WT_BUILD/orvanta-replay"
-[[ -f "$shim" ]] || stop "no swap-holding shim at $shim"
-[[ -x "$replay" ]] || stop "no replay tool at $replay"
-hold_log="$WT_TMP/swap-hold"
-hold_state() { cat "$hold_log" 2>/dev/null || true; }
-
-# The first frame with no key pressed, as the replay tool draws it offscreen.
-EGL_PLATFORM=surfaceless "$replay" --frames 1 --png "1:$WT_TMP/reference.png" </dev/null >/dev/null 2>"$WT_TMP/replay.err" ||
-  stop "the replay tool drew no first frame: $(head -c 300 "$WT_TMP/replay.err")"
-convert "$WT_TMP/reference.png" -alpha off "$WT_TMP/reference.ppm" || stop "convert could not read the replay's frame"
+wt_use_swap_hold
+wt_reference_first_frame
 
 # play NAME EXPECTED_GEOMETRY [GAME ARGUMENTS...]: starts the game with its second swap held,
 # checks where its client area is and how large ("X,Y WxH"), and that the first frame shows at the
@@ -30,13 +21,13 @@ convert "$WT_TMP/reference.png" -alpha off "$WT_TMP/reference.ppm" || stop "conv
 play() {
   local name=$1 expected=$2 got k
   shift 2
-  rm -f "$hold_log"
-  LD_PRELOAD="$shim" ORVANTA_SWAP_HOLD_LOG="$hold_log" ORVANTA_SWAP_HOLD_AT=4 ORVANTA_SWAP_HOLD_SECONDS=60 \
+  rm -f "$WT_HOLD_LOG"
+  LD_PRELOAD="$WT_SHIM" ORVANTA_SWAP_HOLD_LOG="$WT_HOLD_LOG" ORVANTA_SWAP_HOLD_AT=4 ORVANTA_SWAP_HOLD_SECONDS=60 \
     wt_start_game "$@"
   wt_wait_window
   # Two swaps show the window black, the third the first frame; the fourth is held.
-  desktop_wait_until 60 eval '[[ "$(hold_state)" == holding ]]' ||
-    stop "$name: the game's fourth swap never came (hold state '$(hold_state)')"
+  desktop_wait_until 60 eval '[[ "$(wt_hold_state)" == holding ]]' ||
+    stop "$name: the game's fourth swap never came (hold state '$(wt_hold_state)')"
   got="$(wt_window_field 'Absolute upper-left X'),$(wt_window_field 'Absolute upper-left Y') $(wt_window_field Width)x$(wt_window_field Height)"
   wt_log "$name: client area $got"
   [[ "$got" == "$expected" ]] ||
@@ -50,7 +41,7 @@ play() {
     grep -q "program specified maximum size: ${width/x/ by }" <<<"$hints" ||
     stop "$name: the window manager is not told to keep it at $width: $hints"
   wt_shot_at "$name" "$x" "$y" "${width%x*}" "${width#*x}"
-  [[ "$(hold_state)" == holding ]] || stop "$name: the second frame's swap went through before the screenshot"
+  [[ "$(wt_hold_state)" == holding ]] || stop "$name: the second frame's swap went through before the screenshot"
   wt_keep "$name"
   if ((${width%x*} % 800 == 0)); then
     wt_pixels matches "$name" reference "$k" ||
@@ -59,7 +50,7 @@ play() {
     wt_pixels smoothed "$name" reference 38 ||
       stop "$name: the window does not show the first frame enlarged and smoothed down to $width"
   fi
-  echo released >"$hold_log"
+  echo released >"$WT_HOLD_LOG"
   wt_focus_game
   wt_escape_ends_game "$name"
 }
