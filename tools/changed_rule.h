@@ -1,7 +1,8 @@
 // One rule of play changed on purpose, for the tests only: they show that a recording's checkpoints
 // catch a game that plays by other rules. Chosen by the environment variable
-// ORVANTA_REPLAY_CHANGED_RULE, which only the replay tool built with the tests reads (the packaged
-// one links tools/changed_rule_none.cpp); the game itself has no such switch.
+// ORVANTA_REPLAY_CHANGED_RULE, which only the tests' copy of the replay tool reads
+// (orvanta-replay-changed-rule; orvanta-replay itself links tools/changed_rule_none.cpp); the game
+// itself has no such switch.
 #pragma once
 #include <cstdint>
 #include <string>

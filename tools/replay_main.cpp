@@ -21,7 +21,7 @@
 // Every error line goes through platform::WriteErrorLine, which puts the tool's name first.
 //
 // For the tests only: ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two plays by one changed rule, in
-// the tests' build alone.
+// the tests' copy of the tool (orvanta-replay-changed-rule) alone.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

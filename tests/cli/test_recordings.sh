@@ -5,11 +5,13 @@
 # with one rule changed; files that cannot be made or read, refused by the replay tool and by the
 # game before any window opens. The display named is one that does not exist, so a game that went
 # on to open its window would end with 255 and "cannot open the window" instead.
-# $1: orvanta-replay; $2: orvanta; $3: orvanta-autoplay; $4: the corpus folder.
+# $1: orvanta-replay; $2: orvanta; $3: orvanta-autoplay; $4: the corpus folder; $5: the tests' copy of
+# the replay tool that can change a rule (orvanta-replay-changed-rule).
 set -u
 replay=$1
 game=$2
 autoplay=$3
+changed_rule_replay=$5
 corpus=$4
 CHECK_SUITE=replay CHECK_NAME=recordings
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -89,12 +91,15 @@ grep -q '^orvanta-replay: frame 3000 differs .* wall 0000000000000000, played ' 
 
 # One rule changed in the replay tool (a lost ball costs two): the first checkpoint after the
 # first lost ball (frame 51) stops it.
-ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two "$replay" "$long" >"$work/out" 2>"$work/err"; status=$?
+ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two "$changed_rule_replay" "$long" >"$work/out" 2>"$work/err"; status=$?
 expect "a changed rule" 5
 grep -q '^orvanta-replay: frame 60 differs from the recording: recorded {"frame":60,.*"lives":2,.*played {"frame":60,.*"lives":1,' "$work/err" ||
   fail "a changed rule: $(head -c 300 "$work/err")"
-ORVANTA_REPLAY_CHANGED_RULE=gravity "$replay" "$long" >/dev/null 2>"$work/err"; status=$?
+ORVANTA_REPLAY_CHANGED_RULE=gravity "$changed_rule_replay" "$long" >/dev/null 2>"$work/err"; status=$?
 expect "an unknown changed rule" 2
+# The replay tool itself takes no changed rule: asked for one, it plays by the game's and passes.
+ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two "$replay" "$long" >/dev/null 2>"$work/err"; status=$?
+expect "a changed rule asked of the replay tool itself" 0
 
 # Cut at a line end, the recording proves its game up to its last checkpoint: ending on one (as
 # the writer leaves a file at every moment) it plays to there; ending on keys that no checkpoint
