@@ -303,3 +303,23 @@ wt_reference_first_frame() {
     stop "the replay tool drew no first frame: $(head -c 300 "$WT_TMP/replay.err")"
   convert "$WT_TMP/reference.png" -alpha off "$WT_TMP/reference.ppm" || stop "convert could not read the replay's frame"
 }
+
+# wt_start_held CASE [GAME ARGUMENTS...]: starts the game with its fourth swap held (after
+# wt_use_swap_hold): two swaps show the window black, the third the first frame, which then stays on
+# the screen to be looked at. Returns once the hold has begun.
+wt_start_held() {
+  local name=$1
+  shift
+  rm -f "$WT_HOLD_LOG"
+  LD_PRELOAD="$WT_SHIM" ORVANTA_SWAP_HOLD_LOG="$WT_HOLD_LOG" ORVANTA_SWAP_HOLD_AT=4 ORVANTA_SWAP_HOLD_SECONDS=60 \
+    wt_start_game "$@"
+  wt_wait_window
+  desktop_wait_until 60 eval '[[ "$(wt_hold_state)" == holding ]]' ||
+    stop "$name: the game's fourth swap never came (hold state '$(wt_hold_state)')"
+}
+
+# wt_release_hold CASE: the screenshots were taken before the held swap went through; then lets it go.
+wt_release_hold() {
+  [[ "$(wt_hold_state)" == holding ]] || stop "$1: the second frame's swap went through before the screenshot"
+  echo released >"$WT_HOLD_LOG"
+}

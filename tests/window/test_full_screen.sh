@@ -30,25 +30,6 @@ await_geometry() {
   wt_log "$1: client area $2"
 }
 
-# start_held CASE [GAME ARGUMENTS...]: starts the game with its fourth swap held: two swaps show
-# it black, the third the first frame.
-start_held() {
-  local name=$1
-  shift
-  rm -f "$WT_HOLD_LOG"
-  LD_PRELOAD="$WT_SHIM" ORVANTA_SWAP_HOLD_LOG="$WT_HOLD_LOG" ORVANTA_SWAP_HOLD_AT=4 ORVANTA_SWAP_HOLD_SECONDS=60 \
-    wt_start_game "$@"
-  wt_wait_window
-  desktop_wait_until 60 eval '[[ "$(wt_hold_state)" == holding ]]' ||
-    stop "$name: the game's fourth swap never came (hold state '$(wt_hold_state)')"
-}
-
-# release_hold CASE: the screenshots were taken before the held swap went through; then lets it go.
-release_hold() {
-  [[ "$(wt_hold_state)" == holding ]] || stop "$1: the second frame's swap went through before the screenshot"
-  echo released >"$WT_HOLD_LOG"
-}
-
 # crop NAME X Y WIDTH HEIGHT NEW: a part of screenshot NAME as NEW.ppm.
 crop() {
   convert "$WT_TMP/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 "$WT_TMP/$6.ppm" ||
@@ -64,10 +45,10 @@ toggle() {
 
 # --- 1600 x 1200: the frame exactly twice, over the whole screen --------------------------------
 wt_start_desktop -screen 0 1600x1200x24
-start_held exact --fullscreen
+wt_start_held exact --fullscreen
 await_geometry exact "0,0 1600x1200"
 wt_shot_at exact 0 0 1600 1200
-release_hold exact
+wt_release_hold exact
 wt_keep exact
 wt_pixels matches exact reference 2 || stop "exact: the screen does not show the first frame enlarged twice"
 toggle "exact, F11" "32,32 800x600"
@@ -79,10 +60,10 @@ wt_stop_desktop
 # --- 1920 x 1080: 1440 x 1080 in the middle, black either side ---------------------------------
 wt_start_desktop -screen 0 1920x1080x24
 rec="$WT_TMP/wide.rec"
-start_held wide --fullscreen --record "$rec"
+wt_start_held wide --fullscreen --record "$rec"
 await_geometry wide "0,0 1920x1080"
 wt_shot_at wide 240 0 1440 1080
-release_hold wide
+wt_release_hold wide
 wt_keep wide
 wt_pixels smoothed wide reference 38 || stop "wide: the middle is not the first frame enlarged and smoothed to 1440 x 1080"
 crop wide 0 0 240 1080 left

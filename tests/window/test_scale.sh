@@ -15,19 +15,13 @@ wt_need xrdb xprop convert
 wt_use_swap_hold
 wt_reference_first_frame
 
-# play NAME EXPECTED_GEOMETRY [GAME ARGUMENTS...]: starts the game with its second swap held,
+# play NAME EXPECTED_GEOMETRY [GAME ARGUMENTS...]: starts the game with its second frame held,
 # checks where its client area is and how large ("X,Y WxH"), and that the first frame shows at the
 # scale that size means, then ends the hold and the game.
 play() {
   local name=$1 expected=$2 got k
   shift 2
-  rm -f "$WT_HOLD_LOG"
-  LD_PRELOAD="$WT_SHIM" ORVANTA_SWAP_HOLD_LOG="$WT_HOLD_LOG" ORVANTA_SWAP_HOLD_AT=4 ORVANTA_SWAP_HOLD_SECONDS=60 \
-    wt_start_game "$@"
-  wt_wait_window
-  # Two swaps show the window black, the third the first frame; the fourth is held.
-  desktop_wait_until 60 eval '[[ "$(wt_hold_state)" == holding ]]' ||
-    stop "$name: the game's fourth swap never came (hold state '$(wt_hold_state)')"
+  wt_start_held "$name" "$@"
   got="$(wt_window_field 'Absolute upper-left X'),$(wt_window_field 'Absolute upper-left Y') $(wt_window_field Width)x$(wt_window_field Height)"
   wt_log "$name: client area $got"
   [[ "$got" == "$expected" ]] ||
@@ -50,7 +44,7 @@ play() {
     wt_pixels smoothed "$name" reference 38 ||
       stop "$name: the window does not show the first frame enlarged and smoothed down to $width"
   fi
-  echo released >"$WT_HOLD_LOG"
+  wt_release_hold "$name"
   wt_focus_game
   wt_escape_ends_game "$name"
 }
