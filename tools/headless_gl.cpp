@@ -9,18 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+#include "draw/extension_list.h"
 
-bool HasExtension(const char* list, const char* name) {
-  if (list == nullptr) return false;
-  const size_t length = std::strlen(name);
-  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
-    const bool startsWord = p == list || p[-1] == ' ';
-    const bool endsWord = p[length] == ' ' || p[length] == '\0';
-    if (startsWord && endsWord) return true;
-  }
-  return false;
-}
+namespace {
 
 EGLDisplay FirstDeviceDisplay(PFNEGLGETPLATFORMDISPLAYEXTPROC getPlatformDisplay) {
   auto queryDevices =
@@ -43,9 +34,9 @@ EGLDisplay OpenDisplay(EGLint& major, EGLint& minor) {
       eglGetProcAddress("eglGetPlatformDisplayEXT"));
   EGLDisplay candidates[3] = {EGL_NO_DISPLAY, EGL_NO_DISPLAY, EGL_NO_DISPLAY};
   if (getPlatformDisplay != nullptr) {
-    if (HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
+    if (ListsExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
       candidates[0] = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (HasExtension(clientExtensions, "EGL_EXT_platform_device"))
+    if (ListsExtension(clientExtensions, "EGL_EXT_platform_device"))
       candidates[1] = FirstDeviceDisplay(getPlatformDisplay);
   }
   candidates[2] = eglGetDisplay(EGL_DEFAULT_DISPLAY);

@@ -4,9 +4,9 @@
 // Nothing here reads or chooses the draw or read buffer: the default is the back buffer of a
 // double-buffered window and the only buffer of a pbuffer, which is what the game wants.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
+#include "draw/extension_list.h"
 #include "draw/internal/gl_includes.h"
 #include "draw/internal/gpu.h"
 #include "draw/internal/smooth_pixels.h"
@@ -29,6 +29,7 @@ struct Gl11State {
   std::vector<uint8_t> frame, smoothed;
   std::vector<SmoothingTexture> tiles;
   GLenum pixelOrder = GL_RGBA;
+  int32_t largestTexture = 0;  // the driver's GL_MAX_TEXTURE_SIZE, read once at set-up
   int32_t tileCap = 0;  // 0, or a smaller largest tile side asked for by a test
 };
 
@@ -37,16 +38,6 @@ Gl11State gl11;
 // EXT_bgra's order (OpenGL 1.2's GL_BGRA): blue, green, red, alpha, the order Mesa's llvmpipe and
 // Windows' GDI bitmaps keep a drawable in, so reading it back and uploading it are plain copies.
 constexpr GLenum kBgra = 0x80E1;
-
-bool HasExtension(const char* name) {
-  const auto* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (list == nullptr) return false;
-  const size_t length = std::strlen(name);
-  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
-    if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -66,7 +57,11 @@ bool HasExtension(const char* name) {
 // - clear colour opaque black; blend factors source alpha, one minus source alpha.
 void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
   gl11.frameBottom = drawableHeight - height;
-  gl11.pixelOrder = HasExtension("GL_EXT_bgra") ? kBgra : GL_RGBA;
+  const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  gl11.pixelOrder = ListsExtension(extensions, "GL_EXT_bgra") ? kBgra : GL_RGBA;
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  gl11.largestTexture = static_cast<int32_t>(largest);
   glViewport(0, gl11.frameBottom, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -258,9 +253,7 @@ int32_t PowerOfTwoAtLeast(int32_t n) {
 // The side of the tiles: a power of two, no larger than the driver's largest texture, the generic
 // OpenGL's or a test's cap.
 int32_t TileSide() {
-  GLint largest = 0;
-  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-  int32_t cap = std::min(kLargestTile, static_cast<int32_t>(largest));
+  int32_t cap = std::min(kLargestTile, gl11.largestTexture);
   if (gl11.tileCap > 0) cap = std::min(cap, gl11.tileCap);
   int32_t side = 1;
   while (side * 2 <= cap) side *= 2;

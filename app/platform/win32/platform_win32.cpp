@@ -37,6 +37,7 @@
 #include "app/platform/win32/command_words.h"
 #include "app/pacing.h"
 #include "app/platform/platform.h"
+#include "draw/extension_list.h"
 #include "app/platform/win32/work_area.h"
 #include "app/platform/win32/xinput_win32.h"
 #include "app/window_scale.h"
@@ -831,18 +832,6 @@ Function WglFunction(const char* name) {
   if (raw == 0 || raw == 1 || raw == 2 || raw == 3 || raw == -1) return nullptr;
   // Through void(*)(): the one function-pointer cast GCC and MSVC both accept without a warning.
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
-}
-
-// Whether the space-separated `list` holds `name` as a whole word: "WGL_EXT_swap_control_tear"
-// alone does not offer "WGL_EXT_swap_control".
-bool ListsExtension(const char* list, const char* name) {
-  const size_t length = std::strlen(name);
-  for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
-    const bool starts = at == list || at[-1] == ' ';
-    const bool ends = at[length] == ' ' || at[length] == '\0';
-    if (starts && ends) return true;
-  }
-  return false;
 }
 
 // Frames are paced by the sleeping timer, not by the display, so the swap must not wait for the
