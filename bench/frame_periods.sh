@@ -11,6 +11,10 @@
 # after a 2 s start. Exit status 0 with the report, 1 when no report could be made (no X server,
 # the game ended or showed no frames), 2 bad usage. ORVANTA_PAD=1 plugs SDL's virtual game
 # controller in from the start (tests/virtual_pad.c), to see the pacing with a pad connected.
+# ORVANTA_GAME_ARGS, ORVANTA_SCREEN and ORVANTA_WM are those of bench/window_cpu.sh: the pacing of
+# a window at a scale (ORVANTA_SCREEN=1920x1080x24 ORVANTA_GAME_ARGS="--scale 1.5") or of full
+# screen (ORVANTA_WM=1 ORVANTA_GAME_ARGS=--fullscreen). On a larger machine, `taskset -c 0,1` before
+# the command keeps the game, its X server and its window manager on two cores.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,10 +26,16 @@ readonly warmup=2
 source "$source_dir/tests/window/lib.sh" "$build" "$source_dir"
 WT_GAME=${ORVANTA_GAME:-$WT_GAME}
 
-wt_start_x
+read -r -a game_args <<<"${ORVANTA_GAME_ARGS:-}"
+
+if [[ "${ORVANTA_WM:-}" == 1 ]]; then
+  wt_start_desktop -screen 0 "${ORVANTA_SCREEN:-1024x768x24}"
+else
+  wt_start_x -screen 0 "${ORVANTA_SCREEN:-1024x768x24}"
+fi
 preload="$WT_BUILD/orvanta-swap-timer.so"
 [[ "${ORVANTA_PAD:-}" == 1 ]] && preload+=" $WT_BUILD/orvanta-virtual-pad.so"
-ORVANTA_PAD_AT_START=1 ORVANTA_SWAP_LOG="$WT_TMP/swaps" LD_PRELOAD="$preload" wt_start_game
+ORVANTA_PAD_AT_START=1 ORVANTA_SWAP_LOG="$WT_TMP/swaps" LD_PRELOAD="$preload" wt_start_game "${game_args[@]}"
 sleep $((warmup + seconds))
 ! wt_game_ended || stop "the game ended early, with status $(wt_game_status)"
 
