@@ -440,11 +440,9 @@ void FollowDpi(HWND window, UINT dpi, const RECT& suggested) {
   SetSmallIconFor(window, dpi);
 }
 
-// Moved to another monitor of the same DPI (no WM_DPICHANGED comes): the scale chosen again for its
-// work area, so a window too large for it fits again (and one moved back grows again).
-void RefitOnNewMonitor(HWND window) {
-  const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
-  if (win32.movingOrSizing || monitor == win32.monitor) return;
+// The scale chosen again for the DPI and work area of the monitor the window is on, so a window too
+// large for it fits again (and one moved back grows again).
+void RefitToMonitor(HWND window, HMONITOR monitor) {
   win32.monitor = monitor;
   RECT now{};
   if (!GetWindowRect(window, &now)) return;
@@ -455,6 +453,24 @@ void RefitOnNewMonitor(HWND window) {
   const FramedSize size = FrameAtDpi(Asked(), dpi, work, insets);
   if (size.clientWidth == win32.client.cx && size.clientHeight == win32.client.cy) return;
   TakeSize(window, size, PlaceAfterDpiChange(size, ToScreenRect(now), work));
+}
+
+// Moved to another monitor of the same DPI: no WM_DPICHANGED comes.
+void RefitOnNewMonitor(HWND window) {
+  const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  if (win32.movingOrSizing || monitor == win32.monitor) return;
+  RefitToMonitor(window, monitor);
+}
+
+// F11: full screen, or back to the window where it was. A change of the monitor's scale while the
+// window covered it was let be (WM_DPICHANGED below), so the window comes back at that scale now,
+// its caption's icon drawn for it.
+void ToggleFullScreen(HWND window) {
+  win32_full_screen::Toggle(window);
+  if (win32_full_screen::Active()) return;
+  const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
+  RefitToMonitor(window, monitor);
+  SetSmallIconFor(window, MonitorDpi(monitor));
 }
 
 // --- The window procedure ------------------------------------------------------------------------
@@ -526,7 +542,7 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_KEYUP:
     case WM_SYSKEYUP:
       RecordKey(message, wParam, lParam);
-      if (win32_full_screen::Toggles(message, wParam, lParam)) win32_full_screen::Toggle(window);
+      if (win32_full_screen::Toggles(message, wParam, lParam)) ToggleFullScreen(window);
       // DefWindowProc still sees the system keys: Alt+F4 becomes a close request (ignored above)
       // and Alt+Space opens the window menu, as in every Windows program.
       break;
@@ -571,7 +587,8 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // rectangle Windows suggests for it (on Windows before 1703, which does not ask, the new
       // monitor's scale at the suggested top-left), kept in its work area with the caption on it;
       // the small icon in the caption is redrawn for the new DPI.
-      // A full screen stays as it is (and the window comes back where it was).
+      // A full screen stays as it is; the window comes back where it was, at the scale the monitor
+      // has then (ToggleFullScreen).
       if (!win32_full_screen::Active()) FollowDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     default:
