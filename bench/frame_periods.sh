@@ -28,11 +28,7 @@ WT_GAME=${ORVANTA_GAME:-$WT_GAME}
 
 read -r -a game_args <<<"${ORVANTA_GAME_ARGS:-}"
 
-if [[ "${ORVANTA_WM:-}" == 1 ]]; then
-  wt_start_desktop -screen 0 "${ORVANTA_SCREEN:-1024x768x24}"
-else
-  wt_start_x -screen 0 "${ORVANTA_SCREEN:-1024x768x24}"
-fi
+wt_start_bench_screen
 preload="$WT_BUILD/orvanta-swap-timer.so"
 [[ "${ORVANTA_PAD:-}" == 1 ]] && preload+=" $WT_BUILD/orvanta-virtual-pad.so"
 ORVANTA_PAD_AT_START=1 ORVANTA_SWAP_LOG="$WT_TMP/swaps" LD_PRELOAD="$preload" wt_start_game "${game_args[@]}"

@@ -54,11 +54,7 @@ measure() {
     }' "$log"
 }
 
-if [[ "${ORVANTA_WM:-}" == 1 ]]; then
-  wt_start_desktop -screen 0 "${ORVANTA_SCREEN:-1024x768x24}"
-else
-  wt_start_x -screen 0 "${ORVANTA_SCREEN:-1024x768x24}"
-fi
+wt_start_bench_screen
 for ((round = 0; round < ${ROUNDS:-3}; ++round)); do
   for game in "${games[@]}"; do measure "$game"; done
 done

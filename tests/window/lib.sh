@@ -53,6 +53,15 @@ wt_need() { desktop_need "$@" || stop "$DESKTOP_ERROR"; }
 # openbox (tests/desktop.sh).
 wt_start_x() { desktop_start_x "$@" || stop "$DESKTOP_ERROR"; }
 wt_start_desktop() { desktop_start "$@" || stop "$DESKTOP_ERROR"; }
+# The benches' screen: ORVANTA_SCREEN's size (1024x768x24 unless set), with openbox when
+# ORVANTA_WM=1 (full screen needs a window manager).
+wt_start_bench_screen() {
+  if [[ "${ORVANTA_WM:-}" == 1 ]]; then
+    wt_start_desktop -screen 0 "${ORVANTA_SCREEN:-1024x768x24}"
+  else
+    wt_start_x -screen 0 "${ORVANTA_SCREEN:-1024x768x24}"
+  fi
+}
 
 # Ends the window manager and the X server (after the game has ended), so a test can start another
 # desktop of another size.
