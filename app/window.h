@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "app/recording/key_script.h"
+#include "app/input/key_event.h"
+#include "app/input/scripted_keys.h"
 #include "app/keyboard.h"
 #include "app/pacing.h"
-#include "app/recording/scripted_keys.h"
 #include "objects/keys.h"
 
 class Canvas;

@@ -27,7 +27,7 @@
 #include "app/recording/state_line.h"
 #include "objects/keys.h"
 #include "tools/headless_game.h"
-#include "tools/virtual_platform.h"
+#include "app/platform/virtual/controls.h"
 
 namespace {
 

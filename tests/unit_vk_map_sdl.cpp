@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "app/platform/sdl/vk_map_sdl.h"
+#include "app/platform/sdl/vk_map.h"
 
 namespace {
 

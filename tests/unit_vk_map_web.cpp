@@ -3,7 +3,7 @@
 // keyCode taken only for names the table does not know.
 #include <gtest/gtest.h>
 
-#include "app/platform/web/vk_map_web.h"
+#include "app/platform/web/vk_map.h"
 
 namespace {
 

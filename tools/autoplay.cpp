@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/recording/scripted_keys.h"
+#include "app/input/scripted_keys.h"
+#include "app/recording/key_script.h"
 #include "objects/keys.h"
 #include "tools/headless_game.h"
 

@@ -10,7 +10,7 @@
 #include "app/game.h"
 #include "app/window.h"
 #include "draw/draw.h"
-#include "tools/virtual_platform.h"
+#include "app/platform/virtual/controls.h"
 
 class HeadlessGame {
  public:

@@ -1,7 +1,7 @@
 // The seam to the operating system. Each platform implements exactly these functions, and the build
 // links one of them: app/platform/sdl/ (Linux), app/platform/win32/ (Windows), app/platform/web/
 // (the browser, whose page calls the frames and whose sleep only notes its tick), and the replay
-// tool's virtual platform (tools/virtual_platform.cpp). No rule of play lives behind this seam: only
+// tool's virtual platform (app/platform/virtual/platform.cpp). No rule of play lives behind this seam: only
 // the command line's words and the files they name, the window with its GL context, messages,
 // clock and sleep.
 #pragma once

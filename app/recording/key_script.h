@@ -13,14 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/input/key_event.h"
 #include "app/keyboard.h"
-
-struct KeyEvent {
-  int32_t frame = 1;  // the pass of the frame loop, from 1
-  int32_t query = 1;  // waiting before the frame's 1st..4th keyboard query
-  EventKind kind = EventKind::kDown;
-  int32_t code = 0;
-};
 
 // What made a recording: "orvanta" or "orvanta-replay", its version, and the system it ran on
 // ("linux", "windows", "web").

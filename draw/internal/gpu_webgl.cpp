@@ -370,7 +370,7 @@ void EnlargeFrame(int32_t width, int32_t height, int32_t scale, PixelCorner corn
 }
 
 // The browser smooths the canvas down to its shown size itself: the platform asks only for whole
-// enlargements (app/platform/web/platform_web.cpp).
+// enlargements (app/platform/web/platform.cpp).
 void SmoothFrame(int32_t, int32_t, const ShownSize&, PixelCorner) {}
 // The page's drawable is always the picture's own size (platform::DrawableSize answers 0 x 0 there),
 // so no margin is ever left round it.

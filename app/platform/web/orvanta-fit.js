@@ -4,7 +4,7 @@
 // whichever leaves the game more room, the two centred together and nothing past the window's
 // edges, so the page never scrolls. In full screen the game alone fills the screen's limiting side,
 // its line over its foot. The size and place are whole device pixels; the game gives the canvas's
-// buffer the smallest whole-number enlargement of the frame at least that large (platform_web.cpp),
+// buffer the smallest whole-number enlargement of the frame at least that large (platform.cpp),
 // and the browser smooths it down, or shows it pixelated where the size is a whole multiple.
 // Fits again on a resize, a rotation, a zoom, a change of device pixel ratio, full screen in or out,
 // and a panel of a new height (a longer status line, the download link shown).

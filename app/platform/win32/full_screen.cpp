@@ -1,6 +1,6 @@
-// Full screen on Windows: see full_screen_win32.h. One state struct at file scope, as the platform
+// Full screen on Windows: see full_screen.h. One state struct at file scope, as the platform
 // keeps its own; it belongs to the thread that made the window.
-#include "app/platform/win32/full_screen_win32.h"
+#include "app/platform/win32/full_screen.h"
 
 namespace win32_full_screen {
 

@@ -1,5 +1,5 @@
 // A key script's events handed over at their turn: one array in order, walked with a cursor.
-#include "app/recording/scripted_keys.h"
+#include "app/input/scripted_keys.h"
 
 #include <algorithm>
 

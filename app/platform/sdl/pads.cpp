@@ -1,6 +1,6 @@
-// The controllers SDL has open and their readings: see pads_sdl.h. One state struct at file scope,
+// The controllers SDL has open and their readings: see pads.h. One state struct at file scope,
 // as each platform file has; it belongs to the single thread that runs the game.
-#include "app/platform/sdl/pads_sdl.h"
+#include "app/platform/sdl/pads.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 // The scancode to virtual-key table for the SDL platform. A physical key keeps its code whatever
 // the keyboard layout says it types: the game asks for keys by position (arrows, Enter, Escape),
 // so the US layout's codes serve for every key. Holds no state.
-#include "app/platform/sdl/vk_map_sdl.h"
+#include "app/platform/sdl/vk_map.h"
 
 #include <array>
 

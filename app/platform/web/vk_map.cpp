@@ -1,7 +1,7 @@
 // The KeyboardEvent.code to virtual-key table for the browser. A physical key keeps its code
 // whatever the keyboard layout says it types, as on the SDL platform: the game asks for keys by
 // position (arrows, Enter, Escape). Holds no state.
-#include "app/platform/web/vk_map_web.h"
+#include "app/platform/web/vk_map.h"
 
 #include <charconv>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/recording/key_script.h"
+#include "app/input/key_event.h"
 #include "app/keyboard.h"
 
 // Applies one event to a keyboard as the real platforms do.

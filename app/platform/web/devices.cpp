@@ -1,7 +1,7 @@
-// The Gamepad API's pads and the pointer on the canvas: see devices_web.h. The JavaScript keeps the
+// The Gamepad API's pads and the pointer on the canvas: see devices.h. The JavaScript keeps the
 // pointer's state and reads the pads; the keys they hold are worked out here. One state struct at
 // file scope, as each platform file has.
-#include "app/platform/web/devices_web.h"
+#include "app/platform/web/devices.h"
 
 #include <emscripten/emscripten.h>
 

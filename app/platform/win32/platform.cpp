@@ -1,8 +1,8 @@
 // The platform seam on Windows, with nothing but what Windows ships: user32 for the window and its
 // messages, gdi32 and opengl32 for the WGL context, imm32 to keep input methods out of the window,
 // winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest; XInput's
-// controllers through the DLL Windows keeps in its system folder, loaded at run time (xinput_win32.cpp).
-// Owns the window (and its full screen at F11, full_screen_win32.cpp), its device and GL contexts,
+// controllers through the DLL Windows keeps in its system folder, loaded at run time (xinput.cpp).
+// Owns the window (and its full screen at F11, full_screen.cpp), its device and GL contexts,
 // the timer and the display's execution state; knows no rule of play. Sections: the command line,
 // clock and sleep; keys; the fixed size and the scale; the window procedure; the window; OpenGL;
 // text for whoever started the program (a stream, the parent's console or a message box); then the
@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "app/platform/win32/dpi_change.h"
-#include "app/platform/win32/full_screen_win32.h"
+#include "app/platform/win32/full_screen.h"
 #include "app/platform/win32/key_reconcile.h"
 #include "app/input/input_sources.h"
 #include "app/platform/win32/system_library.h"
@@ -39,7 +39,7 @@
 #include "app/platform/platform.h"
 #include "draw/extension_list.h"
 #include "app/platform/win32/work_area.h"
-#include "app/platform/win32/xinput_win32.h"
+#include "app/platform/win32/xinput.h"
 #include "app/window_scale.h"
 #include "draw/shown_size.h"
 

@@ -1,5 +1,5 @@
-// Full screen on SDL2: see full_screen_sdl.h.
-#include "app/platform/sdl/full_screen_sdl.h"
+// Full screen on SDL2: see full_screen.h.
+#include "app/platform/sdl/full_screen.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The virtual platform: the platform seam's functions without a window or real time. One state
 // struct at file scope, as the real platforms have, reset for every game.
-#include "tools/virtual_platform.h"
+#include "app/platform/virtual/controls.h"
 
 #include <cstring>
 #include <cstdio>

@@ -4,9 +4,9 @@
 // events turned into virtual-key codes and held until a keyboard query pumps them, with the
 // browser's repeat flag as the auto-repeat mark and the default action of the game's keys
 // prevented; the page or tab losing focus as a deactivation, regaining it as an activation; the
-// pads and the pointer on the game (devices_web.cpp) merged with the keys; the millisecond clock
+// pads and the pointer on the game (devices.cpp) merged with the keys; the millisecond clock
 // from performance.now(), or a virtual one for checking a recording at full speed; a sleep that
-// only notes its tick (web::Sleeping). Does not: draw, run the frame loop (main_web.cpp), play key
+// only notes its tick (web::Sleeping). Does not: draw, run the frame loop (main.cpp), play key
 // scripts (the window layer does), or block ever.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -20,11 +20,11 @@
 #include "app/input/input_sources.h"
 #include "app/keyboard.h"
 #include "app/platform/platform.h"
-#include "app/platform/web/devices_web.h"
+#include "app/platform/web/devices.h"
 #include "app/platform/standard_streams.h"
 #include "app/platform/web/page.h"
-#include "app/platform/web/vk_map_web.h"
-#include "app/platform/web/web_platform.h"
+#include "app/platform/web/vk_map.h"
+#include "app/platform/web/loop_support.h"
 #include "app/recording/key_script.h"  // KeyEvent
 #include "draw/shown_size.h"
 #include "objects/keys.h"
@@ -244,7 +244,7 @@ bool WriteOutput(const std::string& text, std::string&) {
   return true;
 }
 
-// The page's line already says what plays and its verdict (main_web.cpp).
+// The page's line already says what plays and its verdict (main.cpp).
 void SetCaption(const std::string&) {}
 
 // A browser's page does not lose its canvas under the game.

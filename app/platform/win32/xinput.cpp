@@ -1,8 +1,8 @@
-// XInput loaded from the system folder and its slots read: see xinput_win32.h. One state struct at
+// XInput loaded from the system folder and its slots read: see xinput.h. One state struct at
 // file scope, as each platform file has; it belongs to the single thread that runs the game.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
-#include "app/platform/win32/xinput_win32.h"
+#include "app/platform/win32/xinput.h"
 
 #include <windows.h>
 #include <xinput.h>

@@ -1,7 +1,7 @@
 // The SDL2 platform (Linux and other Unix desktops), in the manner of a Dear ImGui backend.
 // Does: the command line's words and the files they name; one fixed-size window with a legacy double-buffered RGBA OpenGL
-// context, its client area placed exactly, and full screen at F11 (full_screen_sdl.cpp); the event pump that feeds key and activation events to
-// the keyboard model, game controllers' readings merged into it (pads_sdl.cpp); buffer swaps with swap interval 0; the millisecond clock and sleep; the
+// context, its client area placed exactly, and full screen at F11 (full_screen.cpp); the event pump that feeds key and activation events to
+// the keyboard model, game controllers' readings merged into it (pads.cpp); buffer swaps with swap interval 0; the millisecond clock and sleep; the
 // answer on stdout and error lines on stderr, each named, libwayland's own folded into the game's,
 // a closed pipe a failed write rather than a signal. On X11 also the frame hints, the activation
 // taken from the raw X events, a window black from the moment it is mapped, and X error handlers
@@ -25,16 +25,16 @@
 #include <cstdio>
 #include <string>
 
-#include "app/platform/sdl/full_screen_sdl.h"
+#include "app/platform/sdl/full_screen.h"
 #include "app/platform/sdl/icon_pixels.gen.h"
 #include "app/platform/posix_files.h"
-#include "app/platform/sdl/pads_sdl.h"
+#include "app/platform/sdl/pads.h"
 #include "app/platform/standard_streams.h"
 #include "app/input/input_sources.h"
 #include "app/keyboard.h"
 #include "app/pacing.h"
 #include "app/platform/platform.h"
-#include "app/platform/sdl/vk_map_sdl.h"
+#include "app/platform/sdl/vk_map.h"
 #include "app/platform/sdl/x11_glue.h"
 #include "app/window_scale.h"
 #include "draw/shown_size.h"
