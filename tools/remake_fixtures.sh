@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Remakes every committed file that the rules of play make, after a rule was changed on purpose:
+# Remakes every generated file that is committed; first those the rules of play make, for after a
+# rule was changed on purpose:
 #   tests/replay_corpus/long_game.txt   the virtual player's long game, played again (orvanta-autoplay)
 #   tests/replay_corpus/*.rec           each recording's checkpoints, from its own keys played again
 #                                       (its comments, header and keys stay as they were)
 #   tests/recording_verdicts/*.rec      the recording verdicts' cases, made again by their
 #                                       make_cases.py from the remade played_on_linux.rec
-#   tests/cli/test_recordings.sh        the long game's end: its last frame, score and level
+#   tests/cli/test_recordings.sh        the long game's end: its last frame, score, level, spare balls
 #   docs/first-frame.png, docs/struck-brick.png   the README's pictures (tools/screenshots.sh)
+# and, that one command leaves every generated file as its generator makes it, the two made from
+# inputs of their own rather than the rules:
+#   draw/internal/font.gen.cpp          the built-in font (tools/make_font.py, from tools/font.txt)
+#   assets/icon/*, app/platform/sdl/icon_pixels.gen.h   the icon (tools/make_icons.sh, which
+#                                       installs its SVG renderer and ImageMagick when missing)
 # Everything is made in a scratch copy first; only when all of it is made are the files that
 # differ moved in, so a run that fails changes nothing. With the rules unchanged it changes nothing.
-# The font and the icons come from their own inputs, not the rules: tools/make_font.py and
-# tools/make_icons.sh remake them, and their tests say when to.
 # Usage: tools/remake_fixtures.sh [BUILD_DIR]   (from anywhere; the repository's build/ by default,
 # a build configured with -DORVANTA_TESTS=ON). It builds the two tools it needs first.
 # ORVANTA_REMAKE_REPLAY, when set, names the replay tool the recordings are played by instead of
@@ -39,7 +43,7 @@ trap 'rm -rf "$work"' EXIT
 # The scratch copy: the same paths below $made, the hand-written files beside the made ones, so
 # each generator finds its inputs where it looks for them.
 made=$work/made
-mkdir -p "$made/tests/cli" "$made/docs"
+mkdir -p "$made/tests/cli" "$made/docs" "$made/draw/internal"
 cp -R "$corpus" "$verdicts" "$made/tests/"
 cp "$pin_file" "$made/$pin_file"
 
@@ -88,17 +92,37 @@ if ! EGL_PLATFORM=surfaceless bash tools/screenshots.sh "$build" "$made" 2>"$wor
   exit 1
 fi
 
+if ! python3 tools/make_font.py >"$made/draw/internal/font.gen.cpp" 2>"$work/font.err"; then
+  say "the font was not remade: $(tail -n 1 "$work/font.err")"
+  exit 1
+fi
+if ! bash tools/make_icons.sh "$made" >/dev/null 2>"$work/icons.err"; then
+  say "the icon was not remade: $(tail -n 1 "$work/icons.err")"
+  exit 1
+fi
+
 # What differs. A picture counts as changed only when its pixels do (another zlib packs the same
-# pixels into other bytes), when ImageMagick is there to say so.
+# pixels into other bytes), when ImageMagick and icotool are there to say so.
+same_pixels() { cmp -s <(convert "$1" -depth 8 pam:- 2>/dev/null) <(convert "$2" -depth 8 pam:- 2>/dev/null); }
+same_icons() {  # the same images, listed alike, with the same pixels
+  cmp -s <(icotool -l "$1" 2>&1) <(icotool -l "$2" 2>&1) || return 1
+  rm -rf "$work/ico" && mkdir -p "$work/ico/a" "$work/ico/b"
+  icotool -x -o "$work/ico/a" "$1" && icotool -x -o "$work/ico/b" "$2" || return 1
+  local image
+  for image in "$work/ico/a"/*.png; do same_pixels "$image" "$work/ico/b/$(basename "$image")" || return 1; done
+}
 same() {  # same MADE COMMITTED
-  if [[ $1 == *.png ]] && command -v convert >/dev/null; then
-    cmp -s <(convert "$1" -depth 8 pam:- 2>/dev/null) <(convert "$2" -depth 8 pam:- 2>/dev/null)
-  else
-    cmp -s "$1" "$2"
-  fi
+  cmp -s "$1" "$2" && return 0
+  [[ -f $2 ]] && command -v convert >/dev/null || return 1
+  case $1 in
+    *.png) same_pixels "$1" "$2" ;;
+    *.ico) command -v icotool >/dev/null && same_icons "$1" "$2" ;;
+    *) return 1 ;;
+  esac
 }
 changed=()
-for file in "$corpus"/long_game.txt "$corpus"/*.rec "$pin_file" docs/first-frame.png docs/struck-brick.png; do
+for file in "$corpus"/long_game.txt "$corpus"/*.rec "$pin_file" docs/first-frame.png docs/struck-brick.png \
+    draw/internal/font.gen.cpp app/platform/sdl/icon_pixels.gen.h assets/icon/orvanta-*.png assets/icon/orvanta.ico; do
   same "$made/$file" "$file" || changed+=("$file")
 done
 for file in "$made/$verdicts"/*.rec; do
@@ -119,7 +143,7 @@ for file in "${gone[@]}"; do
   rm "$file"
   echo "removed $file (its case is no longer made)"
 done
-((${#changed[@]} + ${#gone[@]})) || echo "nothing changed: every file the rules make is as they make it"
+((${#changed[@]} + ${#gone[@]})) || echo "nothing changed: every generated file is as its generator makes it"
 
 frames() { grep -o '[0-9]*' <<<"$1" | head -n 1 | sed ':a;s/\B[0-9]\{3\}\>/ &/;ta'; }
 if [[ $old != "$new" ]]; then

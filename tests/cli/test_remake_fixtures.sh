@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tools/remake_fixtures.sh on a scratch copy of the tree, kept in a git repository of its own: on
-# unchanged rules it mends a scrambled verdict case and a scrambled long game and leaves nothing
-# else changed; a recording it cannot play again stops it before it writes anything; with a rule
+# unchanged rules it mends a scrambled verdict case, long game and font and leaves nothing else
+# changed; a recording it cannot play again stops it before it writes anything; with a rule
 # changed (a lost ball costs two) it remakes the recordings, the verdicts' cases made from them and
 # the long game's pinned end, and the recordings it made pass by that rule.
 # $1: the source directory; $2: the build folder (configured with the tests, its replay tools built).
@@ -13,10 +13,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 tree=$work/tree
 mkdir -p "$tree"
-cp -R "$source_dir/README.md" "$source_dir/docs" "$source_dir/tools" "$tree/"
-mkdir -p "$tree/tests/cli"
-cp -R "$source_dir/tests/replay_corpus" "$source_dir/tests/recording_verdicts" "$tree/tests/"
-cp "$source_dir/tests/cli/test_recordings.sh" "$tree/tests/cli/"
+(cd "$source_dir" && tar -c --exclude='./build*' --exclude=./.git --exclude=./dist .) | tar -x -C "$tree" ||
+  stop setup "the tree could not be copied"
 git -C "$tree" init -q && git -C "$tree" add -A &&
   git -C "$tree" -c user.name=test -c user.email=test@localhost commit -qm tree ||
   stop setup "the scratch tree could not be committed"
@@ -28,6 +26,7 @@ verdict=$tree/tests/recording_verdicts/cut_in_frame.rec
 long=$tree/tests/replay_corpus/long_game.txt
 printf 'scrambled\n' >"$verdict"
 sed -i '100d' "$long"
+printf '// an edit by hand\n' >>"$tree/draw/internal/font.gen.cpp"
 remake
 if [[ $status != 0 ]]; then
   fail unchanged "status $status: $(head -c 300 "$work/err")"
