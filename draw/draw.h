@@ -144,7 +144,8 @@ void DrawWithin(Canvas& c, std::span<const PixelRect> areas, const std::function
 void PlaceImageHandle(Image& image, float hx, float hy);
 void CentreImageHandle(Image& image);
 PixelBuffer GrabBackBuffer(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h);
-// Throws RuntimeError("Unable to calculate tex size") when not even a 1 x 1 texture can be had.
+// Throws RuntimeError("Unable to calculate tex size") when not even a 1 x 1 texture can be had, and
+// a RuntimeError too for a buffer that holds fewer bytes than its size says.
 Image ImageFromPixels(Canvas& c, const PixelBuffer& pixels);
 void FreeImage(Canvas& c, Image& image);
 

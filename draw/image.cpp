@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <stdexcept>
 #include <vector>
 
 #include "draw/draw.h"
 #include "draw/internal/gpu.h"
 #include "draw/internal/texture_fit.h"
 #include "draw/internal/transform.h"
+#include "draw/runtime_error.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ bool EveryPixelOpaque(const PixelBuffer& pixels) {
 void CheckPixelCount(const PixelBuffer& pixels) {
   const size_t needed = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4;
   if (pixels.rgba.size() < needed)
-    throw std::invalid_argument("ImageFromPixels: the buffer holds fewer bytes than width x height x 4");
+    throw RuntimeError("ImageFromPixels: the buffer holds fewer bytes than width x height x 4");
 }
 
 }  // namespace

@@ -274,6 +274,21 @@ TEST_F(ImageTest, NoTextureAtAllIsTheRuntimeError) {
   }
 }
 
+// A buffer shorter than its size says would be read past its end: refused before any texture is
+// made, as the one failure the game does not handle, so main says it and ends with -1.
+TEST_F(ImageTest, AShortBufferIsARuntimeErrorAndMakesNoTexture) {
+  PixelBuffer pixels = Pattern(8, 8);
+  pixels.rgba.resize(pixels.rgba.size() - 1);
+  const GLuint next = [] { GLuint t = 0; glGenTextures(1, &t); glDeleteTextures(1, &t); return t; }();
+  try {
+    ImageFromPixels(canvas(), pixels);
+    ADD_FAILURE() << "no error";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(std::string(e.what()), "ImageFromPixels: the buffer holds fewer bytes than width x height x 4");
+  }
+  EXPECT_FALSE(glIsTexture(next));
+}
+
 TEST_F(ImageTest, FreeImageDeletesTheTexture) {
   Image image = ImageFromPixels(canvas(), Pattern(8, 8));
   const GLuint texture = image.texture;
