@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# wt_hold KEY SECONDS: holds a key down for that long.
+# hold KEY SECONDS: holds a key down for that long.
 hold() {
   xdotool keydown "$1"
   sleep "$2"

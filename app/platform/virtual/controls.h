@@ -1,4 +1,4 @@
-// The third platform: no window and no real time. It has no system of its own to send key events
+// The virtual platform: no window and no real time. It has no system of its own to send key events
 // (a script's come through the window layer, and a virtual player may stand in for the system), the
 // clock moves only when the game sleeps, and drawing either goes nowhere or into an offscreen
 // OpenGL context (EGL, headless). Used by the replay tool and the tests.
