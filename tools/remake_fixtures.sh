@@ -120,22 +120,22 @@ same() {  # same MADE COMMITTED
     *) return 1 ;;
   esac
 }
+# Every file of the scratch copy is compared, made or copied (a copy is the same), so whatever a
+# generator writes comes along; a file of the verdicts' folder that their script no longer makes
+# goes, as it would in a run of the script in place.
 changed=()
-for file in "$corpus"/long_game.txt "$corpus"/*.rec "$pin_file" docs/first-frame.png docs/struck-brick.png \
-    draw/internal/font.gen.cpp app/platform/sdl/icon_pixels.gen.h assets/icon/orvanta-*.png assets/icon/orvanta.ico; do
-  same "$made/$file" "$file" || changed+=("$file")
-done
-for file in "$made/$verdicts"/*.rec; do
+while IFS= read -r -d '' file; do
   file=${file#"$made/"}
-  [[ -f $file ]] && same "$made/$file" "$file" || changed+=("$file")
-done
+  same "$made/$file" "$file" || changed+=("$file")
+done < <(find "$made" -type f -print0 | sort -z)
 gone=()
-for file in "$verdicts"/*.rec; do
-  [[ -f $made/$file ]] || gone+=("$file")
+for file in "$verdicts"/*; do
+  [[ -e $made/$file ]] || gone+=("$file")
 done
 
 # Everything is made: now the tree changes, and only where something differs.
 for file in "${changed[@]}"; do
+  mkdir -p "$(dirname "$file")"
   cp "$made/$file" "$file.remade" && mv "$file.remade" "$file"
   echo "remade $file"
 done

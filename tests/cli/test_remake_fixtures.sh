@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # tools/remake_fixtures.sh on a scratch copy of the tree, kept in a git repository of its own: on
-# unchanged rules it mends a scrambled verdict case, long game and font and leaves nothing else
-# changed; a recording it cannot play again stops it before it writes anything; with a rule
+# unchanged rules it mends a scrambled verdict case, long game and font, removes a verdict case
+# that is no longer made, and leaves nothing else changed; a recording it cannot play again stops it before it writes anything; with a rule
 # changed (a lost ball costs two) it remakes the recordings, the verdicts' cases made from them and
 # the long game's pinned end, and the recordings it made pass by that rule.
 # $1: the source directory; $2: the build folder (configured with the tests, its replay tools built).
@@ -27,6 +27,7 @@ long=$tree/tests/replay_corpus/long_game.txt
 printf 'scrambled\n' >"$verdict"
 sed -i '100d' "$long"
 printf '// an edit by hand\n' >>"$tree/draw/internal/font.gen.cpp"
+printf 'a case no longer made\n' >"$tree/tests/recording_verdicts/dropped_case.rec"
 remake
 if [[ $status != 0 ]]; then
   fail unchanged "status $status: $(head -c 300 "$work/err")"
