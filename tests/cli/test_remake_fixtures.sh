@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # tools/remake_fixtures.sh on a scratch copy of the tree, kept in a git repository of its own: on
 # unchanged rules it mends a scrambled verdict case, long game and font, removes a verdict case
-# that is no longer made, and leaves nothing else changed; a recording it cannot play again stops it before it writes anything; with a rule
-# changed (a lost ball costs two) it remakes the recordings, the verdicts' cases made from them and
-# the long game's pinned end, and the recordings it made pass by that rule.
+# that is no longer made, and leaves nothing else changed; a recording it cannot play again stops
+# it before it writes anything; with a rule changed (a lost ball costs two) it remakes the
+# recordings, the verdicts' cases made from them and the long game's pinned end, and the
+# recordings it made pass by that rule.
 # $1: the source directory; $2: the build folder (configured with the tests, its replay tools built).
 set -u
 source_dir=$1
@@ -83,7 +84,7 @@ for rec in "$tree"/tests/replay_corpus/*.rec; do
   "$build/orvanta-replay" "$rec" >/dev/null 2>&1 && fail changed-rule "$(basename "$rec") still passes by the game's rules"
 done
 end=$("$build/orvanta-replay-changed-rule" "$long" | tail -n 1 | grep -o '^{"frame":[0-9]*,"score":[0-9]*,"level":[0-9]*,"lives":-[0-9]*,')
-grep -qF "^$end" "$tree/tests/cli/test_recordings.sh" ||
+[[ -n $end ]] && grep -qF "^$end" "$tree/tests/cli/test_recordings.sh" ||
   fail changed-rule "the long game's end ($end) is not what the recordings' test pins"
 [[ $(head -n 3 "$tree/tests/replay_corpus/played_on_linux.rec") == "$(git -C "$tree" show HEAD:tests/replay_corpus/played_on_linux.rec | head -n 3)" ]] ||
   fail changed-rule "played_on_linux.rec's comments and header were not kept"
