@@ -27,9 +27,9 @@
 
 #include "app/platform/sdl/full_screen.h"
 #include "app/platform/sdl/icon_pixels.gen.h"
-#include "app/platform/posix_files.h"
+#include "app/platform/shared/posix_files.h"
 #include "app/platform/sdl/pads.h"
-#include "app/platform/standard_streams.h"
+#include "app/platform/shared/standard_streams.h"
 #include "app/input/input_sources.h"
 #include "app/keyboard.h"
 #include "app/pacing.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "app/platform/platform.h"
-#include "app/platform/posix_files.h"
-#include "app/platform/standard_streams.h"
+#include "app/platform/shared/posix_files.h"
+#include "app/platform/shared/standard_streams.h"
 #include "draw/shown_size.h"
 #include "tools/headless_gl.h"
 

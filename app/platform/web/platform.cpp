@@ -21,7 +21,7 @@
 #include "app/keyboard.h"
 #include "app/platform/platform.h"
 #include "app/platform/web/devices.h"
-#include "app/platform/standard_streams.h"
+#include "app/platform/shared/standard_streams.h"
 #include "app/platform/web/page.h"
 #include "app/platform/web/vk_map.h"
 #include "app/platform/web/loop_support.h"
