@@ -29,6 +29,7 @@
 #include "app/platform/sdl/icon_pixels.gen.h"
 #include "app/platform/shared/posix_files.h"
 #include "app/platform/sdl/pads.h"
+#include "app/platform/shared/main_arguments.h"
 #include "app/platform/shared/standard_streams.h"
 #include "app/input/input_sources.h"
 #include "app/keyboard.h"
@@ -326,10 +327,7 @@ void OnWindowEvent(const SDL_WindowEvent& event, InputSources& sources, Keyboard
 
 namespace platform {
 
-std::vector<std::string> Arguments(int argc, char** argv) {
-  // Unix hands a program its arguments as the bytes typed; UTF-8 on every current desktop.
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-}
+std::vector<std::string> Arguments(int argc, char** argv) { return main_arguments::Words(argc, argv); }
 
 void Startup() {
   // A reader that went away (`orvanta --version | true`, a closed log pipe) would otherwise end the

@@ -7,6 +7,7 @@
 
 #include "app/platform/platform.h"
 #include "app/platform/shared/posix_files.h"
+#include "app/platform/shared/main_arguments.h"
 #include "app/platform/shared/standard_streams.h"
 #include "draw/shown_size.h"
 #include "tools/headless_gl.h"
@@ -47,9 +48,7 @@ const std::string& Caption() { return virt.caption; }
 
 namespace platform {
 
-std::vector<std::string> Arguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-}
+std::vector<std::string> Arguments(int argc, char** argv) { return main_arguments::Words(argc, argv); }
 
 void Startup() {}
 
