@@ -14,8 +14,6 @@
 #include <SDL_syswm.h>
 #include <unistd.h>
 
-#include <time.h>  // clock_nanosleep, CLOCK_MONOTONIC, TIMER_ABSTIME
-
 #include <algorithm>
 #include <cstring>
 #include <cctype>
@@ -30,6 +28,7 @@
 #include "app/platform/shared/posix_files.h"
 #include "app/platform/sdl/pads.h"
 #include "app/platform/shared/main_arguments.h"
+#include "app/platform/shared/posix_clock.h"
 #include "app/platform/shared/standard_streams.h"
 #include "app/input/input_sources.h"
 #include "app/keyboard.h"
@@ -58,7 +57,7 @@ namespace {
 // process, in one state struct at file scope as on every platform; nothing outside this file can
 // reach them. It belongs to the single thread that runs the game.
 struct SdlState {
-  uint64_t clockOrigin = 0;  // CLOCK_MONOTONIC at Startup, ns: millisecond 0 of the game's clock
+  posix_clock::Clock clock;  // millisecond 0 at Startup
   bool videoStarted = false;
   std::string waylandMessage;  // the first line libwayland logged while SDL started
   SDL_Window* window = nullptr;
@@ -73,20 +72,6 @@ SdlState sdl;
 
 // The window's class, as packaging/linux/org.orvanta.orvanta.desktop's StartupWMClass names it.
 constexpr char kWindowClass[] = "orvanta";
-
-// The game's clock is CLOCK_MONOTONIC, which no change of the wall clock moves, read to the
-// nanosecond: the milliseconds it reports and the deadlines SleepUntil sleeps to are the same
-// instants, origin + N ms.
-constexpr uint64_t kNsPerMs = 1000000;
-constexpr uint64_t kNsPerSecond = 1000000000;
-
-uint64_t MonotonicNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint64_t>(now.tv_sec) * kNsPerSecond + static_cast<uint64_t>(now.tv_nsec);
-}
-
-uint64_t ElapsedMs() { return (MonotonicNs() - sdl.clockOrigin) / kNsPerMs; }
 
 // The video drivers SDL tries unless SDL_VIDEODRIVER in the environment names others. Only a desktop
 // will do: left to itself, SDL would fall back to its offscreen driver when no display answers and
@@ -337,7 +322,7 @@ void Startup() {
   // Nothing to ask of Linux for the timer resolution: clock_nanosleep runs on the kernel's
   // high-resolution timers, which wake within tens of microseconds, so there is no coarse system
   // tick to shorten as Windows' 1 ms timer resolution does.
-  sdl.clockOrigin = MonotonicNs();
+  sdl.clock.Start();
   SetHints();
 }
 
@@ -448,24 +433,19 @@ bool SwapBuffers(std::string&) {
 
 uint32_t Milliseconds() {
   // 32 bits wrap after 49.7 days; the frame schedule works on differences, which survive that.
-  return static_cast<uint32_t>(ElapsedMs());
+  return static_cast<uint32_t>(sdl.clock.ElapsedMs());
 }
 
 void SleepUntil(uint32_t tick) {
   // The deadline is the tick's own instant on the clock Milliseconds reads, so the wake-up comes
   // at the start of the millisecond the schedule names. SDL_Delay would sleep a relative time
   // from a reading already up to 1 ms late.
-  const uint64_t deadlineMs = DeadlineMs(ElapsedMs(), tick);
+  const uint64_t deadlineMs = DeadlineMs(sdl.clock.ElapsedMs(), tick);
   if (deadlineMs == 0) return;
-  const uint64_t deadline = sdl.clockOrigin + deadlineMs * kNsPerMs;
-  timespec at{};
-  at.tv_sec = static_cast<time_t>(deadline / kNsPerSecond);
-  at.tv_nsec = static_cast<long>(deadline % kNsPerSecond);
+  const timespec at = sdl.clock.At(deadlineMs);
   // Once the game is over (the last ball's wait), the X server going away ends it meanwhile.
   if (x11::SleepWatchingDisplay(at)) return;
-  // A signal handler interrupting the sleep leaves the deadline as it was: sleep on to it.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-  }
+  posix_clock::SleepTo(at);
 }
 
 void Shutdown() {
