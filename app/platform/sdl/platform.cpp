@@ -30,6 +30,7 @@
 #include "app/platform/shared/main_arguments.h"
 #include "app/platform/shared/posix_clock.h"
 #include "app/platform/shared/standard_streams.h"
+#include "app/platform/shared/whole_scale.h"
 #include "app/input/input_sources.h"
 #include "app/keyboard.h"
 #include "app/pacing.h"
@@ -37,7 +38,6 @@
 #include "app/platform/sdl/vk_map.h"
 #include "app/platform/sdl/x11_glue.h"
 #include "app/window_scale.h"
-#include "draw/shown_size.h"
 
 // The key table names SDL's scancodes by their numbers; they are USB HID usages, fixed in SDL's
 // ABI. Pin the anchors of its runs here, where SDL's own names are at hand.
@@ -63,7 +63,6 @@ struct SdlState {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   double scale = 1.0;  // the window's shown scale, chosen as it opens (window_scale.h)
-  int32_t blocks = 1;  // the whole number it enlarges by before smoothing (draw/shown_size.h)
   ClientCorner corner;  // where the client area goes, for the scale chosen
   InputSources sources;  // the keyboard and the controllers, merged
 };
@@ -258,7 +257,6 @@ std::string ScaleWindow(SDL_Window* window, const platform::WindowRequest& wante
   if (unitWidth != fit.width / unit || unitHeight != fit.height / unit)
     SDL_SetWindowSize(window, fit.width / unit, fit.height / unit);
   sdl.scale = fit.scale;
-  sdl.blocks = ShowAt(wanted.width, wanted.height, fit.scale).blocks;
   const ClientCorner corner = CornerAtScale(wanted.left, wanted.top, fit.scale, frame);
   sdl.corner = KeepOnWorkArea(corner, fit.width / unit, fit.height / unit,
                               ScaleQuestion{1.0, 0, 0, 0, work.w / unit, work.h / unit, frame});
@@ -378,7 +376,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   return true;
 }
 
-int32_t WindowScale() { return sdl.blocks; }
+int32_t WindowScale() { return whole_scale::Enlargement(sdl.scale); }
 
 double ShownScale() { return sdl.scale; }
 
@@ -462,7 +460,6 @@ void Shutdown() {
   }
   x11::Detach();
   sdl.scale = 1.0;
-  sdl.blocks = 1;
   sdl_pads::Stop();
   sdl.sources = InputSources{};
   if (sdl.videoStarted) {

@@ -9,6 +9,7 @@
 #include "app/platform/shared/posix_files.h"
 #include "app/platform/shared/main_arguments.h"
 #include "app/platform/shared/standard_streams.h"
+#include "app/platform/shared/whole_scale.h"
 #include "draw/shown_size.h"
 #include "tools/headless_gl.h"
 
@@ -66,7 +67,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   return true;
 }
 
-int32_t WindowScale() { return ShowAt(1, 1, virt.settings.scale).blocks; }
+int32_t WindowScale() { return whole_scale::Enlargement(virt.settings.scale); }
 
 double ShownScale() { return virt.settings.scale; }
 
