@@ -51,9 +51,7 @@ PadReading ReadingOf(SDL_GameController* c) {
   r.back = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_BACK) != 0;
   r.left = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
   r.right = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
-  // -32768..32767: the far left is one step further than the far right; both are full travel.
-  const Sint16 x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
-  r.stickX = std::max(-1.0f, static_cast<float>(x) / 32767.0f);
+  r.stickX = StickTravel(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
   return r;
 }
 
