@@ -3,7 +3,8 @@
 // (the browser, whose page calls the frames and whose sleep only notes its tick), and the replay
 // tool's virtual platform (app/platform/virtual/platform.cpp). No rule of play lives behind this seam: only
 // the command line's words and the files they name, the window with its GL context, messages,
-// clock and sleep.
+// clock and sleep. What each function asks of a platform, and the table of which does what:
+// docs/platforms.md; a new one starts from app/platform/template/.
 #pragma once
 #include <cstdint>
 #include <cstdio>
