@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # The X desktop of the window, Wine and release checks: a private Xvfb on a display number it picks
 # itself, openbox on it, ready once openbox says so, the game's window found by its caption, and
-# the screen cropped to a rectangle of it. Sourced by tests/window/lib.sh (and through it by
+# the screen cropped to a rectangle of it, a key held for a while. Sourced by tests/window/lib.sh (and through it by
 # tests/release/play_unpacked.sh and the window benchmarks) and by tests/wine/lib.sh.
 # A helper that fails returns 1 with the reason in DESKTOP_ERROR; every wait has a deadline.
 # Whoever sources this calls desktop_cleanup on the way out.
@@ -22,6 +22,13 @@ desktop_wait_until() {
     (($(desktop_now_ms) < end)) || return 1
     sleep 0.05
   done
+}
+
+# desktop_hold_key KEY SECONDS: holds KEY (xdotool's name for it) down for that long, then lets it go.
+desktop_hold_key() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
 }
 
 desktop_need() {

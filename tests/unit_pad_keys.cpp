@@ -70,4 +70,16 @@ TEST_P(PadKeysTable, KeysAfterEachReading) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PadKeysTable, ::testing::ValuesIn(kCases), tables::RowName());
 
+// The 16-bit axis reaches one step further left than right: both ends are full travel, and the far
+// left is no further than -1.
+TEST(StickTravel, BothEndsAreFullTravel) {
+  const struct {
+    int32_t axis;
+    float travel;
+  } kAxes[] = {{-32768, -1.0f}, {-32767, -1.0f}, {0, 0.0f}, {32767, 1.0f}};
+  for (const auto& a : kAxes) EXPECT_EQ(StickTravel(a.axis), a.travel) << "axis " << a.axis;
+  EXPECT_GT(StickTravel(16384), PadKeys::kHoldPast);
+  EXPECT_LT(StickTravel(16383), PadKeys::kHoldPast);
+}
+
 }  // namespace

@@ -2,6 +2,23 @@
 // controller, a pointer on the page. A key goes down in the model when its first holder presses it
 // and up when its last lets go, so a press counts once however many hold the key. Pure: the
 // platforms feed it, it feeds the model, and it knows no device.
+//
+// The rules every platform keeps in feeding it:
+// - Device ids. The keyboard has none (its own calls). A controller's id is 0 or above, the
+//   platform's own number for it: SDL's joystick instance id (a controller plugged in again gets a
+//   new one), XInput's slot 0..3, the Gamepad API's index. A pointer is -1, the browser's only one.
+//   A new kind of device takes ids of its own, below -1, so no two holders ever share one.
+// - Read cadence. The keyboard's messages come as the platform pumps them, at every keyboard query
+//   (up to four a frame). SDL reports its controllers at every pump too, from the copy of their
+//   state its event pump keeps; Windows reads XInput once a frame, at the first pump after a shown
+//   frame (an empty slot at most every two seconds); the browser reads its pads and its pointer once
+//   an animation frame and reports them at the next keyboard query. None is read while inactive.
+// - Keys by position or by letter. Codes are Windows virtual-key codes. SDL and the browser take
+//   them by the key's place (the scancode, KeyboardEvent.code) with the US layout's code for that
+//   place, whatever the layout types there (the browser's key with no code it knows, from an
+//   on-screen keyboard say, by its keyCode, the letter); Windows takes the code its layout gives the key
+//   (WM_KEYDOWN's), so a letter key is the letter it types. The game's own keys (the arrows, Enter,
+//   Escape, F11) are the same key under every layout either way.
 #pragma once
 #include <bitset>
 #include <cstdint>

@@ -1,6 +1,8 @@
 // A controller's buttons and stick as Left, Right, Enter and Escape, with the stick's hysteresis.
 #include "app/input/pad_keys.h"
 
+#include <algorithm>
+
 #include "objects/keys.h"
 
 namespace {
@@ -13,6 +15,8 @@ int StickSide(float x, int before) {
   return 0;
 }
 }  // namespace
+
+float StickTravel(int32_t axis) { return std::max(-1.0f, static_cast<float>(axis) / 32767.0f); }
 
 KeySet PadKeys::Keys(const PadReading& reading) {
   side_ = StickSide(reading.stickX, side_);

@@ -3,7 +3,8 @@
 // (the browser, whose page calls the frames and whose sleep only notes its tick), and the replay
 // tool's virtual platform (app/platform/virtual/platform.cpp). No rule of play lives behind this seam: only
 // the command line's words and the files they name, the window with its GL context, messages,
-// clock and sleep.
+// clock and sleep. What each function asks of a platform, and the table of which does what:
+// docs/platforms.md; a new one starts from app/platform/template/.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -56,7 +57,7 @@ int32_t WindowScale();
 // The scale the frame is shown at, whole or not (draw/shown_size.h): the client area is the
 // requested width x height times it, rounded. 1 before the window opens; on Windows it follows the
 // window to a monitor of another DPI. The browser's is its WindowScale
-// (app/platform/shown_whole_scale.cpp).
+// (app/platform/shared/shown_whole_scale.cpp).
 double ShownScale();
 
 // Changes the open window's caption to `caption` (UTF-8); with no window open, nothing. The web page

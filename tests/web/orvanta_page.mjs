@@ -98,6 +98,25 @@ export async function grabs(page) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Waits until `page` has run `count` frames after the `from`-th (by default, from now): told by its
+// state lines (a page opened with ?trace), or with `shown` by the frames the watcher saw on the
+// canvas. Fails after `timeout` ms, which by default leaves a slow software renderer time enough.
+// Returns the states of the frames waited for (none with `shown`).
+export async function awaitFrames(page, count, { from, shown = false, timeout } = {}) {
+  if (!shown) {
+    const first = from ?? traceLines(page).length;
+    await page.waitFor(() => traceLines(page).length >= first + count, timeout ?? 20000 + count * 100, `${first + count} frames`);
+    return states(page).slice(first);
+  }
+  const seen = () => page.evaluate("orvantaFrames.length");
+  const first = from ?? (await seen());
+  const limit = timeout ?? 30000;
+  for (const start = Date.now(); (await seen()) < first + count; await sleep(50)) {
+    if (Date.now() - start > limit) throw new Error(`fewer than ${first + count} frames shown within ${limit / 1000} s`);
+  }
+  return [];
+}
+
 // Key events as a keyboard sends them through Chromium (code, key, Windows' code).
 export const Keys = {
   right: { key: "ArrowRight", code: "ArrowRight", keyCode: 39 },

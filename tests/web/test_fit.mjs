@@ -15,7 +15,7 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { launch } from "./browser.mjs";
-import { grabs, openGame, sleep, startServer, statusLine } from "./orvanta_page.mjs";
+import { awaitFrames, grabs, openGame, sleep, startServer, statusLine } from "./orvanta_page.mjs";
 import { readPng } from "./png.mjs";
 
 const [webBuild] = process.argv.slice(2);
@@ -42,15 +42,6 @@ const openScript = (name, setUp) => openGame(browser, server, `?script=${name}`,
 
 const metrics = (page, width, height, deviceScaleFactor, mobile = false) =>
   page.send("Emulation.setDeviceMetricsOverride", { width, height, deviceScaleFactor, mobile, screenWidth: width, screenHeight: height });
-
-// Waits for `count` more frames of the game.
-async function frames(page, count) {
-  const from = await page.evaluate("orvantaFrames.length");
-  for (let tries = 0; (await page.evaluate("orvantaFrames.length")) < from + count; tries++) {
-    assert.ok(tries < 600, `fewer than ${count} frames within 30 s`);
-    await sleep(50);
-  }
-}
 
 // What the checks read off the page: the canvas's box, its buffer, the window and the scrolling.
 const kLayout = `(() => {
@@ -196,10 +187,10 @@ for (const ratio of [1.5, 1.25]) {
 test("the game fits again after a resize from 1920 x 1080 at 1 to 960 x 540 at 2", async () => {
   const page = await openScript("frame_120.txt", (p) => metrics(p, 1920, 1080, 1));
   try {
-    await frames(page, 5);
+    await awaitFrames(page, 5, { shown: true });
     const before = checkLayout("1920 x 1080 at 1", await page.evaluate(kLayout), 0.85);
     await metrics(page, 960, 540, 2);
-    await frames(page, 5);
+    await awaitFrames(page, 5, { shown: true });
     const layout = checkLayout("960 x 540 at 2", await page.evaluate(kLayout), 0.85);
     assert.notDeepEqual(layout, before, "nothing changed with the window");
     await checkPicture("960 x 540 at 2", page, layout);
@@ -213,10 +204,10 @@ test("the game fits again after a resize from 1920 x 1080 at 1 to 960 x 540 at 2
 test("the canvas's buffer follows a change of device pixel ratio alone", async () => {
   const page = await openScript("frame_120.txt", (p) => metrics(p, 1366, 633, 1));
   try {
-    await frames(page, 5);
+    await awaitFrames(page, 5, { shown: true });
     const before = checkLayout("1366 x 633 at 1", await page.evaluate(kLayout), 0.85);
     await metrics(page, 1366, 633, 2);
-    await frames(page, 5);
+    await awaitFrames(page, 5, { shown: true });
     const layout = checkLayout("1366 x 633 at 2", await page.evaluate(kLayout), 0.85);
     assert.deepEqual([before.k, layout.k], [2, 3], "the enlargements at 1 and at 2");
     await checkPicture("1366 x 633 at 2", page, layout);
@@ -228,7 +219,7 @@ test("the canvas's buffer follows a change of device pixel ratio alone", async (
 test("the \"Full screen\" button takes the game to full screen, filling the screen's limiting side", async () => {
   const page = await openScript("frame_120.txt", (p) => metrics(p, 1366, 633, 1));
   try {
-    await frames(page, 5);
+    await awaitFrames(page, 5, { shown: true });
     const button = await page.evaluate(`(() => {
       const named = [...document.querySelectorAll("button")].filter((b) => b.textContent.trim() === "Full screen" && !b.hidden);
       const r = named[0]?.getBoundingClientRect();
@@ -242,7 +233,7 @@ test("the \"Full screen\" button takes the game to full screen, filling the scre
       assert.ok(tries < 200, "no full screen within 10 s of the click");
       await sleep(50);
     }
-    await frames(page, 5);
+    await awaitFrames(page, 5, { shown: true });
     const found = await page.evaluate(kLayout);
     assert.equal(found.full, "stage", "the game's stage is what is in full screen");
     assert.equal(await page.evaluate("document.activeElement === document.body"), true, "the button kept the focus");

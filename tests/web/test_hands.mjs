@@ -11,7 +11,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { launch } from "./browser.mjs";
-import { Keys, openGame, sleep, startServer, states, statusLine, traceLines } from "./orvanta_page.mjs";
+import { Keys, awaitFrames, openGame, sleep, startServer, states, statusLine, traceLines } from "./orvanta_page.mjs";
 
 const [webBuild] = process.argv.slice(2);
 let server, browser;
@@ -25,13 +25,6 @@ after(async () => {
   await browser?.closeAll();
   await server?.close();
 });
-
-// Waits until `count` more frames have run on `page`, and returns the states of those frames.
-async function frames(page, count) {
-  const from = traceLines(page).length;
-  await page.waitFor(() => traceLines(page).length >= from + count, 20000 + count * 100, `${count} frames`);
-  return states(page).slice(from);
-}
 
 const steps = (list) => list.slice(1).map((state, i) => state.bat - list[i].bat);
 
@@ -49,36 +42,36 @@ const axis = (page, value) => page.evaluate(`orvantaPad.axes[0] = ${value}`);
 
 test("a standard pad: d-pad, stick, dead zone, Start and Back", async () => {
   const page = await openGame(browser, server, "?trace", [], (p) => p.addInitScript(kPadStandIn));
-  await page.waitFor(() => traceLines(page).length >= 5, 20000, "the first frames");
+  await awaitFrames(page, 5, { from: 0, timeout: 20000 });
   assert.match(await statusLine(page), /game controller/i, "the page's line tells of the pad");
 
   await button(page, 15, true);
-  let moved = steps(await frames(page, 10));
+  let moved = steps(await awaitFrames(page, 10));
   assert.ok(moved.filter((s) => s === 7).length >= 8, `d-pad right: steps ${moved}`);
   await button(page, 15, false);
-  await frames(page, 3);
-  assert.deepEqual(steps(await frames(page, 5)), [0, 0, 0, 0], "d-pad let go");
+  await awaitFrames(page, 3);
+  assert.deepEqual(steps(await awaitFrames(page, 5)), [0, 0, 0, 0], "d-pad let go");
 
   await button(page, 14, true);
-  moved = steps(await frames(page, 10));
+  moved = steps(await awaitFrames(page, 10));
   assert.ok(moved.filter((s) => s === -7).length >= 8, `d-pad left: steps ${moved}`);
   await button(page, 14, false);
-  await frames(page, 3);
+  await awaitFrames(page, 3);
 
   await axis(page, 0.18);
-  assert.deepEqual(steps(await frames(page, 8)), [0, 0, 0, 0, 0, 0, 0], "the stick at 18 %");
+  assert.deepEqual(steps(await awaitFrames(page, 8)), [0, 0, 0, 0, 0, 0, 0], "the stick at 18 %");
   await axis(page, 0.8);
-  moved = steps(await frames(page, 10));
+  moved = steps(await awaitFrames(page, 10));
   assert.ok(moved.filter((s) => s === 7).length >= 8, `stick right: steps ${moved}`);
   await axis(page, 0.45);  // between the two thresholds: still held
-  moved = steps(await frames(page, 6));
+  moved = steps(await awaitFrames(page, 6));
   assert.deepEqual(moved.slice(2), [7, 7, 7], `stick eased back to 45 %: steps ${moved}`);
   await axis(page, 0);
-  await frames(page, 3);
+  await awaitFrames(page, 3);
 
   assert.equal(states(page).at(-1).ball[4], 0, "the ball waits");
   await button(page, 9, true);
-  await frames(page, 3);
+  await awaitFrames(page, 3);
   await button(page, 9, false);
   assert.equal(states(page).at(-1).ball[4], 1, "Start launched the ball");
 
@@ -113,15 +106,15 @@ const viewport = (page) =>
 
 test("touch on a phone: a held finger steers, a swipe moves nothing, a tap launches", async () => {
   const page = await openGame(browser, server, "?trace", [], phone);
-  await page.waitFor(() => traceLines(page).length >= 5, 20000, "the first frames");
+  await awaitFrames(page, 5, { from: 0, timeout: 20000 });
   const footer = () => page.evaluate(`document.querySelector("footer").textContent`);
   assert.match(await footer(), /Left and Right/, "the keyboard's line before any touch");
 
   // A finger held at x = 600 (the bat's middle starts at 400): there within 7 pixels, and kept.
   const at600 = await onGame(page, 600, 300);
   await touch(page, "touchStart", [at600]);
-  await frames(page, 45);
-  const held = await frames(page, 30);
+  await awaitFrames(page, 45);
+  const held = await awaitFrames(page, 30);
   await touch(page, "touchEnd", []);
   for (const state of held) assert.ok(Math.abs(state.bat + 55 - 600) <= 7, `bat's middle at ${state.bat + 55}`);
   assert.match(await footer(), /finger/, "the footer's line after the first touch");
@@ -158,7 +151,7 @@ test("touch on a phone: a held finger steers, a swipe moves nothing, a tap launc
   await touch(page, "touchStart", [tapAt]);
   await sleep(60);
   await touch(page, "touchEnd", []);
-  await frames(page, 3);
+  await awaitFrames(page, 3);
   assert.equal(states(page).at(-1).ball[4], 1, "the tap launched the ball");
   await page.close();
 });
@@ -169,9 +162,9 @@ test("a refused Gamepad API leaves the keyboard playing and says nothing", async
   const refuse = `Object.defineProperty(Navigator.prototype, "getGamepads", {
     value: () => { throw new DOMException("not in an insecure context", "SecurityError"); } });`;
   const page = await openGame(browser, server, "?trace", [], (p) => p.addInitScript(refuse));
-  await page.waitFor(() => traceLines(page).length >= 10, 20000, "the first frames");
+  await awaitFrames(page, 10, { from: 0, timeout: 20000 });
   await page.key("keyDown", Keys.right);
-  const moved = steps(await frames(page, 8));
+  const moved = steps(await awaitFrames(page, 8));
   await page.key("keyUp", Keys.right);
   assert.ok(moved.filter((s) => s === 7).length >= 5, `Right held: steps ${moved}`);
   assert.equal(await statusLine(page), "");

@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import { launch } from "./browser.mjs";
-import { Keys, grabs, openGame, sleep, startServer, states, statusLine, tap, traceLines } from "./orvanta_page.mjs";
+import { Keys, awaitFrames, grabs, openGame, sleep, startServer, states, statusLine, tap, traceLines } from "./orvanta_page.mjs";
 
 const [webBuild] = process.argv.slice(2);
 let server, browser, page;
@@ -17,7 +17,7 @@ before(async () => {
   server = await startServer(webBuild);
   browser = await launch();
   page = await openGame(browser, server, "?trace", [1]);
-  await page.waitFor(() => traceLines(page).length >= 5, 20000, "the first frames");
+  await awaitFrames(page, 5, { from: 0, timeout: 20000 });
 });
 
 after(async () => {
@@ -27,13 +27,6 @@ after(async () => {
 
 const lastState = () => states(page).at(-1);
 
-// Waits until `count` more frames have run, and returns the states of those frames.
-async function frames(count) {
-  const from = traceLines(page).length;
-  await page.waitFor(() => traceLines(page).length >= from + count, 20000 + count * 100, `${count} frames`);
-  return states(page).slice(from);
-}
-
 function steps(list) {
   return list.slice(1).map((state, i) => state.bat - list[i].bat);
 }
@@ -41,40 +34,40 @@ function steps(list) {
 test("Right held moves the bat 7 pixels a frame, and its auto-repeats change nothing", async () => {
   const before = lastState().bat;
   await page.key("keyDown", Keys.right);
-  const held = await frames(20);
+  const held = await awaitFrames(page, 20);
   // The key lands between two keyboard queries: from that frame on, 7 a frame.
   const moved = steps(held);
   const firstMove = moved.indexOf(7);
   assert.ok(firstMove >= 0 && firstMove <= 3, `steps ${moved}`);
   assert.deepEqual(moved.slice(firstMove), moved.slice(firstMove).map(() => 7), `steps ${moved}`);
   for (let i = 0; i < 5; i++) await page.key("keyDown", { ...Keys.right, repeat: true });
-  const repeating = await frames(6);
+  const repeating = await awaitFrames(page, 6);
   assert.deepEqual(steps(repeating), [7, 7, 7, 7, 7], "repeats while held");
   await page.key("keyUp", Keys.right);
-  await frames(3);
-  const released = await frames(6);
+  await awaitFrames(page, 3);
+  const released = await awaitFrames(page, 6);
   assert.deepEqual(steps(released), [0, 0, 0, 0, 0], "after the key-up");
   assert.ok(lastState().bat > before);
   // A repeat of a key that is up is no press: the bat stays.
   for (let i = 0; i < 5; i++) await page.key("keyDown", { ...Keys.right, repeat: true });
-  assert.deepEqual(steps(await frames(6)), [0, 0, 0, 0, 0], "repeats without a press");
+  assert.deepEqual(steps(await awaitFrames(page, 6)), [0, 0, 0, 0, 0], "repeats without a press");
   await page.key("keyUp", Keys.right);
 });
 
 test("the tab losing the focus with Right held releases it", async () => {
   await page.key("keyDown", Keys.right);
-  await frames(4);
-  assert.equal(steps(await frames(3)).join(), "7,7");
+  await awaitFrames(page, 4);
+  assert.equal(steps(await awaitFrames(page, 3)).join(), "7,7");
   // Another tab in front: this one is blurred and hidden; back in front, it is focused again.
   const other = await browser.newPage();
   await other.send("Page.bringToFront");
   await sleep(300);
   await page.send("Page.bringToFront");
-  await frames(3);
+  await awaitFrames(page, 3);
   // Right is still down on the keyboard, but its key-up went elsewhere: released, and its
   // auto-repeats are no new press.
   await page.key("keyDown", { ...Keys.right, repeat: true });
-  assert.deepEqual(steps(await frames(6)), [0, 0, 0, 0, 0]);
+  assert.deepEqual(steps(await awaitFrames(page, 6)), [0, 0, 0, 0, 0]);
   await page.key("keyUp", Keys.right);
   await other.close();
 });
@@ -82,9 +75,9 @@ test("the tab losing the focus with Right held releases it", async () => {
 test("the keypad's Enter launches the ball", async () => {
   assert.equal(lastState().ball[4], 0, "the ball waits");
   await tap(page, Keys.numpadEnter);
-  await frames(3);
+  await awaitFrames(page, 3);
   assert.equal(lastState().ball[4], 1, "launched");
-  const flying = await frames(4);
+  const flying = await awaitFrames(page, 4);
   assert.ok(flying.at(-1).ball[1] > flying[0].ball[1], "and falls towards the bat");
 });
 

@@ -12,7 +12,7 @@ import { join, resolve } from "node:path";
 import { after, before, test } from "node:test";
 
 import { launch, serve } from "./browser.mjs";
-import { kSiteFiles, openGame, siteOf, sitePaths, sleep, statusLine } from "./orvanta_page.mjs";
+import { awaitFrames, kSiteFiles, openGame, siteOf, sitePaths, sleep, statusLine } from "./orvanta_page.mjs";
 
 const [webBuild, , sourceDir] = process.argv.slice(2);
 
@@ -68,13 +68,6 @@ function parsePolicy(text) {
 
 const openPage = (query = "") => openGame(browser, server, query, [], undefined, "/game");
 
-async function framesShown(page, count) {
-  for (let tries = 0; (await page.evaluate("orvantaFrames.length")) < count; tries++) {
-    assert.ok(tries < 600, `fewer than ${count} frames within 30 s`);
-    await sleep(50);
-  }
-}
-
 test("the served page's policy is read from its <meta>, before anything it governs, and is the strict one", async () => {
   const page = await openPage();
   const found = await page.evaluate(`(async () => {
@@ -110,7 +103,7 @@ test("docs/browser.md gives the same policy as a header, with frame-ancestors", 
 
 test("the game runs under the policy: frames shown, no violation, no error", async () => {
   const page = await openPage();
-  await framesShown(page, 30);
+  await awaitFrames(page, 30, { from: 0, shown: true });
   assert.deepEqual(await page.evaluate("orvantaViolations"), []);
   assert.deepEqual(page.exceptions, []);
   assert.deepEqual(page.console.filter((line) => line.type === "error" || line.type === "warning"), []);
@@ -119,7 +112,7 @@ test("the game runs under the policy: frames shown, no violation, no error", asy
 
 test("what the policy forbids is refused and reported, and has no effect", async () => {
   const page = await openPage();
-  await framesShown(page, 5);
+  await awaitFrames(page, 5, { from: 0, shown: true });
   const foreign = server.origin.replace("127.0.0.1", "localhost");
   // Each attempt sets window.attempted when it gets through; `directive` is the one that refuses it.
   const cases = [
@@ -162,8 +155,7 @@ test("what the policy forbids is refused and reported, and has no effect", async
     assert.deepEqual(server.requests.slice(requestsBefore), [], `${c.what}: requests reached the server`);
   }
   // The game went on meanwhile.
-  const frames = await page.evaluate("orvantaFrames.length");
-  await framesShown(page, frames + 5);
+  await awaitFrames(page, 5, { shown: true });
   await page.close();
 });
 

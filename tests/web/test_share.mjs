@@ -12,7 +12,7 @@ import { join, resolve } from "node:path";
 import { after, before, test } from "node:test";
 
 import { launch } from "./browser.mjs";
-import { Keys, openGame, sleep, startServer, statusLine, tap, traceLines, verdictRows } from "./orvanta_page.mjs";
+import { Keys, awaitFrames, openGame, sleep, startServer, statusLine, tap, traceLines, verdictRows } from "./orvanta_page.mjs";
 
 const [webBuild, replay, sourceDir] = process.argv.slice(2).map((path) => resolve(path));
 const corpus = join(sourceDir, "tests/replay_corpus");
@@ -78,13 +78,9 @@ const link = (page) => page.evaluate(`(() => {
   return { shown: !a.hidden && a.getClientRects().length > 0, text: a.textContent, download: a.download, href: a.href };
 })()`);
 
-async function framesShown(page, count) {
-  await page.waitFor(() => traceLines(page).length >= count, 60000, `${count} frames`);
-}
-
 test("a recording picked while a game is played takes its place and plays as the replay tool plays it", async () => {
   const page = await openGame(browser, server, "?trace");
-  await framesShown(page, 30);
+  await awaitFrames(page, 30, { from: 0, timeout: 60000 });
   const file = join(corpus, "played_on_linux.rec");
   await pick(page, file);
   await lineWhen(page, (text) => text === "Watching 'played_on_linux.rec' \u2014 Escape stops it", 20000, "watching");
@@ -105,7 +101,7 @@ test("a file dropped anywhere on the page plays the same way; one that is no rec
   const rows = Object.fromEntries(verdictRows(verdicts).map((row) => [row.file, row]));
   const page = await openGame(browser, server, "?trace&fast");
   const address = await page.evaluate("location.href");
-  await framesShown(page, 10);
+  await awaitFrames(page, 10, { from: 0, timeout: 60000 });
   // Onto the game, onto the status line beside or below it, onto the page's margin.
   const middle = (id) => `(() => { const r = document.getElementById("${id}").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()`;
   const cases = [
@@ -139,13 +135,12 @@ test("a file larger than any recording is refused before it is read, and the gam
   truncateSync(film, 64 * 1024 * 1024 + 1);  // sparse: no disk taken
   try {
     const page = await openGame(browser, server, "?trace");
-    await framesShown(page, 10);
+    await awaitFrames(page, 10, { from: 0, timeout: 60000 });
     await pick(page, film);
     const line = "cannot play the recording 'holiday.mp4': 67108865 bytes is more than a recording holds (67108864 at most)";
     await lineWhen(page, (text) => text === line, 20000, "the refusal");
     assert.deepEqual(page.console.filter((entry) => entry.type === "error").map((entry) => entry.text), [line]);
-    const shown = traceLines(page).length;
-    await framesShown(page, shown + 30);
+    await awaitFrames(page, 30, { timeout: 60000 });
     assert.equal(lastGameLines(page).length, traceLines(page).length, "the player's game started again");
     await page.close();
   } finally {
@@ -158,7 +153,7 @@ test("a file larger than any recording is refused before it is read, and the gam
 // place of the last, after a game of the player's whose link stays meanwhile.
 test("through the picker every recording of the verdict table gets the reader's verdict", async () => {
   const page = await openGame(browser, server, "?trace&fast");
-  await framesShown(page, 10);
+  await awaitFrames(page, 10, { from: 0, timeout: 60000 });
   await tap(page, Keys.escape);
   await lineWhen(page, (text) => text === kOverLine, 20000, "the game's end");
   const offered = await link(page);
@@ -204,9 +199,9 @@ const kEndings = [
     async play(page) {
       await tap(page, Keys.enter);
       await page.key("keyDown", Keys.right);
-      await framesShown(page, traceLines(page).length + 40);
+      await awaitFrames(page, 40, { timeout: 60000 });
       await page.key("keyUp", Keys.right);
-      await framesShown(page, traceLines(page).length + 20);
+      await awaitFrames(page, 20, { timeout: 60000 });
       await tap(page, Keys.escape);
     },
   },
@@ -226,7 +221,7 @@ for (const ending of kEndings) {
   test(`after a game ended by ${ending.name}, "Download this game" gives a recording orvanta-replay passes`, async () => {
     const version = readFileSync(join(sourceDir, "CMakeLists.txt"), "utf8").match(/^project\(\S+ VERSION (\S+)/m)[1];
     const page = await openGame(browser, server, "?trace");
-    await framesShown(page, 20);
+    await awaitFrames(page, 20, { from: 0, timeout: 60000 });
     assert.equal((await link(page)).shown, false, "a link before any game is over");
     await ending.play(page);
     await lineWhen(page, (text) => text === kOverLine, 30000, "the game's end");

@@ -15,7 +15,7 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { launch } from "./browser.mjs";
-import { Keys, openGame, sleep, startServer, statusLine, traceLines, verdictRows } from "./orvanta_page.mjs";
+import { Keys, awaitFrames, openGame, sleep, startServer, statusLine, traceLines, verdictRows } from "./orvanta_page.mjs";
 
 const [webBuild, replay, sourceDir] = process.argv.slice(2);
 const corpus = join(sourceDir, "tests/replay_corpus");
@@ -82,7 +82,7 @@ for (const name of readdirSync(corpus).filter((file) => /\.(txt|rec)$/.test(file
     const fast = want.length > kGamePaceFrames;
     const page = await openGame(browser, server, `?script=${encodeURIComponent(name)}&trace${fast ? "&fast" : ""}`);
     // The player's keys count for nothing while a script plays (but Escape, below).
-    await page.waitFor(() => traceLines(page).length >= 2, 20000, "the first frames");
+    await awaitFrames(page, 2, { from: 0, timeout: 20000 });
     await page.key("keyDown", Keys.right);
     await page.key("keyDown", Keys.left);
     const got = await pageLines(page, want.length, fast);
@@ -172,7 +172,7 @@ test("the page gives every recording the verdict the game and the replay tool gi
 // once, and the line says where.
 test("the player's Escape stops the watching, and the line says so", async () => {
   const page = await openGame(browser, server, "?script=played_on_linux.rec&trace");
-  await page.waitFor(() => traceLines(page).length >= 30, 60000, "30 frames");
+  await awaitFrames(page, 30, { from: 0, timeout: 60000 });
   assert.equal(await statusLine(page), "Watching 'played_on_linux.rec' \u2014 Escape stops it");
   await page.key("keyDown", Keys.escape);
   await page.key("keyUp", Keys.escape);

@@ -208,6 +208,19 @@ wt_open_game() {
 
 wt_key() { xdotool key --delay 0 "$@"; }
 
+# wt_bat_centre SHOT: prints the bat's centre (x) in a fresh screenshot SHOT.
+wt_bat_centre() {
+  wt_shot "$1"
+  wt_pixels bat "$1" | sed -n 's/^bat centre \([0-9.]*\),.*/\1/p'
+}
+
+# wt_bat_at SHOT CENTRE WHY: a fresh screenshot SHOT shows the bat centred at x = CENTRE; else the
+# test stops with WHY, naming the screenshot.
+wt_bat_at() {
+  wt_shot "$1"
+  wt_pixels bat "$1" "$2" || stop "$3 (see $WT_BUILD/$WT_NAME-$1.png)"
+}
+
 # wt_wait_caption SECONDS CAPTION: waits until the game's window has the caption CAPTION; else the
 # test stops, naming the caption it has.
 wt_wait_caption() {

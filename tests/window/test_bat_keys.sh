@@ -6,48 +6,31 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# hold KEY SECONDS: holds a key down for that long.
-hold() {
-  xdotool keydown "$1"
-  sleep "$2"
-  xdotool keyup "$1"
-}
-
-bat_at() {  # $1: screenshot name, $2: expected centre of the bat
-  wt_shot "$1"
-  wt_pixels bat "$1" "$2" || stop "$3 (see $WT_BUILD/$WT_NAME-$1.png)"
-}
-
-bat_centre() {  # the bat's centre in the screenshot $1
-  wt_pixels bat "$1" | sed -n 's/^bat centre \([0-9.]*\),.*/\1/p'
-}
-
 wt_open_game
-bat_at start 400 "the bat does not start at x = 345 (centre 400)"
+wt_bat_at start 400 "the bat does not start at x = 345 (centre 400)"
 
 wt_focus_game
 sleep 0.3
 # 50 frames take the bat from 345 to 690; 2 s is more than twice that even at half speed.
-hold Right 2
-bat_at right 745 "held Right, the bat did not stop at the right edge (x = 690)"
+desktop_hold_key Right 2
+wt_bat_at right 745 "held Right, the bat did not stop at the right edge (x = 690)"
 wt_keep right
-hold Left 2.5
-bat_at left 55 "held Left, the bat did not stop at the left edge (x = 0)"
+desktop_hold_key Left 2.5
+wt_bat_at left 55 "held Left, the bat did not stop at the left edge (x = 0)"
 
 # Right held down across a switch to another program and back.
 wt_leave_game_holding Right
-wt_shot away
-away=$(bat_centre away)
+away=$(wt_bat_centre away)
 wt_log "Right held, game left: bat centre $away"
 awk -v c="$away" 'BEGIN { exit !(c > 55 && c < 745) }' || stop "the bat did not move while Right was held, or ran to the edge"
 wt_focus_game
 # The key is still down and repeating (X repeats every 40 ms after 660 ms); none of it may count.
 sleep 1.5
-bat_at back "$away" "the bat moved after the return although Right was pressed before the switch"
+wt_bat_at back "$away" "the bat moved after the return although Right was pressed before the switch"
 xdotool keyup Right
 sleep 0.3
-hold Right 2
-bat_at pressed-again 745 "a fresh press of Right after the return did not move the bat to the right edge"
+desktop_hold_key Right 2
+wt_bat_at pressed-again 745 "a fresh press of Right after the return did not move the bat to the right edge"
 
 wt_escape_ends_game
 finish

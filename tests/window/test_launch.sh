@@ -21,13 +21,25 @@ ball_in() {  # ball_in SHOT: prints the ball's place in a fresh screenshot SHOT;
 desktop_wait_until 20 eval 'wt_shot launched && wt_pixels prompt-gone launched >/dev/null' ||
   stop "the prompt is still there after Enter: $(wt_pixels prompt-gone launched)"
 wt_keep launched
-first=""
-desktop_wait_until 10 eval 'first=$(ball_in flight)' || stop "no ball in flight on screen within 10 s"
-[[ "$first" != "(380, 400)" ]] || stop "the ball has not left its waiting place"
-second=""
-desktop_wait_until 10 eval 'second=$(ball_in later) && [[ "$second" != "$first" ]]' ||
-  stop "the ball does not move: at $first, and then at ${second:-no place seen} for 10 s"
-wt_log "ball at $first, then at $second"
+# The ball's places, screenshot after screenshot. A ball flying straight up and down from x = 380
+# passes back through its waiting place, so one look at (380, 400) proves nothing: the ball has
+# left once some look shows it elsewhere, and moves once two looks differ. A ball that never left
+# shows (380, 400) every time.
+places=()
+away=""  # a place it was seen at other than the waiting one
+seen_moving() {
+  local at
+  at=$(ball_in flight) || return 1
+  places+=("$at")
+  [[ "$at" != "(380, 400)" ]] && away=$at
+  [[ -n "$away" && "$(printf '%s\n' "${places[@]}" | sort -u | wc -l)" -ge 2 ]]
+}
+if ! desktop_wait_until 20 seen_moving; then
+  ((${#places[@]} > 0)) || stop "no ball in flight on screen within 20 s"
+  [[ -n "$away" ]] || stop "the ball has not left its waiting place: ${#places[@]} looks, all at (380, 400)"
+  stop "the ball does not move: at $away in all ${#places[@]} looks"
+fi
+wt_log "ball seen at ${places[*]}"
 
 wt_escape_ends_game
 finish

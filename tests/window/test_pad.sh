@@ -28,17 +28,7 @@ pad() {
   desktop_wait_until 10 grep -qx "done $sent" "$pad_log" || stop "the controller's line $sent was not applied: $line"
 }
 
-bat_centre() {  # the bat's centre in a fresh screenshot $1
-  wt_shot "$1"
-  wt_pixels bat "$1" | sed -n 's/^bat centre \([0-9.]*\),.*/\1/p'
-}
-
-bat_at() {  # $1: screenshot name, $2: expected centre of the bat, $3: what went wrong
-  wt_shot "$1"
-  wt_pixels bat "$1" "$2" || stop "$3 (see $WT_BUILD/$WT_NAME-$1.png)"
-}
-
-hold() {  # hold SECONDS ON-LINE OFF-LINE
+hold_pad() {  # hold_pad SECONDS ON-LINE OFF-LINE
   pad "$2"
   sleep "$1"
   pad "$3"
@@ -50,41 +40,41 @@ LD_PRELOAD="$shim" ORVANTA_PAD_SCRIPT="$script" ORVANTA_PAD_LOG="$pad_log" ORVAN
   wt_start_game --record "$rec"
 wt_wait_window
 wt_wait_first_frame
-bat_at start 400 "the bat does not start at x = 345 (centre 400)"
+wt_bat_at start 400 "the bat does not start at x = 345 (centre 400)"
 wt_focus_game
 sleep 0.3
 
-hold 4 "button $DPAD_RIGHT 1" "button $DPAD_RIGHT 0"
-bat_at dpad-right 745 "the d-pad's Right held 4 s did not take the bat to the right edge"
-hold 5 "axis $LEFT_X -32768" "axis $LEFT_X 0"
-bat_at stick-left 55 "the stick held full left 5 s did not take the bat to the left edge"
+hold_pad 4 "button $DPAD_RIGHT 1" "button $DPAD_RIGHT 0"
+wt_bat_at dpad-right 745 "the d-pad's Right held 4 s did not take the bat to the right edge"
+hold_pad 5 "axis $LEFT_X -32768" "axis $LEFT_X 0"
+wt_bat_at stick-left 55 "the stick held full left 5 s did not take the bat to the left edge"
 # 18 % of the travel, to the right: within the dead zone.
-hold 1 "axis $LEFT_X 5898" "axis $LEFT_X 0"
-bat_at stick-drift 55 "the stick at 18 % moved the bat"
+hold_pad 1 "axis $LEFT_X 5898" "axis $LEFT_X 0"
+wt_bat_at stick-drift 55 "the stick at 18 % moved the bat"
 
 # Unplugged while the d-pad holds Right: the bat stops where it is, short of the edge.
 pad "button $DPAD_RIGHT 1"
 sleep 0.4
 pad "detach"
 sleep 0.2
-stopped=$(bat_centre unplugged)
+stopped=$(wt_bat_centre unplugged)
 sleep 0.5
-bat_at unplugged-later "$stopped" "the bat moved on after the controller was unplugged"
+wt_bat_at unplugged-later "$stopped" "the bat moved on after the controller was unplugged"
 awk -v c="$stopped" 'BEGIN { exit !(c > 55 && c < 745) }' || stop "the bat did not move while Right was held, or ran to the edge: $stopped"
 wt_log "unplugged with Right held: the bat stopped at centre $stopped"
 
 # Plugged in again (its Right let go): the d-pad's Left plays at once.
 pad "attach"
 sleep 0.3
-hold 5 "button $DPAD_LEFT 1" "button $DPAD_LEFT 0"
-bat_at plugged-again 55 "plugged in again, the d-pad's Left did not take the bat to the left edge"
-hold 0.5 "axis $LEFT_X 32767" "axis $LEFT_X 0"
-moved=$(bat_centre stick-right)
+hold_pad 5 "button $DPAD_LEFT 1" "button $DPAD_LEFT 0"
+wt_bat_at plugged-again 55 "plugged in again, the d-pad's Left did not take the bat to the left edge"
+hold_pad 0.5 "axis $LEFT_X 32767" "axis $LEFT_X 0"
+moved=$(wt_bat_centre stick-right)
 awk -v c="$moved" 'BEGIN { exit !(c > 55) }' || stop "the stick held right did not move the bat: centre $moved"
 
 # Start launches the waiting ball (seen in the replay's states below: the ball falls past the bat
 # parked at the left within a second, too soon for a screenshot to be sure of catching it).
-hold 0.2 "button $START 1" "button $START 0"
+hold_pad 0.2 "button $START 1" "button $START 0"
 sleep 0.5
 # Back ends the game: the game reads no more of the script after it.
 echo "button $BACK 1" >>"$script"

@@ -12,12 +12,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 REPLAY="$WT_BUILD/orvanta-replay"
 [[ -x "$REPLAY" ]] || stop "no replay tool at $REPLAY"
 
-hold() {
-  xdotool keydown "$1"
-  sleep "$2"
-  xdotool keyup "$1"
-}
-
 # The last checkpoint's state line in a recording.
 last_checkpoint() { grep ' checkpoint ' "$1" | tail -n 1 | cut -d' ' -f3; }
 
@@ -26,8 +20,8 @@ rec="$WT_TMP/game.rec"
 wt_open_game --record "$rec"
 wt_focus_game
 sleep 0.3
-hold Right 1.2   # past X's auto-repeat delay of 660 ms
-hold Left 2.5    # to the left edge
+desktop_hold_key Right 1.2   # past X's auto-repeat delay of 660 ms
+desktop_hold_key Left 2.5    # to the left edge
 wt_key Return    # the ball falls past the bat parked at the left and is lost
 sleep 1
 wt_leave_game_holding Right
@@ -57,7 +51,7 @@ cut="$WT_TMP/cut.rec"
 wt_start_game --record "$cut"
 wt_wait_window
 wt_focus_game
-hold Right 1
+desktop_hold_key Right 1
 wt_key Return
 sleep 1.5
 # Written as the game goes: a second of play is on disk while it still runs.
@@ -84,7 +78,7 @@ caption=$(xdotool getwindowname "$WT_WINDOW")
 [[ "$caption" == "Orvanta — watching $(basename "$rec")" ]] ||
   stop "the caption while watching: $caption"
 # The player's keys do not play: the game follows the recording alone, to its end and its verdict.
-hold Left 0.5
+desktop_hold_key Left 0.5
 verdict="Orvanta — watching $(basename "$rec"): played, its $(grep -c ' checkpoint ' "$rec") checkpoints passed"
 wt_wait_caption 60 "$verdict"
 took=$(($(desktop_now_ms) - started))

@@ -90,8 +90,8 @@ check_record_under_wine() {
   }
   focus_game
   sleep 0.5
-  hold_key Right 1.2
-  hold_key Left 2.5
+  desktop_hold_key Right 1.2
+  desktop_hold_key Left 2.5
   xdotool key Return  # the ball falls past the bat at the left edge
   sleep 1
   xmessage -geometry +40+680 "another program" >/dev/null 2>&1 &

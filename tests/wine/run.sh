@@ -213,13 +213,6 @@ bat_span() {
   echo "${span:-none}"
 }
 
-# Holds `key` for `seconds`, then lets it go.
-hold_key() {
-  xdotool keydown "$1"
-  sleep "$2"
-  xdotool keyup "$1"
-}
-
 check_window() {
   local geometry
   window_id=$(find_game_window "$WINE_TIMEOUT") || {
@@ -310,7 +303,7 @@ check_bat() {
   local before after later
   focus_game
   before=$(bat_span)
-  hold_key Right 0.4
+  desktop_hold_key Right 0.4
   sleep 0.2
   after=$(bat_span)
   sleep 0.3
@@ -341,7 +334,7 @@ check_focus_switch() {
   other=$(xdotool search --sync --class xmessage 2>/dev/null | tail -n1)
   focus_game
   # From the left edge the bat needs 99 frames to reach the right one: room for a slow switch.
-  hold_key Left 1.2
+  desktop_hold_key Left 1.2
   xdotool keydown Right
   xdotool windowactivate --sync "$other" >/dev/null 2>&1
   away=$(bat_span)
@@ -351,7 +344,7 @@ check_focus_switch() {
   sleep 0.3
   back=$(bat_span)
   xdotool keyup Right
-  hold_key Right 0.2
+  desktop_hold_key Right 0.2
   sleep 0.2
   again=$(bat_span)
   kill "$other_pid" 2>/dev/null
@@ -375,7 +368,7 @@ check_focus_switch() {
 check_menu_releases_keys() {
   local menu after later
   focus_game
-  hold_key Left 1.0
+  desktop_hold_key Left 1.0
   xdotool keydown Right
   sleep 0.3
   xdotool key alt+space
@@ -450,7 +443,7 @@ check_close_ignored() {
   fi
   focus_game
   before=$(bat_span)
-  hold_key Left 0.3
+  desktop_hold_key Left 0.3
   sleep 0.2
   after=$(bat_span)
   read -r b0 _ <<<"$before"

@@ -21,26 +21,26 @@ struct PadsState {
   std::vector<Pad> pads;
 };
 
-PadsState state;
+PadsState controllers;
 
 void Open(int deviceIndex) {
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
   if (!controller) return;  // gone again already, or not a controller after all
   const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
   // SDL reports the controllers present at start once more if they were opened meanwhile.
-  const bool known = std::any_of(state.pads.begin(), state.pads.end(), [id](const Pad& p) { return p.id == id; });
+  const bool known = std::any_of(controllers.pads.begin(), controllers.pads.end(), [id](const Pad& p) { return p.id == id; });
   if (known) {
     SDL_GameControllerClose(controller);  // SDL counts the opens; the first one stays
     return;
   }
-  state.pads.push_back(Pad{controller, id, PadKeys{}});
+  controllers.pads.push_back(Pad{controller, id, PadKeys{}});
 }
 
 void Close(SDL_JoystickID id, InputSources& sources, Keyboard& keyboard) {
-  auto gone = std::find_if(state.pads.begin(), state.pads.end(), [id](const Pad& p) { return p.id == id; });
-  if (gone == state.pads.end()) return;
+  auto gone = std::find_if(controllers.pads.begin(), controllers.pads.end(), [id](const Pad& p) { return p.id == id; });
+  if (gone == controllers.pads.end()) return;
   SDL_GameControllerClose(gone->controller);
-  state.pads.erase(gone);
+  controllers.pads.erase(gone);
   sources.Unplug(keyboard, id);
 }
 
@@ -51,9 +51,7 @@ PadReading ReadingOf(SDL_GameController* c) {
   r.back = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_BACK) != 0;
   r.left = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0;
   r.right = SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0;
-  // -32768..32767: the far left is one step further than the far right; both are full travel.
-  const Sint16 x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
-  r.stickX = std::max(-1.0f, static_cast<float>(x) / 32767.0f);
+  r.stickX = StickTravel(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
   return r;
 }
 
@@ -62,15 +60,15 @@ PadReading ReadingOf(SDL_GameController* c) {
 namespace sdl_pads {
 
 void Start() {
-  if (state.started) return;
-  state.started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (controllers.started) return;
+  controllers.started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 void Stop() {
-  for (Pad& pad : state.pads) SDL_GameControllerClose(pad.controller);
-  state.pads.clear();
-  if (state.started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  state.started = false;
+  for (Pad& pad : controllers.pads) SDL_GameControllerClose(pad.controller);
+  controllers.pads.clear();
+  if (controllers.started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  controllers.started = false;
 }
 
 void See(const SDL_Event& event, InputSources& sources, Keyboard& keyboard) {
@@ -82,7 +80,7 @@ void Read(InputSources& sources, Keyboard& keyboard) {
   // SDL's copy of each controller's state, brought up to date by the event pump that has just run:
   // no device is asked here.
   if (!sources.active()) return;
-  for (Pad& pad : state.pads) sources.Report(keyboard, pad.id, pad.keys.Keys(ReadingOf(pad.controller)));
+  for (Pad& pad : controllers.pads) sources.Report(keyboard, pad.id, pad.keys.Keys(ReadingOf(pad.controller)));
 }
 
 }  // namespace sdl_pads

@@ -14,8 +14,6 @@
 #include <SDL_syswm.h>
 #include <unistd.h>
 
-#include <time.h>  // clock_nanosleep, CLOCK_MONOTONIC, TIMER_ABSTIME
-
 #include <algorithm>
 #include <cstring>
 #include <cctype>
@@ -27,9 +25,12 @@
 
 #include "app/platform/sdl/full_screen.h"
 #include "app/platform/sdl/icon_pixels.gen.h"
-#include "app/platform/posix_files.h"
+#include "app/platform/shared/posix_files.h"
 #include "app/platform/sdl/pads.h"
-#include "app/platform/standard_streams.h"
+#include "app/platform/shared/main_arguments.h"
+#include "app/platform/shared/posix_clock.h"
+#include "app/platform/shared/standard_streams.h"
+#include "app/platform/shared/whole_scale.h"
 #include "app/input/input_sources.h"
 #include "app/keyboard.h"
 #include "app/pacing.h"
@@ -37,7 +38,6 @@
 #include "app/platform/sdl/vk_map.h"
 #include "app/platform/sdl/x11_glue.h"
 #include "app/window_scale.h"
-#include "draw/shown_size.h"
 
 // The key table names SDL's scancodes by their numbers; they are USB HID usages, fixed in SDL's
 // ABI. Pin the anchors of its runs here, where SDL's own names are at hand.
@@ -57,13 +57,12 @@ namespace {
 // process, in one state struct at file scope as on every platform; nothing outside this file can
 // reach them. It belongs to the single thread that runs the game.
 struct SdlState {
-  uint64_t clockOrigin = 0;  // CLOCK_MONOTONIC at Startup, ns: millisecond 0 of the game's clock
+  posix_clock::Clock clock;  // millisecond 0 at Startup
   bool videoStarted = false;
   std::string waylandMessage;  // the first line libwayland logged while SDL started
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   double scale = 1.0;  // the window's shown scale, chosen as it opens (window_scale.h)
-  int32_t blocks = 1;  // the whole number it enlarges by before smoothing (draw/shown_size.h)
   ClientCorner corner;  // where the client area goes, for the scale chosen
   InputSources sources;  // the keyboard and the controllers, merged
 };
@@ -72,20 +71,6 @@ SdlState sdl;
 
 // The window's class, as packaging/linux/org.orvanta.orvanta.desktop's StartupWMClass names it.
 constexpr char kWindowClass[] = "orvanta";
-
-// The game's clock is CLOCK_MONOTONIC, which no change of the wall clock moves, read to the
-// nanosecond: the milliseconds it reports and the deadlines SleepUntil sleeps to are the same
-// instants, origin + N ms.
-constexpr uint64_t kNsPerMs = 1000000;
-constexpr uint64_t kNsPerSecond = 1000000000;
-
-uint64_t MonotonicNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint64_t>(now.tv_sec) * kNsPerSecond + static_cast<uint64_t>(now.tv_nsec);
-}
-
-uint64_t ElapsedMs() { return (MonotonicNs() - sdl.clockOrigin) / kNsPerMs; }
 
 // The video drivers SDL tries unless SDL_VIDEODRIVER in the environment names others. Only a desktop
 // will do: left to itself, SDL would fall back to its offscreen driver when no display answers and
@@ -272,7 +257,6 @@ std::string ScaleWindow(SDL_Window* window, const platform::WindowRequest& wante
   if (unitWidth != fit.width / unit || unitHeight != fit.height / unit)
     SDL_SetWindowSize(window, fit.width / unit, fit.height / unit);
   sdl.scale = fit.scale;
-  sdl.blocks = ShowAt(wanted.width, wanted.height, fit.scale).blocks;
   const ClientCorner corner = CornerAtScale(wanted.left, wanted.top, fit.scale, frame);
   sdl.corner = KeepOnWorkArea(corner, fit.width / unit, fit.height / unit,
                               ScaleQuestion{1.0, 0, 0, 0, work.w / unit, work.h / unit, frame});
@@ -326,10 +310,7 @@ void OnWindowEvent(const SDL_WindowEvent& event, InputSources& sources, Keyboard
 
 namespace platform {
 
-std::vector<std::string> Arguments(int argc, char** argv) {
-  // Unix hands a program its arguments as the bytes typed; UTF-8 on every current desktop.
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-}
+std::vector<std::string> Arguments(int argc, char** argv) { return main_arguments::Words(argc, argv); }
 
 void Startup() {
   // A reader that went away (`orvanta --version | true`, a closed log pipe) would otherwise end the
@@ -339,7 +320,7 @@ void Startup() {
   // Nothing to ask of Linux for the timer resolution: clock_nanosleep runs on the kernel's
   // high-resolution timers, which wake within tens of microseconds, so there is no coarse system
   // tick to shorten as Windows' 1 ms timer resolution does.
-  sdl.clockOrigin = MonotonicNs();
+  sdl.clock.Start();
   SetHints();
 }
 
@@ -395,7 +376,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   return true;
 }
 
-int32_t WindowScale() { return sdl.blocks; }
+int32_t WindowScale() { return whole_scale::Enlargement(sdl.scale); }
 
 double ShownScale() { return sdl.scale; }
 
@@ -450,24 +431,19 @@ bool SwapBuffers(std::string&) {
 
 uint32_t Milliseconds() {
   // 32 bits wrap after 49.7 days; the frame schedule works on differences, which survive that.
-  return static_cast<uint32_t>(ElapsedMs());
+  return static_cast<uint32_t>(sdl.clock.ElapsedMs());
 }
 
 void SleepUntil(uint32_t tick) {
   // The deadline is the tick's own instant on the clock Milliseconds reads, so the wake-up comes
   // at the start of the millisecond the schedule names. SDL_Delay would sleep a relative time
   // from a reading already up to 1 ms late.
-  const uint64_t deadlineMs = DeadlineMs(ElapsedMs(), tick);
+  const uint64_t deadlineMs = DeadlineMs(sdl.clock.ElapsedMs(), tick);
   if (deadlineMs == 0) return;
-  const uint64_t deadline = sdl.clockOrigin + deadlineMs * kNsPerMs;
-  timespec at{};
-  at.tv_sec = static_cast<time_t>(deadline / kNsPerSecond);
-  at.tv_nsec = static_cast<long>(deadline % kNsPerSecond);
+  const timespec at = sdl.clock.At(deadlineMs);
   // Once the game is over (the last ball's wait), the X server going away ends it meanwhile.
   if (x11::SleepWatchingDisplay(at)) return;
-  // A signal handler interrupting the sleep leaves the deadline as it was: sleep on to it.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-  }
+  posix_clock::SleepTo(at);
 }
 
 void Shutdown() {
@@ -484,7 +460,6 @@ void Shutdown() {
   }
   x11::Detach();
   sdl.scale = 1.0;
-  sdl.blocks = 1;
   sdl_pads::Stop();
   sdl.sources = InputSources{};
   if (sdl.videoStarted) {

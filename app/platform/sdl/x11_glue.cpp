@@ -207,18 +207,18 @@ struct X11State {
   ::Window window = 0;
   X11Activation activation;
 };
-X11State state;  // the glue's one state: Xlib's handlers reach it only as a global
+X11State glue;  // the glue's one state: Xlib's handlers reach it only as a global
 
-std::string Refused(const std::string& request) { return "the X server refused " + request + ": " + state.error.text; }
+std::string Refused(const std::string& request) { return "the X server refused " + request + ": " + glue.error.text; }
 
 // Describing the error inside the handler is what Xlib's own does; naming its request would need
 // the server, which a handler must not ask.
 void Report(Display* display, const XErrorEvent& event) {
-  if (state.keepErrors && state.error.seen) return;
-  state.error = {true, display, event.request_code, event.minor_code, ""};
-  state.xlib.GetErrorText(display, event.error_code, state.error.text, sizeof state.error.text);
-  if (state.keepErrors) return;
-  platform::WriteErrorLine(Refused("request " + std::to_string(state.error.request) + "." + std::to_string(state.error.minor)));
+  if (glue.keepErrors && glue.error.seen) return;
+  glue.error = {true, display, event.request_code, event.minor_code, ""};
+  glue.xlib.GetErrorText(display, event.error_code, glue.error.text, sizeof glue.error.text);
+  if (glue.keepErrors) return;
+  platform::WriteErrorLine(Refused("request " + std::to_string(glue.error.request) + "." + std::to_string(glue.error.minor)));
   _exit(255);  // as after any runtime error of the layers below the game
 }
 
@@ -230,13 +230,13 @@ int OnXError(Display* display, XErrorEvent* event) {
 // Once the game has ended, the display going away takes nothing from it: the process ends at once
 // with the game's status, and nothing more is said. Nothing that might talk to the display again
 // (exit handlers included) may run.
-[[noreturn]] void EndAsTheGameEnded() { _exit(*state.endStatus); }
+[[noreturn]] void EndAsTheGameEnded() { _exit(*glue.endStatus); }
 
 // Xlib calls this when the connection breaks (the X server ended, say), and ends the process
 // itself if it returns. So it ends the game here, with its line, as the rules would not have.
 int OnDisplayLost(Display*) {
-  if (state.lastWords) state.lastWords();
-  if (state.endStatus) EndAsTheGameEnded();
+  if (glue.lastWords) glue.lastWords();
+  if (glue.endStatus) EndAsTheGameEnded();
   platform::WriteErrorLine("the display was lost");
   _exit(255);  // as after any runtime error of the layers below the game
 }
@@ -257,28 +257,28 @@ timespec Until(const timespec& deadline) {
 namespace x11 {
 
 void InstallErrorHandlers() {
-  if (!state.xlib.Load()) return;  // no libX11: SDL cannot use X11 either
-  state.xlib.SetErrorHandler(OnXError);
-  state.xlib.SetIOErrorHandler(OnDisplayLost);
+  if (!glue.xlib.Load()) return;  // no libX11: SDL cannot use X11 either
+  glue.xlib.SetErrorHandler(OnXError);
+  glue.xlib.SetIOErrorHandler(OnDisplayLost);
 }
 
 void TreatErrors(Errors errors) {
-  state.keepErrors = errors == Errors::kKept || state.endStatus.has_value();
-  state.error.seen = false;
+  glue.keepErrors = errors == Errors::kKept || glue.endStatus.has_value();
+  glue.error.seen = false;
 }
 
-void SetLastWords(std::function<void()> words) { state.lastWords = std::move(words); }
+void SetLastWords(std::function<void()> words) { glue.lastWords = std::move(words); }
 
 void GameOver(int status) {
-  state.endStatus = status;
-  state.keepErrors = true;  // a request refused now ends nothing: nobody takes the error
+  glue.endStatus = status;
+  glue.keepErrors = true;  // a request refused now ends nothing: nobody takes the error
 }
 
 bool SleepWatchingDisplay(const timespec& deadline) {
-  if (!state.attached || !state.endStatus) return false;
+  if (!glue.attached || !glue.endStatus) return false;
   // POLLRDHUP alone: the events waiting to be read do not wake the sleep, the server closing the
   // connection does (POLLHUP and POLLERR always do).
-  pollfd connection{ConnectionNumber(state.display), POLLRDHUP, 0};
+  pollfd connection{ConnectionNumber(glue.display), POLLRDHUP, 0};
   for (timespec left = Until(deadline); left.tv_sec > 0 || left.tv_nsec > 0; left = Until(deadline)) {
     connection.revents = 0;
     if (ppoll(&connection, 1, &left, nullptr) < 0) {
@@ -292,55 +292,55 @@ bool SleepWatchingDisplay(const timespec& deadline) {
 }
 
 std::string TakeError() {
-  if (state.attached) state.xlib.Sync(state.display, False);
-  if (!state.error.seen) return {};
-  state.error.seen = false;
-  return Refused(RequestName(state.xlib, state.error.display, state.error.request, state.error.minor));
+  if (glue.attached) glue.xlib.Sync(glue.display, False);
+  if (!glue.error.seen) return {};
+  glue.error.seen = false;
+  return Refused(RequestName(glue.xlib, glue.error.display, glue.error.request, glue.error.minor));
 }
 
 void Attach(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  state.attached = state.xlib.SetErrorHandler && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
-  if (!state.attached) return;
-  state.display = info.info.x11.display;
-  state.window = info.info.x11.window;
-  state.activation = X11Activation();
-  OfferOnlyMoveAndClose(state.xlib, state.display, state.window);
+  glue.attached = glue.xlib.SetErrorHandler && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+  if (!glue.attached) return;
+  glue.display = info.info.x11.display;
+  glue.window = info.info.x11.window;
+  glue.activation = X11Activation();
+  OfferOnlyMoveAndClose(glue.xlib, glue.display, glue.window);
   // SDL gives the window no background, so until the first buffer swap the server shows
   // whatever lay beneath (a white desktop, say). Black it is, from the instant it is mapped;
   // in the TrueColor visuals that OpenGL windows get, pixel 0 is black.
-  state.xlib.SetWindowBackground(state.display, state.window, 0);
-  state.blackBackground = true;
+  glue.xlib.SetWindowBackground(glue.display, glue.window, 0);
+  glue.blackBackground = true;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
-void Detach() { state.attached = false; }
+void Detach() { glue.attached = false; }
 
-bool ExpectsFrame() { return state.attached && WindowManagerRuns(state.xlib, state.display, DefaultRootWindow(state.display)); }
+bool ExpectsFrame() { return glue.attached && WindowManagerRuns(glue.xlib, glue.display, DefaultRootWindow(glue.display)); }
 
-bool Unmanaged() { return state.attached && !ExpectsFrame(); }
+bool Unmanaged() { return glue.attached && !ExpectsFrame(); }
 
 std::optional<double> DesktopScale() {
-  if (!state.attached) return std::nullopt;
+  if (!glue.attached) return std::nullopt;
   constexpr double kBaseDpi = 96.0;  // what X desktops scale from, as Windows does
-  return XftDpi(ResourceText(state.xlib, state.display)).value_or(kBaseDpi) / kBaseDpi;
+  return XftDpi(ResourceText(glue.xlib, glue.display)).value_or(kBaseDpi) / kBaseDpi;
 }
 
 void AfterSwap() {
-  if (!state.attached || !state.blackBackground) return;
-  state.xlib.SetWindowBackgroundPixmap(state.display, state.window, None);
-  state.blackBackground = false;
+  if (!glue.attached || !glue.blackBackground) return;
+  glue.xlib.SetWindowBackgroundPixmap(glue.display, glue.window, None);
+  glue.blackBackground = false;
 }
 
-bool FollowsActivation() { return state.attached; }
+bool FollowsActivation() { return glue.attached; }
 
 void See(const SDL_SysWMmsg& message, InputSources& sources, Keyboard& keyboard) {
-  if (state.attached && message.subsystem == SDL_SYSWM_X11)
-    state.activation.See(message.msg.x11.event, state.window, sources, keyboard);
+  if (glue.attached && message.subsystem == SDL_SYSWM_X11)
+    glue.activation.See(message.msg.x11.event, glue.window, sources, keyboard);
 }
 
-bool RepeatPending() { return state.attached && state.activation.RepeatPending(); }
+bool RepeatPending() { return glue.attached && glue.activation.RepeatPending(); }
 
 }  // namespace x11
 

@@ -6,8 +6,10 @@
 #include <cstdio>
 
 #include "app/platform/platform.h"
-#include "app/platform/posix_files.h"
-#include "app/platform/standard_streams.h"
+#include "app/platform/shared/posix_files.h"
+#include "app/platform/shared/main_arguments.h"
+#include "app/platform/shared/standard_streams.h"
+#include "app/platform/shared/whole_scale.h"
 #include "draw/shown_size.h"
 #include "tools/headless_gl.h"
 
@@ -47,9 +49,7 @@ const std::string& Caption() { return virt.caption; }
 
 namespace platform {
 
-std::vector<std::string> Arguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-}
+std::vector<std::string> Arguments(int argc, char** argv) { return main_arguments::Words(argc, argv); }
 
 void Startup() {}
 
@@ -67,7 +67,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   return true;
 }
 
-int32_t WindowScale() { return ShowAt(1, 1, virt.settings.scale).blocks; }
+int32_t WindowScale() { return whole_scale::Enlargement(virt.settings.scale); }
 
 double ShownScale() { return virt.settings.scale; }
 

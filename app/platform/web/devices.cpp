@@ -126,7 +126,7 @@ PadReading ReadingOf(int32_t buttons, int32_t axis) {
   r.back = (buttons & 4) != 0;
   r.left = (buttons & 8) != 0;
   r.right = (buttons & 16) != 0;
-  r.stickX = static_cast<float>(axis) / 32767.0f;
+  r.stickX = StickTravel(axis);
   return r;
 }
 

@@ -21,7 +21,8 @@
 #include "app/keyboard.h"
 #include "app/platform/platform.h"
 #include "app/platform/web/devices.h"
-#include "app/platform/standard_streams.h"
+#include "app/platform/shared/main_arguments.h"
+#include "app/platform/shared/standard_streams.h"
 #include "app/platform/web/page.h"
 #include "app/platform/web/vk_map.h"
 #include "app/platform/web/loop_support.h"
@@ -166,9 +167,7 @@ void UseVirtualClock() {
 
 namespace platform {
 
-std::vector<std::string> Arguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-}
+std::vector<std::string> Arguments(int argc, char** argv) { return main_arguments::Words(argc, argv); }
 
 void Startup() {
   browser.clockOrigin = emscripten_performance_now();

@@ -37,11 +37,11 @@
 #include "app/platform/win32/command_words.h"
 #include "app/pacing.h"
 #include "app/platform/platform.h"
+#include "app/platform/shared/whole_scale.h"
 #include "draw/extension_list.h"
 #include "app/platform/win32/work_area.h"
 #include "app/platform/win32/xinput.h"
 #include "app/window_scale.h"
-#include "draw/shown_size.h"
 
 // Newer than some SDKs and MinGW headers; the values are fixed in Windows' ABI.
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -1048,7 +1048,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   return false;
 }
 
-int32_t WindowScale() { return ShowAt(win32.request.width, win32.request.height, win32.scale).blocks; }
+int32_t WindowScale() { return whole_scale::Enlargement(win32.scale); }
 
 double ShownScale() { return win32.scale; }
 

@@ -31,7 +31,7 @@ struct XInputState {
   XInputPads pads;
 };
 
-XInputState state;
+XInputState loaded;
 
 // `name` from the system folder and nowhere else, so no DLL of that name beside the exe or in the
 // current folder is ever loaded. LOAD_LIBRARY_SEARCH_SYSTEM32 needs an update Windows 7 may lack
@@ -46,15 +46,15 @@ HMODULE LoadFromSystemFolder(const wchar_t* name) {
 }
 
 void Load() {
-  state.tried = true;
+  loaded.tried = true;
   for (const wchar_t* name : {L"xinput1_4.dll", L"xinput9_1_0.dll"}) {
     HMODULE dll = LoadFromSystemFolder(name);
     if (dll == nullptr) continue;
     // Through void(*)(): the one function-pointer cast GCC and MSVC both accept without a warning.
     const auto getState = reinterpret_cast<GetState>(reinterpret_cast<void (*)()>(GetProcAddress(dll, "XInputGetState")));
     if (getState != nullptr) {
-      state.dll = dll;
-      state.getState = getState;
+      loaded.dll = dll;
+      loaded.getState = getState;
       return;
     }
     FreeLibrary(dll);
@@ -63,7 +63,7 @@ void Load() {
 
 XInputSlotState ReadSlot(DWORD slot) {
   XINPUT_STATE reading{};
-  if (state.getState(slot, &reading) != ERROR_SUCCESS) return XInputSlotState{};
+  if (loaded.getState(slot, &reading) != ERROR_SUCCESS) return XInputSlotState{};
   return XInputSlotState{true, reading.Gamepad.wButtons, reading.Gamepad.sThumbLX};
 }
 
@@ -72,16 +72,16 @@ XInputSlotState ReadSlot(DWORD slot) {
 namespace xinput {
 
 void ReadPads(InputSources& sources, Keyboard& keyboard, uint32_t nowMs) {
-  if (!state.tried) Load();
-  if (state.getState == nullptr) return;
+  if (!loaded.tried) Load();
+  if (loaded.getState == nullptr) return;
   for (int slot = 0; slot < XInputPads::kSlots; ++slot) {
-    if (state.pads.Due(slot, nowMs)) state.pads.Take(slot, ReadSlot(static_cast<DWORD>(slot)), nowMs, sources, keyboard);
+    if (loaded.pads.Due(slot, nowMs)) loaded.pads.Take(slot, ReadSlot(static_cast<DWORD>(slot)), nowMs, sources, keyboard);
   }
 }
 
 void Unload() {
-  if (state.dll != nullptr) FreeLibrary(state.dll);
-  state = XInputState{};
+  if (loaded.dll != nullptr) FreeLibrary(loaded.dll);
+  loaded = XInputState{};
 }
 
 }  // namespace xinput

@@ -2,8 +2,6 @@
 // no Windows header.
 #include "app/platform/win32/xinput_pads.h"
 
-#include <algorithm>
-
 namespace {
 PadReading ReadingOf(const XInputSlotState& state) {
   using namespace xinput_buttons;
@@ -13,8 +11,7 @@ PadReading ReadingOf(const XInputSlotState& state) {
   r.back = (state.buttons & kBack) != 0;
   r.left = (state.buttons & kDpadLeft) != 0;
   r.right = (state.buttons & kDpadRight) != 0;
-  // -32768..32767: the far left is one step further than the far right; both are full travel.
-  r.stickX = std::max(-1.0f, static_cast<float>(state.thumbLX) / 32767.0f);
+  r.stickX = StickTravel(state.thumbLX);
   return r;
 }
 }  // namespace
