@@ -46,6 +46,7 @@ win_build=${ORVANTA_WIN_BUILD:-$build_root-win}
 exe=$win_build/orvanta.exe
 probe=$win_build/probe.exe
 holder=$win_build/hold_file.exe
+launcher=$win_build/launch.exe
 sweep=$win_build/float_sweep.exe
 
 WORK=$(mktemp -d)
@@ -137,7 +138,8 @@ check_exe_size() {
 
 build_probe() {
   x86_64-w64-mingw32-gcc -O1 -Wall -o "$probe" "$here/probe.c" 2>"$WORK/probe.log" &&
-    x86_64-w64-mingw32-gcc -O1 -Wall -municode -o "$holder" "$here/hold_file.c" 2>>"$WORK/probe.log" || {
+    x86_64-w64-mingw32-gcc -O1 -Wall -municode -o "$holder" "$here/hold_file.c" 2>>"$WORK/probe.log" &&
+    x86_64-w64-mingw32-gcc -O1 -Wall -municode -o "$launcher" "$here/launch.c" 2>>"$WORK/probe.log" || {
     cat "$WORK/probe.log"
     return 1
   }
@@ -560,6 +562,38 @@ check_command_line() {
   done
 }
 
+# A launcher's exact command line (launch.exe hands it over as CreateProcess gets it), split as
+# Windows splits it: a quoted program name ends at its closing quote even with the word right after
+# it, and an unquoted one keeps the blanks its quotes hold. The exe is copied where the second line
+# says it is. No display, as above: a game that played instead would end with 255.
+check_launcher_lines() {
+  local folder="$WINEPREFIX/drive_c/Program Files/Orvanta" row name line out err status version
+  version=$(project_version)
+  mkdir -p "$folder" && cp "$exe" "$folder/orvanta.exe" || {
+    fail command-line.launcher "cannot copy the exe to $folder"
+    return 1
+  }
+  local -a cases=(
+    'quoted-name-then-word~"orvanta.exe"--version'
+    'quotes-inside-the-name~C:\"Program Files"\Orvanta\orvanta.exe --version'
+  )
+  for row in "${cases[@]}"; do
+    IFS="~" read -r name line <<<"$row"
+    ORVANTA_LAUNCH_LINE=$line env -u DISPLAY timeout "$WINE_TIMEOUT" wine "$launcher" 'C:\Program Files\Orvanta\orvanta.exe' \
+      >"$WORK/launch.out" 2>"$WORK/launch.err"
+    status=$?
+    out=$(tr -d '\r' <"$WORK/launch.out")
+    err=$(tr -d '\r' <"$WORK/launch.err")
+    if [[ "$status" == 0 && "$out" == "orvanta $version" && -z "$err" ]]; then
+      pass "command-line.launcher.$name"
+      echo "  $line -> $out"
+    else
+      fail "command-line.launcher.$name" "$line: status $status, stdout: $(head -c 200 <<<"$out"), stderr: $(head -c 200 <<<"$err")"
+    fi
+  done
+  rm -rf "$folder"
+}
+
 # --- The run -----------------------------------------------------------------------------------
 
 part_build() {
@@ -614,6 +648,7 @@ part_play() {
   done
 
   check_command_line
+  check_launcher_lines
   stop_wine
 
   # Without a display Wine can make no window at all, and says no why.
