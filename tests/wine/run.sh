@@ -34,6 +34,8 @@ source "$here/scale_checks.sh"  # the window at a display's scale
 source "$here/full_screen_checks.sh"  # full screen, and back to the window
 # shellcheck source-path=SCRIPTDIR
 source "$here/planted_dlls.sh"  # DLLs of the game's names beside the exe, never loaded
+# shellcheck source-path=SCRIPTDIR
+source "$here/pad_checks.sh"  # a controller's Back on the verdict screen, through a stand-in XInput
 
 if (($# < 2 || $# > 3)) || [[ ! "${3:-all}" =~ ^(all|build|exe|play)$ ]]; then
   echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]" >&2
@@ -641,6 +643,7 @@ part_play() {
   check_recording_refusals
   check_record_under_wine
   stop_wine
+  check_pad_ends_verdict
 
   for how in min max; do
     check_launch_state "$how"

@@ -40,6 +40,7 @@
 #include "draw/extension_list.h"
 #include "app/platform/win32/work_area.h"
 #include "app/platform/win32/xinput.h"
+#include "app/platform/win32/xinput_pads.h"
 #include "app/window_scale.h"
 #include "draw/shown_size.h"
 
@@ -77,7 +78,7 @@ struct Win32State {
   std::function<void()> lastWords;  // run when the session ends (WM_ENDSESSION)
   Keyboard* keyboard = nullptr;   // set only while PumpMessages runs
   InputSources sources;           // the keyboard and the controllers, merged
-  bool padsDue = true;            // a frame has been shown since the controllers were last read
+  PadCadence padCadence;          // when the controllers are read next
   // The window as the game asked for it: the size of its picture, where the client area goes, the
   // scale asked for (the caption is not kept).
   platform::WindowRequest request{};
@@ -1071,16 +1072,15 @@ void PumpMessages(Keyboard& keyboard) {
   win32.keyboard = nullptr;
   // Windows loses key-ups in known places (see SystemHasKeyDown); whatever it has up is let go.
   ReleaseKeysTheSystemHasUp(win32.sources, keyboard, SystemHasKeyDown);
-  // Controllers once a frame, at the frame's first keyboard query, and not while another program
-  // is in front.
-  if (win32.padsDue && win32.sources.active()) {
+  // Controllers once a frame, at the frame's first keyboard query, and at the frame's pace where
+  // no frame is shown (the verdict waits for Escape or Back); not while another program is in front.
+  if (win32.sources.active() && win32.padCadence.TakeDue(Milliseconds())) {
     xinput::ReadPads(win32.sources, keyboard, Milliseconds());
-    win32.padsDue = false;
   }
 }
 
 bool SwapBuffers(std::string& error) {
-  win32.padsDue = true;
+  win32.padCadence.FrameShown();
   SetLastError(0);
   if (::SwapBuffers(win32.dc)) return true;
   // A minimised window has nothing to show, and some drivers say so by refusing the swap.
@@ -1103,7 +1103,7 @@ void Shutdown() {
   CloseGameWindow();
   xinput::Unload();
   win32.sources = InputSources{};
-  win32.padsDue = true;
+  win32.padCadence = PadCadence{};
   SetThreadExecutionState(ES_CONTINUOUS);  // the display may sleep again
   if (win32.sleepTimer != nullptr) {
     CloseHandle(win32.sleepTimer);
