@@ -2,7 +2,8 @@
 # The Windows build as a player meets it, under Wine, in three parts that ctest runs as the
 # entries wine.build, wine.exe and wine.play (label wine):
 #   build  orvanta.exe cross-built from the Windows platform's sources only, needing only
-#          Windows' own DLLs, all but kernel32 and the C runtime delay-loaded, at most 480,000 bytes
+#          Windows' own DLLs, all but kernel32 and the C runtime delay-loaded, at most 340,000 bytes,
+#          terminal-server aware
 #   exe    what the exe carries (exe_checks.sh: version, manifest, icons, the same bytes from a
 #          second build)
 #   play   its window, first frames, the bat under an arrow key, ignored close requests, Escape,
@@ -126,15 +127,32 @@ check_imports() {
   fi
 }
 
-# The exe a player downloads: at most 480,000 bytes (libstdc++'s float to_chars alone would add 174 kB).
+# The exe a player downloads: at most 340,000 bytes (libstdc++'s float to_chars alone would add
+# 174 kB, its own terminate handler's demangler 47 kB).
 check_exe_size() {
   local size
   size=$(stat -c %s "$exe")
-  if ((size <= 480000)); then
+  if ((size <= 340000)); then
     pass exe-size
     echo "  orvanta.exe: $size bytes"
   else
-    fail exe-size "orvanta.exe is $size bytes, more than 480,000"
+    fail exe-size "orvanta.exe is $size bytes, more than 340,000"
+  fi
+}
+
+# What the exe's header says it is made for: terminal-server aware (no private Windows folder in a
+# Remote Desktop session), and Windows 7 (6.1) as its subsystem's version, not MinGW's 5.2.
+check_exe_header() {
+  local header subsystem
+  header=$(x86_64-w64-mingw32-objdump -p "$exe")
+  subsystem="$(awk '/^MajorSubsystemVersion/ {print $2}' <<<"$header").$(awk '/^MinorSubsystemVersion/ {print $2}' <<<"$header")"
+  if ! grep -qE '^[[:space:]]+TERMINAL_SERVICE_AWARE$' <<<"$header"; then
+    fail exe-header "not terminal-server aware: $(grep -A6 '^DllCharacteristics' <<<"$header" | tr -s ' \t\n' ' ')"
+  elif [[ "$subsystem" != 6.1 ]]; then
+    fail exe-header "subsystem version $subsystem, not 6.1"
+  else
+    pass exe-header
+    echo "  terminal-server aware, subsystem version $subsystem"
   fi
 }
 
@@ -162,6 +180,27 @@ check_float_text() {
     echo "  $(tail -n 1 <<<"$result")"
   else
     fail float-text.same-as-linux "$(head -n 6 <<<"$result" | tr '\n' ';')"
+  fi
+}
+
+# An exception no catch takes (one thrown past a noexcept) ends the exe through its own terminate
+# handler, which keeps libstdc++'s demangler out: one line and status -1, as a runtime error main
+# catches. terminate_check.exe links that handler alone and throws so.
+check_terminate() {
+  local checker=$win_build/terminate_check.exe status text
+  if ! x86_64-w64-mingw32-g++ -std=c++20 -O2 -Wno-terminate -static -I"$source_dir" -o "$checker" \
+    "$here/terminate_check.cpp" "$source_dir/app/platform/win32/terminate_handler.cpp" 2>"$WORK/terminate.log"; then
+    fail terminate.one-line "terminate_check.exe did not build: $(head -c 300 "$WORK/terminate.log")"
+    return 1
+  fi
+  env -u DISPLAY timeout "$WINE_TIMEOUT" wine "$checker" >"$WORK/terminate.out" 2>"$WORK/terminate.err"
+  status=$?
+  text=$(tr -d '\r' <"$WORK/terminate.err")
+  if [[ "$status" == 255 && "$text" == "orvanta: the frame could not be shown" ]]; then
+    pass terminate.one-line
+    echo "  $text"
+  else
+    fail terminate.one-line "status $status, stderr: $(head -c 300 <<<"$text")"
   fi
 }
 
@@ -607,6 +646,7 @@ part_build() {
   check_platform_sources
   check_imports
   check_exe_size
+  check_exe_header
 }
 
 part_exe() {
@@ -623,6 +663,7 @@ part_play() {
     return 1
   fi
   check_float_text
+  check_terminate
   stop_wine  # a fresh server for the game, whatever the sweep left behind
 
   start_game
