@@ -1010,11 +1010,18 @@ std::vector<std::string> Arguments(int, char**) {
 constexpr const wchar_t* kDelayLoaded[] = {L"user32.dll", L"gdi32.dll", L"winmm.dll", L"opengl32.dll",
                                            L"imm32.dll"};
 
+// What user32 loads by bare name itself, once it is in the process (imm32 as it starts, uxtheme
+// for the first themed window). Outside the KnownDLLs, so where the search cannot be restricted,
+// a copy beside the exe would be taken: they are loaded by full path before user32.
+constexpr const wchar_t* kLoadedByUser32[] = {L"imm32.dll", L"uxtheme.dll"};
+
 void Startup() {
   // First of all, before any DLL is loaded by name: only the system folder is searched. Where
-  // Windows cannot be told so, the delay-loaded DLLs are loaded now by their full paths, and their
-  // first calls find them loaded.
+  // Windows cannot be told so (Windows 7 without KB2533623), the DLLs user32 would load by name,
+  // and then the delay-loaded ones, are loaded now by their full paths: a later load by bare name,
+  // user32's or a first call's, finds the module loaded already.
   if (!SearchSystemFolderOnly()) {
+    for (const wchar_t* name : kLoadedByUser32) LoadSystemLibrary(name);
     for (const wchar_t* name : kDelayLoaded) LoadSystemLibrary(name);
   }
   win32.instance = GetModuleHandleW(nullptr);
