@@ -204,6 +204,25 @@ check_terminate() {
   fi
 }
 
+# The first call of a delay-loaded function keeps the caller's last error: last_error_check.exe,
+# linked with the exe's delay-load helper and the build's delay-import libraries of gdi32 and
+# user32, sets an error, makes a first call that leaves it alone, and reads it back.
+check_last_error() {
+  local checker=$win_build/last_error_check.exe delay=$win_build/app/platform/win32/delay text
+  if ! x86_64-w64-mingw32-g++ -std=c++20 -O2 -static -I"$source_dir" -o "$checker" "$here/last_error_check.cpp" \
+    "$source_dir/app/platform/win32/delay_load_helper.cpp" "$source_dir/app/platform/win32/system_library.cpp" \
+    "$delay/libgdi32_delay.a" "$delay/libuser32_delay.a" 2>"$WORK/last-error.log"; then
+    fail delay-load.keeps-last-error "last_error_check.exe did not build: $(head -c 300 "$WORK/last-error.log")"
+    return 1
+  fi
+  if text=$(env -u DISPLAY timeout "$WINE_TIMEOUT" wine "$checker" 2>&1 | tr -d '\r'); then
+    pass delay-load.keeps-last-error
+    echo "  $text"
+  else
+    fail delay-load.keeps-last-error "$text"
+  fi
+}
+
 make_reference() {
   local replay=$build_root/orvanta-replay
   [[ -x "$replay" ]] || {
@@ -664,6 +683,7 @@ part_play() {
   fi
   check_float_text
   check_terminate
+  check_last_error
   stop_wine  # a fresh server for the game, whatever the sweep left behind
 
   start_game
