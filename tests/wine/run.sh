@@ -629,10 +629,10 @@ check_command_line() {
 check_launcher_lines() {
   local folder="$WINEPREFIX/drive_c/Program Files/Orvanta" row name line out err status version
   version=$(project_version)
-  mkdir -p "$folder" && cp "$exe" "$folder/orvanta.exe" || {
+  if ! mkdir -p "$folder" || ! cp "$exe" "$folder/orvanta.exe"; then
     fail command-line.launcher "cannot copy the exe to $folder"
     return 1
-  }
+  fi
   local -a cases=(
     'quoted-name-then-word~"orvanta.exe"--version'
     'quotes-inside-the-name~C:\"Program Files"\Orvanta\orvanta.exe --version'
