@@ -39,17 +39,19 @@ check_pad_ends_verdict() {
     fail pad.back-ends-verdict "the stand-in XInput did not build: $(head -c 300 "$WORK/xinput.log")"
     return 1
   fi
-  cp "$system32/xinput1_4.dll" "$WORK/xinput1_4.dll.wine" && cp "$WORK/xinput1_4.dll" "$system32/xinput1_4.dll" || {
+  if ! cp "$system32/xinput1_4.dll" "$WORK/xinput1_4.dll.wine" || ! cp "$WORK/xinput1_4.dll" "$system32/xinput1_4.dll"; then
     fail pad.back-ends-verdict "cannot put the stand-in XInput into $system32"
     return 1
-  }
+  fi
   echo 0 >"$WORK/pad.txt"
   : >"$WORK/pad.log"
   ORVANTA_PAD_FILE=$(winepath -w "$WORK/pad.txt") ORVANTA_PAD_LOG=$(winepath -w "$WORK/pad.log")
   export ORVANTA_PAD_FILE ORVANTA_PAD_LOG
   local overrides=$WINEDLLOVERRIDES
   export WINEDLLOVERRIDES="$overrides;xinput1_4=n"
-  local title="Orvanta — watching pad.rec: played, its $(grep -c ' checkpoint ' "$rec") checkpoints passed"
+  local title checkpoints
+  checkpoints=$(grep -c ' checkpoint ' "$rec")
+  title="Orvanta — watching pad.rec: played, its $checkpoints checkpoints passed"
   if watch_until_verdict 60 "$title" "$(winepath -w "$rec")"; then
     focus_game
     echo "$PAD_BACK" >"$WORK/pad.txt"
