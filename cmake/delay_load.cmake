@@ -20,7 +20,10 @@ function(orvanta_delay_load target)
       target_link_libraries(${target} ${scope} ${name})
       target_link_options(${target} ${scope} /DELAYLOAD:${name}.dll)
     endforeach()
-    # 0x800 is LOAD_LIBRARY_SEARCH_SYSTEM32, for the DLLs these DLLs import in their turn.
+    # 0x800 is LOAD_LIBRARY_SEARCH_SYSTEM32 for the exe's own static imports (Windows 10 1607 and
+    # later read it); it reaches neither the delay-loaded DLLs nor what any DLL imports in its
+    # turn: those the process-wide search the game sets first of all (SetDefaultDllDirectories)
+    # keeps in the system folder.
     target_link_libraries(${target} ${scope} delayimp)
     target_link_options(${target} ${scope} /DEPENDENTLOADFLAG:0x800)
   elseif(MINGW)

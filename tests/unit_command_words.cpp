@@ -21,7 +21,15 @@ const Case kCases[] = {
     {L"orvanta.exe\t--record  game.txt ", {L"--record", L"game.txt"}},
     // The program's name may hold blanks inside quotes, and its backslashes are only backslashes.
     {L"\"C:\\Program Files\\Orvanta\\orvanta.exe\" --help", {L"--help"}},
-    {L"C:\\games\\orvanta.exe\\\" x", {L"x"}},
+    {L"C:\\games\\\"orvanta.exe\\\" x", {L"x"}},
+    // A launcher's line: a quoted name ends at its closing quote, even with a word right after it;
+    // an unquoted name keeps the blanks its quotes hold; a quote left open takes the whole line.
+    {L"\"orvanta.exe\"--version", {L"--version"}},
+    {L"\"C:\\Program Files\\Orvanta\\orvanta.exe\"--record \"a b.rec\"", {L"--record", L"a b.rec"}},
+    {L"C:\\\"Program Files\"\\Orvanta\\orvanta.exe --version", {L"--version"}},
+    {L"C:\\\"Program Files\"\\\"Orvanta 2\"\\orvanta.exe\t--help x", {L"--help", L"x"}},
+    {L"\"orvanta.exe --version", {}},
+    {L"C:\\\"Program Files\\orvanta.exe --version", {}},
     // A quoted word keeps its blanks; quotes may open and close inside a word.
     {L"o --record \"C:\\My Games\\a game.txt\"", {L"--record", L"C:\\My Games\\a game.txt"}},
     {L"o a\"b c\"d", {L"ab cd"}},

@@ -82,7 +82,7 @@ TEST_P(DpiChange, AppliesTheSizeItAnswered) {
   const FramedSize fresh = FrameAtDpi(game, c.dpi, landed->work, InsetsAt(c.dpi));
   const FramedSize applied = SizeToApply(DpiAnswer{c.dpi, answered}, c.dpi, fresh);
   EXPECT_EQ(applied, answered);
-  const ScreenRect placed = PlaceAfterDpiChange(applied, suggested, landed->work);
+  const ScreenRect placed = PlaceAfterDpiChange(applied, suggested, landed->work, Placing::kSettled);
   EXPECT_EQ(placed.right - placed.left, answered.width);
   EXPECT_EQ(placed.bottom - placed.top, answered.height);
   const FrameInsets insets = InsetsAt(c.dpi);
@@ -119,15 +119,80 @@ TEST(DpiChangeAnswer, AppliesOnlyAnAnswerForThatDpi) {
   EXPECT_EQ(SizeToApply(std::nullopt, 192, fresh), fresh);
 }
 
-// The suggested rectangle is taken when it has the size, else only its top-left corner; either way
-// the caption ends on the work area.
-TEST(DpiChangePlace, TakesTheSuggestionOnlyAtTheSize) {
-  const ScreenRect work{1366, 0, 5206, 2112};
-  const FramedSize size{2, 1600, 1200, 1616, 1262};
-  EXPECT_EQ(PlaceAfterDpiChange(size, {1400, 100, 3016, 1362}, work), (ScreenRect{1400, 100, 3016, 1362}));
-  EXPECT_EQ(PlaceAfterDpiChange(size, {1400, 100, 2216, 739}, work), (ScreenRect{1400, 100, 3016, 1362}));
-  EXPECT_EQ(PlaceAfterDpiChange(size, {1400, -50, 3016, 1212}, work), (ScreenRect{1400, 0, 3016, 1262}));
+// Where the window goes after a change of DPI: the suggested rectangle when it has the size, else
+// only its top-left corner; settled, the caption then ends on the work area; mid-drag it stays
+// under the pointer, and the end of the move fits it as a settled change would. The drag rows are a
+// 2560 x 1440 monitor at 100 % beside a 1920 x 1080 one at 150 % to its right.
+struct PlaceCase {
+  std::string name;
+  ScreenRect suggested;
+  Placing placing;
+  ScreenRect placed;
+};
+void PrintTo(const PlaceCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+
+const ScreenRect k4kWork{1366, 0, 5206, 2112};
+const FramedSize k4kSize{2, 1600, 1200, 1616, 1262};
+const ScreenRect k1080Work{2560, 0, 4480, 1040};
+const FramedSize k1080Size{1.5, 1200, 900, 1224, 958};
+
+const std::vector<PlaceCase> kPlaceCases = {
+    {"the suggestion at the size is taken", {1400, 100, 3016, 1362}, Placing::kSettled, {1400, 100, 3016, 1362}},
+    {"a suggestion of another size gives its corner", {1400, 100, 2216, 739}, Placing::kSettled, {1400, 100, 3016, 1362}},
+    {"a caption above the work area comes down", {1400, -50, 3016, 1212}, Placing::kSettled, {1400, 0, 3016, 1262}},
+    {"mid-drag the suggestion stays under the pointer, past the work area's bottom",
+     {2400, 300, 3624, 1258}, Placing::kMidDrag, {2400, 300, 3624, 1258}},
+    {"mid-drag a suggestion of another size still gives its corner alone",
+     {2400, 300, 3216, 939}, Placing::kMidDrag, {2400, 300, 3624, 1258}},
+    {"the same window once the move has ended: up onto the work area",
+     {2400, 300, 3624, 1258}, Placing::kSettled, {2400, 82, 3624, 1040}},
+};
+
+class DpiChangePlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(DpiChangePlace, PlacesTheFrame) {
+  const PlaceCase& c = GetParam();
+  const bool on4k = c.suggested.left < 2000;
+  EXPECT_EQ(PlaceAfterDpiChange(on4k ? k4kSize : k1080Size, c.suggested, on4k ? k4kWork : k1080Work, c.placing), c.placed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, DpiChangePlace, ::testing::ValuesIn(kPlaceCases), tables::RowName());
+
+// The monitor full screen covers: the one the window is on, as the displays are after a change.
+struct CoverCase {
+  std::string name;
+  std::vector<MonitorArea> monitors;
+  ScreenRect window;
+  ScreenRect covered;
+};
+void PrintTo(const CoverCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+
+const MonitorArea kMain{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 96};
+const MonitorArea kRight{{1920, 0, 4480, 1440}, {1920, 0, 4480, 1400}, 144};
+const MonitorArea kMainLowered{{0, 0, 1280, 720}, {0, 0, 1280, 680}, 96};
+const MonitorArea kLeftAdded{{-2560, 0, 0, 1440}, {-2560, 0, 0, 1400}, 96};
+
+const std::vector<CoverCase> kCoverCases = {
+    {"the window's own monitor", {kMain, kRight}, {40, 40, 856, 679}, {0, 0, 1920, 1080}},
+    {"across two, the one it covers most", {kMain, kRight}, {1500, 100, 2724, 1058}, {1920, 0, 4480, 1440}},
+    {"full screen on the right, the right monitor's resolution changed",
+     {kMain, {{1920, 0, 3840, 1080}, {1920, 0, 3840, 1040}, 96}}, {1920, 0, 4480, 1440}, {1920, 0, 3840, 1080}},
+    {"its monitor unplugged: the nearest one left", {kMain}, {1920, 0, 4480, 1440}, {0, 0, 1920, 1080}},
+    {"the main monitor lowered to 1280 x 720 with the right one moved up to it",
+     {kMainLowered, {{1280, 0, 3840, 1440}, {1280, 0, 3840, 1400}, 144}}, {0, 0, 1920, 1080}, {0, 0, 1280, 720}},
+    {"a monitor added on the left changes nothing", {kLeftAdded, kMain, kRight}, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}},
+};
+
+class FullScreenCover : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(FullScreenCover, CoversTheMonitorItIsOn) {
+  const CoverCase& c = GetParam();
+  const MonitorArea* monitor = MonitorOf(c.monitors, c.window);
+  ASSERT_NE(monitor, nullptr);
+  EXPECT_EQ(monitor->bounds, c.covered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FullScreenCover, ::testing::ValuesIn(kCoverCases), tables::RowName());
 
 // Of the monitors at the new DPI the one the window covers most, else the nearest; with none at
 // it, the one it covers most.
@@ -140,6 +205,7 @@ TEST(DpiChangeDestination, PicksTheMonitorAtThatDpi) {
   EXPECT_EQ(DpiDestination(monitors, {2000, 100, 2900, 700}, 144), &monitors[0]);  // nearest: left by 80
   EXPECT_EQ(DpiDestination(monitors, {3000, 100, 3900, 700}, 192), &monitors[1]);  // none at 192
   EXPECT_EQ(DpiDestination({}, {0, 0, 10, 10}, 96), nullptr);
+  EXPECT_EQ(MonitorOf({}, {0, 0, 10, 10}), nullptr);
 }
 
 }  // namespace

@@ -93,4 +93,58 @@ TEST(XInputPads, EmptySlotsWaitTwoSeconds) {
   EXPECT_TRUE(pads.Due(0, start + 2016));
 }
 
+// One reading after another with slot 1 connected and the others empty: the due slots of each
+// ('1' due, '.' not), slot 0 first. An empty slot is read once in two seconds, and never two in
+// the same reading, each in turn: at the start, and again once the gaps have lined up.
+TEST(XInputPads, EmptySlotsReadOneAReadingInTurn) {
+  struct Step {
+    uint32_t ms;
+    const char* due;
+  };
+  const Step steps[] = {
+      {0, "1..."},    {16, ".1.."},   {33, ".11."},   {50, ".1.1"},   {66, ".1.."},
+      {1999, ".1.."}, {2000, "11.."}, {2016, ".1.."}, {2033, ".11."}, {2050, ".1.1"},
+      // A long stall (a modal loop): all three empty slots due at once, still one a reading.
+      {9000, "11.."}, {9016, ".11."}, {9033, ".1.1"}, {9050, ".1.."},
+  };
+  Keyboard keyboard;
+  InputSources sources;
+  XInputPads pads;
+  for (const Step& step : steps) {
+    const auto due = pads.DueSlots(step.ms);
+    std::string shown;
+    for (bool d : due) shown += d ? '1' : '.';
+    EXPECT_EQ(shown, step.due) << "at " << step.ms << " ms";
+    for (int slot = 0; slot < XInputPads::kSlots; ++slot) {
+      if (due[slot]) pads.Take(slot, slot == 1 ? Pad(0) : kEmpty, step.ms, sources, keyboard);
+    }
+  }
+}
+
+// The controllers are read at the first query after a frame is shown, and where no frame is shown
+// (the verdict screen only pumps the messages) once a frame's time has passed, across the wrap too.
+TEST(PadCadence, ReadsOnceAFrameShownOrAtTheFramesPace) {
+  struct Step {
+    bool frameShown;  // a frame was shown before this query
+    uint32_t ms;
+    bool due;
+  };
+  const uint32_t t = 0xFFFFFFE0u;  // 32 ms before the clock wraps
+  const Step steps[] = {
+      {false, t, true},        // nothing read yet
+      {false, t + 5, false},   // the same frame's next query
+      {true, t + 6, true},     // a frame shown: read at once, however soon
+      {false, t + 21, false},  // 15 ms without a frame
+      {false, t + 22, true},   // 16: the verdict's pump reads
+      {false, t + 37, false},
+      {false, t + 38, true},   // across the wrap
+      {true, t + 40, true},
+  };
+  PadCadence cadence;
+  for (const Step& step : steps) {
+    if (step.frameShown) cadence.FrameShown();
+    EXPECT_EQ(cadence.TakeDue(step.ms), step.due) << "at t + " << step.ms - t << " ms";
+  }
+}
+
 }  // namespace

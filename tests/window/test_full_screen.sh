@@ -6,8 +6,8 @@
 # back where it opens, at (32, 32), and F11 again takes it to full screen; Alt+Enter toggles
 # nothing and launches the ball as Enter does. The keys reach the game as any key does: a recording
 # of it holds the presses of F11 and of Enter. Escape ends the game with status 0 from full screen.
-# On an X server with no window manager, which makes no window full screen, the game plays on in
-# its window.
+# On an X server with no window manager, which answers no request for full screen, the window
+# covers the 1024 x 768 screen by itself, the frame smoothed to it, and F11 toggles it as above.
 # A preloaded shim holds the fourth swap, so the first frame stays on the screen while it is
 # looked at.
 # Usage: test_full_screen.sh BUILD_DIR SOURCE_DIR
@@ -84,15 +84,23 @@ wt_escape_ends_game "wide, in full screen again"
 [[ ! -s "$WT_TMP/game.err" ]] || stop "wide: the game wrote to standard error: $(head -c 300 "$WT_TMP/game.err")"
 wt_stop_desktop
 
-# --- A bare X server: nobody covers the screen, so the window stays and plays -------------------
-wt_start_x -screen 0 1600x1200x24
-wt_start_game --fullscreen
-wt_wait_window
-wt_wait_first_frame
-await_geometry bare "32,32 800x600"
-wt_pixels ball-waiting first || stop "bare: the window does not show the game's first screen"
+# --- A bare X server: nobody answers a request for full screen, so the window covers it itself ----
+wt_start_x -screen 0 1024x768x24
+wt_start_held bare --fullscreen
+await_geometry bare "0,0 1024x768"
+wt_shot_at bare 0 0 1024 768
+wt_release_hold bare
+wt_keep bare
+wt_pixels smoothed bare reference 38 || stop "bare: the screen does not show the first frame enlarged and smoothed to 1024 x 768"
 xdotool windowfocus --sync "$WT_WINDOW" || stop "bare: the game's window could not be given the focus"
-wt_escape_ends_game bare
+wt_key F11
+await_geometry "bare, F11" "32,32 800x600"
+desktop_wait_until 30 eval 'wt_shot bare-window && wt_pixels has-panel-text bare-window >/dev/null' ||
+  stop "bare, F11: the window shows no frame of the game"
+wt_key F11
+await_geometry "bare, F11 again" "0,0 1024x768"
+wt_escape_ends_game "bare, in full screen again"
+[[ ! -s "$WT_TMP/game.err" ]] || stop "bare: the game wrote to standard error: $(head -c 300 "$WT_TMP/game.err")"
 
 # The recording holds F11 (122) twice, and the left Alt (164) then Enter (13), as the game took them.
 presses=$(awk '$2 == "down" && ($3 == 122 || $3 == 164 || $3 == 13) {printf "%s ", $3}' "$rec")

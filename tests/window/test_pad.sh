@@ -2,7 +2,8 @@
 # A game controller, there from the start (SDL's virtual one, preloaded and moved by a script):
 # the d-pad and the stick past its dead zone move the bat, the stick at 18 % does not; unplugged
 # while the d-pad holds Right the bat stops, plugged in again it plays; Start launches the ball and
-# Back ends the game with status 0. The game, recorded, replays to the same end in orvanta-replay.
+# Back ends the game with status 0. The game, recorded, replays to the same end in orvanta-replay;
+# watched, its verdict waits for the player, and Back on the controller ends that too.
 # Usage: test_pad.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -96,4 +97,19 @@ sed -n "${start_frame}p" "$WT_TMP/replayed" | grep -q '"ball":\[[0-9.-]*,[0-9.-]
 sed -n "$((start_frame + 1))p" "$WT_TMP/replayed" | grep -q '"ball":\[[0-9.-]*,[0-9.-]*,[0-9.-]*,[0-9.-]*,1\]' ||
   stop "Start did not launch the ball: $(sed -n "$((start_frame + 1))p" "$WT_TMP/replayed")"
 wt_log "recorded $(wc -l <"$WT_TMP/replayed") frames with the controller; replayed to the same end"
+
+# Watched, the recording ends on its verdict, which shows no frames and waits: Back ends it.
+script="$WT_TMP/watch.script" pad_log="$WT_TMP/watch-pad.log" sent=0
+: >"$script"
+LD_PRELOAD="$shim" ORVANTA_PAD_SCRIPT="$script" ORVANTA_PAD_LOG="$pad_log" ORVANTA_PAD_AT_START=1 \
+  wt_start_game "$rec"
+wt_wait_window
+wt_wait_caption 120 "Orvanta — watching game.rec: played, its $(grep -c ' checkpoint ' "$rec") checkpoints passed"
+wt_focus_game
+sleep 1
+wt_game_ended && stop "the watched game ended by itself while its verdict showed"
+echo "button $BACK 1" >>"$script"
+wt_wait_game_end 30
+[[ "$(wt_game_status)" == 0 ]] || stop "exit status $(wt_game_status) after Back over the verdict"
+wt_log "Back ended the verdict of the watched game"
 finish

@@ -2,8 +2,11 @@
 # Full screen under Wine, on a 1920 x 1080 screen: `orvanta.exe --fullscreen` is a popup with no
 # caption whose window rectangle, as Windows reports it, is the whole screen, and its client area
 # too; the wall shows in the middle 1440 pixels, enlarged twice and smoothed down (within 38 dB PSNR
-# of the Linux build's first frame made so), with black either side. F11 brings the 800 x 600
-# window back at (32, 32) with its caption; Escape ends the game with status 0.
+# of the Linux build's first frame made so), with black either side. Moved off the screen by another
+# program and then told the displays changed (WM_DISPLAYCHANGE, which Windows sends after a change
+# of resolution or of the monitors), it covers the screen again. F11 brings the 800 x 600 window
+# back at (32, 32) with its caption; moved half off the screen and told the same, the window comes
+# back onto it whole. Escape ends the game with status 0.
 # Sourced by run.sh, whose play part calls check_full_screen.
 
 readonly FULL_SCREEN=1920x1080x24
@@ -75,9 +78,13 @@ check_full_screen() {
   if window_id=$(find_game_window "$WINE_TIMEOUT"); then
     await_full_screen_geometry covers-the-screen "client 0 0 1920 1080 caption 0; frame 0 0 1920 1080" &&
       full_screen_picture
+    timeout 30 wine "$probe" place 300 200 700 500 >/dev/null 2>&1 && timeout 30 wine "$probe" displaychange >/dev/null 2>&1
+    await_full_screen_geometry follows-a-display-change "client 0 0 1920 1080 caption 0; frame 0 0 1920 1080"
     focus_game
     xdotool key F11
     await_full_screen_geometry f11-gives-the-window-back "client 32 32 800 600 caption 1; frame *"
+    timeout 30 wine "$probe" place 1500 800 >/dev/null 2>&1 && timeout 30 wine "$probe" displaychange >/dev/null 2>&1
+    await_full_screen_geometry window-follows-a-display-change "client * * 800 600 caption 1; frame * * 1920 1080"
     focus_game
     xdotool key Escape
     if ! wait_game_end 15 || [[ "$game_exit" != 0 ]]; then

@@ -4,12 +4,16 @@
      probe frame     ->  "frame LEFT TOP RIGHT BOTTOM": the whole window on the screen, caption included
      probe close     ->  WM_CLOSE, then the window menu's Close (WM_SYSCOMMAND SC_CLOSE)
      probe menu      ->  "menu 1" while the game's thread runs a menu's modal loop, else "menu 0"
+     probe place X Y [W H]  ->  moves the window there (and sizes it), as another program may
+     probe displaychange    ->  sends the window WM_DISPLAYCHANGE, as Windows does after a change of
+                       resolution or of the monitors, with the screen's size as it is
    Exit status 0, or 1 when the window is not there or does not answer. The class cursor is not
    looked at: Wine, unlike Windows, answers GetClassLongPtr(GCLP_HCURSOR) for another process's
    window with 0. */
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 static int Geometry(HWND window) {
@@ -52,6 +56,22 @@ static int Close(HWND window) {
   return 0;
 }
 
+static int Place(HWND window, int argc, char** argv) {
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (argc == 4 ? SWP_NOSIZE : 0);
+  int width = argc == 6 ? atoi(argv[4]) : 0, height = argc == 6 ? atoi(argv[5]) : 0;
+  if (!SetWindowPos(window, NULL, atoi(argv[2]), atoi(argv[3]), width, height, flags)) return 1;
+  printf("placed\n");
+  return 0;
+}
+
+static int DisplayChange(HWND window) {
+  DWORD_PTR answer = 0;
+  LPARAM size = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  if (!SendMessageTimeoutW(window, WM_DISPLAYCHANGE, 32, size, SMTO_ABORTIFHUNG, 5000, &answer)) return 1;
+  printf("sent\n");
+  return 0;
+}
+
 int main(int argc, char** argv) {
   HWND window = FindWindowW(NULL, L"Orvanta");
   if (window == NULL) {
@@ -62,6 +82,8 @@ int main(int argc, char** argv) {
   if (argc == 2 && strcmp(argv[1], "close") == 0) return Close(window);
   if (argc == 2 && strcmp(argv[1], "menu") == 0) return Menu(window);
   if (argc == 2 && strcmp(argv[1], "frame") == 0) return Frame(window);
-  fprintf(stderr, "usage: probe geometry|frame|close|menu\n");
+  if ((argc == 4 || argc == 6) && strcmp(argv[1], "place") == 0) return Place(window, argc, argv);
+  if (argc == 2 && strcmp(argv[1], "displaychange") == 0) return DisplayChange(window);
+  fprintf(stderr, "usage: probe geometry|frame|close|menu|place X Y [W H]|displaychange\n");
   return 1;
 }

@@ -19,11 +19,11 @@ run_exe() {
   game_exit=$?
 }
 
-# watch_to_verdict SECONDS TITLE ARGUMENTS...: runs orvanta.exe with the arguments in the
-# background until its window's title is TITLE (within SECONDS), then presses Escape there; sets
-# game_exit, or returns 1 with watch_error saying what went wrong. Not for a subshell: game_exit and
-# the game's process are this shell's.
-watch_to_verdict() {
+# watch_until_verdict SECONDS TITLE ARGUMENTS...: runs orvanta.exe with the arguments in the
+# background until its window's title is TITLE (within SECONDS), and sees that the verdict waits
+# for the player; returns 1 with watch_error saying what went wrong. Not for a subshell: the
+# game's process is this shell's.
+watch_until_verdict() {
   local seconds=$1 title=$2 i
   shift 2
   watch_error="" game_exit=""
@@ -48,6 +48,12 @@ watch_to_verdict() {
     watch_error="ended by itself while its verdict showed"
     return 1
   fi
+}
+
+# watch_to_verdict SECONDS TITLE ARGUMENTS...: as watch_until_verdict, then presses Escape there;
+# sets game_exit.
+watch_to_verdict() {
+  watch_until_verdict "$@" || return 1
   focus_game
   xdotool key Escape
   wait_game_end 15 || { watch_error="still running 15 s after Escape over the verdict"; return 1; }

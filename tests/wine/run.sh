@@ -2,7 +2,8 @@
 # The Windows build as a player meets it, under Wine, in three parts that ctest runs as the
 # entries wine.build, wine.exe and wine.play (label wine):
 #   build  orvanta.exe cross-built from the Windows platform's sources only, needing only
-#          Windows' own DLLs, all but kernel32 and the C runtime delay-loaded, at most 480,000 bytes
+#          Windows' own DLLs, all but kernel32 and the C runtime delay-loaded, at most 340,000 bytes,
+#          terminal-server aware
 #   exe    what the exe carries (exe_checks.sh: version, manifest, icons, the same bytes from a
 #          second build)
 #   play   its window, first frames, the bat under an arrow key, ignored close requests, Escape,
@@ -34,6 +35,8 @@ source "$here/scale_checks.sh"  # the window at a display's scale
 source "$here/full_screen_checks.sh"  # full screen, and back to the window
 # shellcheck source-path=SCRIPTDIR
 source "$here/planted_dlls.sh"  # DLLs of the game's names beside the exe, never loaded
+# shellcheck source-path=SCRIPTDIR
+source "$here/pad_checks.sh"  # a controller's Back on the verdict screen, through a stand-in XInput
 
 if (($# < 2 || $# > 3)) || [[ ! "${3:-all}" =~ ^(all|build|exe|play)$ ]]; then
   echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]" >&2
@@ -46,6 +49,7 @@ win_build=${ORVANTA_WIN_BUILD:-$build_root-win}
 exe=$win_build/orvanta.exe
 probe=$win_build/probe.exe
 holder=$win_build/hold_file.exe
+launcher=$win_build/launch.exe
 sweep=$win_build/float_sweep.exe
 
 WORK=$(mktemp -d)
@@ -123,21 +127,39 @@ check_imports() {
   fi
 }
 
-# The exe a player downloads: at most 480,000 bytes (libstdc++'s float to_chars alone would add 174 kB).
+# The exe a player downloads: at most 340,000 bytes (libstdc++'s float to_chars alone would add
+# 174 kB, its own terminate handler's demangler 47 kB).
 check_exe_size() {
   local size
   size=$(stat -c %s "$exe")
-  if ((size <= 480000)); then
+  if ((size <= 340000)); then
     pass exe-size
     echo "  orvanta.exe: $size bytes"
   else
-    fail exe-size "orvanta.exe is $size bytes, more than 480,000"
+    fail exe-size "orvanta.exe is $size bytes, more than 340,000"
+  fi
+}
+
+# What the exe's header says it is made for: terminal-server aware (no private Windows folder in a
+# Remote Desktop session), and Windows 7 (6.1) as its subsystem's version, not MinGW's 5.2.
+check_exe_header() {
+  local header subsystem
+  header=$(x86_64-w64-mingw32-objdump -p "$exe")
+  subsystem="$(awk '/^MajorSubsystemVersion/ {print $2}' <<<"$header").$(awk '/^MinorSubsystemVersion/ {print $2}' <<<"$header")"
+  if ! grep -qE '^[[:space:]]+TERMINAL_SERVICE_AWARE$' <<<"$header"; then
+    fail exe-header "not terminal-server aware: $(grep -A6 '^DllCharacteristics' <<<"$header" | tr -s ' \t\n' ' ')"
+  elif [[ "$subsystem" != 6.1 ]]; then
+    fail exe-header "subsystem version $subsystem, not 6.1"
+  else
+    pass exe-header
+    echo "  terminal-server aware, subsystem version $subsystem"
   fi
 }
 
 build_probe() {
   x86_64-w64-mingw32-gcc -O1 -Wall -o "$probe" "$here/probe.c" 2>"$WORK/probe.log" &&
-    x86_64-w64-mingw32-gcc -O1 -Wall -municode -o "$holder" "$here/hold_file.c" 2>>"$WORK/probe.log" || {
+    x86_64-w64-mingw32-gcc -O1 -Wall -municode -o "$holder" "$here/hold_file.c" 2>>"$WORK/probe.log" &&
+    x86_64-w64-mingw32-gcc -O1 -Wall -municode -o "$launcher" "$here/launch.c" 2>>"$WORK/probe.log" || {
     cat "$WORK/probe.log"
     return 1
   }
@@ -158,6 +180,46 @@ check_float_text() {
     echo "  $(tail -n 1 <<<"$result")"
   else
     fail float-text.same-as-linux "$(head -n 6 <<<"$result" | tr '\n' ';')"
+  fi
+}
+
+# An exception no catch takes (one thrown past a noexcept) ends the exe through its own terminate
+# handler, which keeps libstdc++'s demangler out: one line and status -1, as a runtime error main
+# catches. terminate_check.exe links that handler alone and throws so.
+check_terminate() {
+  local checker=$win_build/terminate_check.exe status text
+  if ! x86_64-w64-mingw32-g++ -std=c++20 -O2 -Wno-terminate -static -I"$source_dir" -o "$checker" \
+    "$here/terminate_check.cpp" "$source_dir/app/platform/win32/terminate_handler.cpp" 2>"$WORK/terminate.log"; then
+    fail terminate.one-line "terminate_check.exe did not build: $(head -c 300 "$WORK/terminate.log")"
+    return 1
+  fi
+  env -u DISPLAY timeout "$WINE_TIMEOUT" wine "$checker" >"$WORK/terminate.out" 2>"$WORK/terminate.err"
+  status=$?
+  text=$(tr -d '\r' <"$WORK/terminate.err")
+  if [[ "$status" == 255 && "$text" == "orvanta: the frame could not be shown" ]]; then
+    pass terminate.one-line
+    echo "  $text"
+  else
+    fail terminate.one-line "status $status, stderr: $(head -c 300 <<<"$text")"
+  fi
+}
+
+# The first call of a delay-loaded function keeps the caller's last error: last_error_check.exe,
+# linked with the exe's delay-load helper and the build's delay-import libraries of gdi32 and
+# user32, sets an error, makes a first call that leaves it alone, and reads it back.
+check_last_error() {
+  local checker=$win_build/last_error_check.exe delay=$win_build/app/platform/win32/delay text
+  if ! x86_64-w64-mingw32-g++ -std=c++20 -O2 -static -I"$source_dir" -o "$checker" "$here/last_error_check.cpp" \
+    "$source_dir/app/platform/win32/delay_load_helper.cpp" "$source_dir/app/platform/win32/system_library.cpp" \
+    "$delay/libgdi32_delay.a" "$delay/libuser32_delay.a" 2>"$WORK/last-error.log"; then
+    fail delay-load.keeps-last-error "last_error_check.exe did not build: $(head -c 300 "$WORK/last-error.log")"
+    return 1
+  fi
+  if text=$(env -u DISPLAY timeout "$WINE_TIMEOUT" wine "$checker" 2>&1 | tr -d '\r'); then
+    pass delay-load.keeps-last-error
+    echo "  $text"
+  else
+    fail delay-load.keeps-last-error "$text"
   fi
 }
 
@@ -553,6 +615,38 @@ check_command_line() {
   done
 }
 
+# A launcher's exact command line (launch.exe hands it over as CreateProcess gets it), split as
+# Windows splits it: a quoted program name ends at its closing quote even with the word right after
+# it, and an unquoted one keeps the blanks its quotes hold. The exe is copied where the second line
+# says it is. No display, as above: a game that played instead would end with 255.
+check_launcher_lines() {
+  local folder="$WINEPREFIX/drive_c/Program Files/Orvanta" row name line out err status version
+  version=$(project_version)
+  if ! mkdir -p "$folder" || ! cp "$exe" "$folder/orvanta.exe"; then
+    fail command-line.launcher "cannot copy the exe to $folder"
+    return 1
+  fi
+  local -a cases=(
+    'quoted-name-then-word~"orvanta.exe"--version'
+    'quotes-inside-the-name~C:\"Program Files"\Orvanta\orvanta.exe --version'
+  )
+  for row in "${cases[@]}"; do
+    IFS="~" read -r name line <<<"$row"
+    ORVANTA_LAUNCH_LINE=$line env -u DISPLAY timeout "$WINE_TIMEOUT" wine "$launcher" 'C:\Program Files\Orvanta\orvanta.exe' \
+      >"$WORK/launch.out" 2>"$WORK/launch.err"
+    status=$?
+    out=$(tr -d '\r' <"$WORK/launch.out")
+    err=$(tr -d '\r' <"$WORK/launch.err")
+    if [[ "$status" == 0 && "$out" == "orvanta $version" && -z "$err" ]]; then
+      pass "command-line.launcher.$name"
+      echo "  $line -> $out"
+    else
+      fail "command-line.launcher.$name" "$line: status $status, stdout: $(head -c 200 <<<"$out"), stderr: $(head -c 200 <<<"$err")"
+    fi
+  done
+  rm -rf "$folder"
+}
+
 # --- The run -----------------------------------------------------------------------------------
 
 part_build() {
@@ -564,6 +658,7 @@ part_build() {
   check_platform_sources
   check_imports
   check_exe_size
+  check_exe_header
 }
 
 part_exe() {
@@ -580,6 +675,8 @@ part_play() {
     return 1
   fi
   check_float_text
+  check_terminate
+  check_last_error
   stop_wine  # a fresh server for the game, whatever the sweep left behind
 
   start_game
@@ -600,6 +697,7 @@ part_play() {
   check_recording_refusals
   check_record_under_wine
   stop_wine
+  check_pad_ends_verdict
 
   for how in min max; do
     check_launch_state "$how"
@@ -607,6 +705,7 @@ part_play() {
   done
 
   check_command_line
+  check_launcher_lines
   stop_wine
 
   # Without a display Wine can make no window at all, and says no why.

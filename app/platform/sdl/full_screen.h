@@ -1,7 +1,9 @@
 // Full screen on SDL2: the desktop's own (SDL_WINDOW_FULLSCREEN_DESKTOP), a borderless window over
 // the whole monitor the window is on, at the desktop's resolution; no video mode is changed. The
 // window manager puts the window back where it was, at its size, when it ends. On an X server with
-// no window manager there is no full screen: the window stays as it is.
+// no window manager (a kiosk, a bare X session) nobody would answer that request, so the window
+// covers the screen by itself: borderless, at the display's corner and size, and back at F11;
+// where it cannot, one line on standard error says why and the game plays on in its window.
 #pragma once
 #include <SDL.h>
 
@@ -15,5 +17,7 @@ void Toggle(SDL_Window* window);
 // Takes `window` to full screen, if it is not already, and waits a bounded while for the window
 // to cover its monitor.
 void Enter(SDL_Window* window);
+// The window is gone: nothing is to be given back to it.
+void Forget();
 
 }  // namespace sdl_full_screen

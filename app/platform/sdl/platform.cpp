@@ -458,6 +458,7 @@ void Shutdown() {
     SDL_DestroyWindow(sdl.window);
     sdl.window = nullptr;
   }
+  sdl_full_screen::Forget();
   x11::Detach();
   sdl.scale = 1.0;
   sdl_pads::Stop();

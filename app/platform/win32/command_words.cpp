@@ -5,14 +5,19 @@ namespace {
 
 bool IsBlank(wchar_t ch) { return ch == L' ' || ch == L'\t'; }
 
-// Past the program's name and the blanks after it.
+// Past the program's name and the blanks after it. A name in quotes ends at its closing quote,
+// whatever follows; an unquoted one at the first blank outside quotes, its quotes only grouping.
 size_t SkipProgramName(std::wstring_view line) {
   size_t at = 0;
   if (!line.empty() && line[0] == L'"') {
     const size_t close = line.find(L'"', 1);
     at = close == std::wstring_view::npos ? line.size() : close + 1;
+  } else {
+    bool quoted = false;
+    for (; at < line.size() && (quoted || !IsBlank(line[at])); ++at) {
+      if (line[at] == L'"') quoted = !quoted;
+    }
   }
-  while (at < line.size() && !IsBlank(line[at])) ++at;
   while (at < line.size() && IsBlank(line[at])) ++at;
   return at;
 }

@@ -34,9 +34,12 @@ T* At(const ImgDelayDescr& descriptor, uintptr_t address) {
 }  // namespace
 
 // Binds the import whose address slot is `slot`, loading its DLL first if need be; returns the
-// function, which the thunk then jumps to. Called only through __delayLoadHelper2 below.
+// function, which the thunk then jumps to. Called only through __delayLoadHelper2 below. The last
+// error is the caller's again on the way out, as with Visual Studio's helper: code that clears it
+// before a call (SetLastError(0); CreateWindowExW(...)) reads that call's error, not the loading's.
 extern "C" FARPROC ResolveDelayImport(const ImgDelayDescr* descriptor, FARPROC* slot) {
   constexpr DWORD kModuleNotFound = 0xC06D007E, kProcNotFound = 0xC06D007F;
+  const DWORD callersError = GetLastError();
   auto* module = At<HMODULE>(*descriptor, descriptor->rvaHmod);
   if (*module == nullptr) {
     const char* name = At<const char>(*descriptor, descriptor->rvaDLLName);
@@ -57,6 +60,7 @@ extern "C" FARPROC ResolveDelayImport(const ImgDelayDescr* descriptor, FARPROC* 
   }
   if (function == nullptr) Fail(kProcNotFound);
   *slot = function;
+  SetLastError(callersError);
   return function;
 }
 

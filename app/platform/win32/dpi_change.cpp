@@ -60,9 +60,14 @@ FramedSize SizeToApply(const std::optional<DpiAnswer>& answered, uint32_t dpi, c
   return answered && answered->dpi == dpi ? answered->size : fresh;
 }
 
-ScreenRect PlaceAfterDpiChange(const FramedSize& size, const ScreenRect& suggested, const ScreenRect& work) {
+ScreenRect PlaceAfterDpiChange(const FramedSize& size, const ScreenRect& suggested, const ScreenRect& work,
+                               Placing placing) {
   const bool fits = suggested.right - suggested.left == size.width && suggested.bottom - suggested.top == size.height;
   const ScreenRect frame =
       fits ? suggested : ScreenRect{suggested.left, suggested.top, suggested.left + size.width, suggested.top + size.height};
-  return KeepCaptionInWorkArea(frame, work);
+  return placing == Placing::kMidDrag ? frame : KeepCaptionInWorkArea(frame, work);
+}
+
+const MonitorArea* MonitorOf(const std::vector<MonitorArea>& monitors, const ScreenRect& window) {
+  return Best(monitors, window, [](const MonitorArea&) { return true; });
 }

@@ -1,7 +1,8 @@
 // The window across a change of monitor: which monitor a change of DPI takes it to, the size it
 // answers for that DPI and the rectangle it then takes, so that the size answered before the change
-// (WM_GETDPISCALEDSIZE) is the size applied by it (WM_DPICHANGED). Pure: the monitors, the DPI and
-// the frame's borders come in as numbers; no OS call here.
+// (WM_GETDPISCALEDSIZE) is the size applied by it (WM_DPICHANGED), mid-drag or settled; and the
+// monitor full screen covers as the displays change. Pure: the monitors, the DPI and the frame's
+// borders come in as numbers; no OS call here.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -55,6 +56,18 @@ struct DpiAnswer {
 // 1703 does not ask first, or asked about another DPI) `fresh`, the frame for the new monitor.
 FramedSize SizeToApply(const std::optional<DpiAnswer>& answered, uint32_t dpi, const FramedSize& fresh);
 
+// Whether the player is dragging the window (the move's modal loop) while it is placed.
+enum class Placing { kSettled, kMidDrag };
+
 // Where the window goes with `size`: the rectangle Windows suggests when it has that size, else that
-// size at its top-left corner; then kept in `work` with its caption on it.
-ScreenRect PlaceAfterDpiChange(const FramedSize& size, const ScreenRect& suggested, const ScreenRect& work);
+// size at its top-left corner. Settled, it is then kept in `work` with its caption on it; in the
+// middle of a drag it stays where Windows suggests, under the pointer, as Windows' own sample
+// applies it (pulled onto the work area it would jump away from the pointer), and is fitted so
+// once the move ends.
+ScreenRect PlaceAfterDpiChange(const FramedSize& size, const ScreenRect& suggested, const ScreenRect& work,
+                               Placing placing);
+
+// The monitor a window at `window` is on: the one it overlaps most, else the nearest (its own
+// monitor was switched off or unplugged). Full screen covers that one's `bounds`, after a change
+// of the displays too. Null for no monitors at all.
+const MonitorArea* MonitorOf(const std::vector<MonitorArea>& monitors, const ScreenRect& window);

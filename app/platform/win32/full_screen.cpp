@@ -2,6 +2,8 @@
 // keeps its own; it belongs to the thread that made the window.
 #include "app/platform/win32/full_screen.h"
 
+#include "app/platform/win32/taskbar.h"
+
 namespace win32_full_screen {
 
 namespace {
@@ -17,33 +19,11 @@ struct FullScreenState {
 
 FullScreenState full;
 
-// Swaps the window's frame for none and covers the monitor; the window procedure sees `full.active`
-// set already while the size changes, so it holds the window to no size of its own.
-void Cover(HWND window) {
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof placement;
-  if (!GetWindowPlacement(window, &placement) ||
-      !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
-    return;
-  }
-  full.style = GetWindowLongPtrW(window, GWL_STYLE);
-  full.placement = placement;
-  full.active = true;
-  SetWindowLongPtrW(window, GWL_STYLE, (full.style & ~kFrameStyles) | WS_POPUP);
-  const RECT& r = monitor.rcMonitor;
-  SetWindowPos(window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+// Covers `monitor`, on top of the windows that are not topmost; the taskbar, which is, is told the
+// window is full screen and goes below it while the window is active.
+void Cover(HWND window, const RECT& monitor) {
+  SetWindowPos(window, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left, monitor.bottom - monitor.top,
                SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
-}
-
-// The frame back, then the place and size as they were: the fixed size holds again from here.
-void Uncover(HWND window) {
-  full.active = false;
-  SetWindowLongPtrW(window, GWL_STYLE, full.style);
-  SetWindowPlacement(window, &full.placement);
-  SetWindowPos(window, nullptr, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
 
 }  // namespace
@@ -53,15 +33,33 @@ bool Toggles(UINT message, WPARAM virtualKey, LPARAM lParam) {
   return (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && virtualKey == VK_F11 && !wasDown;
 }
 
-void Toggle(HWND window) {
-  if (full.active)
-    Uncover(window);
-  else
-    Cover(window);
+// The window procedure sees `full.active` set already while the size changes, so it holds the
+// window to no size of its own.
+void Enter(HWND window, const RECT& monitor) {
+  if (full.active) {
+    Cover(window, monitor);
+    return;
+  }
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  if (!GetWindowPlacement(window, &placement)) return;
+  full.style = GetWindowLongPtrW(window, GWL_STYLE);
+  full.placement = placement;
+  full.active = true;
+  SetWindowLongPtrW(window, GWL_STYLE, (full.style & ~kFrameStyles) | WS_POPUP);
+  Cover(window, monitor);
+  win32_taskbar::MarkFullScreen(window, true);
 }
 
-void Enter(HWND window) {
-  if (!full.active) Cover(window);
+// The frame back, then the place and size as they were: the fixed size holds again from here.
+void Leave(HWND window) {
+  if (!full.active) return;
+  full.active = false;
+  win32_taskbar::MarkFullScreen(window, false);
+  SetWindowLongPtrW(window, GWL_STYLE, full.style);
+  SetWindowPlacement(window, &full.placement);
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
 
 bool Active() { return full.active; }

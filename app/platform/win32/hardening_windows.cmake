@@ -15,6 +15,7 @@ elseif(MINGW)
     target_compile_options(${library} PRIVATE -fstack-protector-strong)
   endforeach()
   # Compiled only, not given to the link, so GCC does not add libssp: the guard is this file's.
-  # The delay-loaded imports' helper goes with the MinGW build likewise (cmake/delay_load.cmake).
-  target_sources(orvanta PRIVATE stack_guard.cpp delay_load_helper.cpp)
+  # The delay-loaded imports' helper goes with the MinGW build likewise (cmake/delay_load.cmake),
+  # and the terminate handler that keeps libstdc++'s demangler out of the exe.
+  target_sources(orvanta PRIVATE stack_guard.cpp delay_load_helper.cpp terminate_handler.cpp)
 endif()

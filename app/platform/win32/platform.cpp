@@ -33,6 +33,7 @@
 #include "app/platform/win32/key_reconcile.h"
 #include "app/input/input_sources.h"
 #include "app/platform/win32/system_library.h"
+#include "app/platform/win32/taskbar.h"
 #include "app/keyboard.h"
 #include "app/platform/win32/command_words.h"
 #include "app/pacing.h"
@@ -41,6 +42,7 @@
 #include "draw/extension_list.h"
 #include "app/platform/win32/work_area.h"
 #include "app/platform/win32/xinput.h"
+#include "app/platform/win32/xinput_pads.h"
 #include "app/window_scale.h"
 
 // Newer than some SDKs and MinGW headers; the values are fixed in Windows' ABI.
@@ -77,7 +79,7 @@ struct Win32State {
   std::function<void()> lastWords;  // run when the session ends (WM_ENDSESSION)
   Keyboard* keyboard = nullptr;   // set only while PumpMessages runs
   InputSources sources;           // the keyboard and the controllers, merged
-  bool padsDue = true;            // a frame has been shown since the controllers were last read
+  PadCadence padCadence;          // when the controllers are read next
   // The window as the game asked for it: the size of its picture, where the client area goes, the
   // scale asked for (the caption is not kept).
   platform::WindowRequest request{};
@@ -89,6 +91,7 @@ struct Win32State {
   SIZE frame{};
   bool correctingFrame = false;   // a correction of the frame's size is on its way through
   bool movingOrSizing = false;    // inside the modal loop of a drag by the caption
+  bool fitAfterMove = false;      // a change of DPI in that drag was applied as Windows suggested
   HMONITOR monitor = nullptr;     // the monitor the window's scale was last chosen for
   // The size answered to WM_GETDPISCALEDSIZE, which the WM_DPICHANGED that follows applies.
   std::optional<DpiAnswer> dpiAnswer;
@@ -429,20 +432,29 @@ SIZE AnswerDpiScaledSize(HWND window, UINT dpi) {
 
 // The window on a monitor of `dpi`: the size answered for it (else that monitor's scale), in the
 // rectangle Windows suggests when it has that size (else at its top-left), moved into the monitor's
-// work area with its caption on it.
+// work area with its caption on it; in the middle of a drag left where Windows suggests, under the
+// pointer, and fitted so when the move ends (WM_EXITSIZEMOVE).
 void FollowDpi(HWND window, UINT dpi, const RECT& suggested) {
   ScreenRect work;
   const FramedSize fresh = FrameForDpiChange(dpi, suggested, work);
   const FramedSize size = SizeToApply(win32.dpiAnswer, dpi, fresh);
   win32.dpiAnswer.reset();
-  TakeSize(window, size, PlaceAfterDpiChange(size, ToScreenRect(suggested), work));
+  const Placing placing = win32.movingOrSizing ? Placing::kMidDrag : Placing::kSettled;
+  if (placing == Placing::kMidDrag) win32.fitAfterMove = true;
+  TakeSize(window, size, PlaceAfterDpiChange(size, ToScreenRect(suggested), work, placing));
   win32.monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
   SetSmallIconFor(window, dpi);
 }
 
+// Whether a refit moves a window whose size stays: only a new size is placed after a move to a
+// monitor of the same DPI (the player may leave the window half off the screen), while after a
+// change of the displays, the end of a drag that changed the DPI or full screen, the window is put
+// on the work area with its caption on it.
+enum class Refit { kIfResized, kOntoWorkArea };
+
 // The scale chosen again for the DPI and work area of the monitor the window is on, so a window too
 // large for it fits again (and one moved back grows again).
-void RefitToMonitor(HWND window, HMONITOR monitor) {
+void RefitToMonitor(HWND window, HMONITOR monitor, Refit refit) {
   win32.monitor = monitor;
   RECT now{};
   if (!GetWindowRect(window, &now)) return;
@@ -451,26 +463,68 @@ void RefitToMonitor(HWND window, HMONITOR monitor) {
   FrameInsets insets;
   FrameInsetsAt(dpi, insets);
   const FramedSize size = FrameAtDpi(Asked(), dpi, work, insets);
-  if (size.clientWidth == win32.client.cx && size.clientHeight == win32.client.cy) return;
-  TakeSize(window, size, PlaceAfterDpiChange(size, ToScreenRect(now), work));
+  const bool resized = size.clientWidth != win32.client.cx || size.clientHeight != win32.client.cy;
+  if (!resized && refit == Refit::kIfResized) return;
+  const ScreenRect placed = PlaceAfterDpiChange(size, ToScreenRect(now), work, Placing::kSettled);
+  if (resized || placed != ToScreenRect(now)) TakeSize(window, size, placed);
 }
 
 // Moved to another monitor of the same DPI: no WM_DPICHANGED comes.
 void RefitOnNewMonitor(HWND window) {
   const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
   if (win32.movingOrSizing || monitor == win32.monitor) return;
-  RefitToMonitor(window, monitor);
+  RefitToMonitor(window, monitor, Refit::kIfResized);
+}
+
+// The end of a drag by the caption: a change of DPI on the way was applied as Windows suggested,
+// so the window is fitted to the work area of the monitor it ended on now.
+void FitAfterMove(HWND window) {
+  win32.movingOrSizing = false;
+  const bool fit = win32.fitAfterMove;
+  win32.fitAfterMove = false;
+  if (fit && !win32_full_screen::Active())
+    RefitToMonitor(window, MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), Refit::kOntoWorkArea);
+  else
+    RefitOnNewMonitor(window);
+}
+
+// The whole of the monitor the window is on now, as the displays are (MonitorOf's choice: the one
+// it overlaps most, else the nearest); Windows' own nearest monitor where none is listed.
+RECT CoveredMonitor(HWND window) {
+  RECT now{};
+  GetWindowRect(window, &now);
+  const std::vector<MonitorArea> monitors = Monitors();
+  if (const MonitorArea* monitor = MonitorOf(monitors, ToScreenRect(now)))
+    return RECT{monitor->bounds.left, monitor->bounds.top, monitor->bounds.right, monitor->bounds.bottom};
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
+  return info.rcMonitor;
 }
 
 // F11: full screen, or back to the window where it was. A change of the monitor's scale while the
 // window covered it was let be (WM_DPICHANGED below), so the window comes back at that scale now,
-// its caption's icon drawn for it.
+// on the work area, its caption's icon drawn for it.
 void ToggleFullScreen(HWND window) {
-  win32_full_screen::Toggle(window);
-  if (win32_full_screen::Active()) return;
+  if (!win32_full_screen::Active()) {
+    win32_full_screen::Enter(window, CoveredMonitor(window));
+    return;
+  }
+  win32_full_screen::Leave(window);
   const HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
-  RefitToMonitor(window, monitor);
+  RefitToMonitor(window, monitor, Refit::kOntoWorkArea);
   SetSmallIconFor(window, MonitorDpi(monitor));
+}
+
+// The displays changed (a resolution, a monitor switched off, unplugged or added): full screen
+// covers the monitor the window is on now; a window takes that monitor's scale and work area.
+void FollowDisplays(HWND window) {
+  if (IsIconic(window)) return;  // placed when it is restored, by the move that brings it back
+  if (win32_full_screen::Active()) {
+    win32_full_screen::Enter(window, CoveredMonitor(window));
+    return;
+  }
+  RefitToMonitor(window, MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), Refit::kOntoWorkArea);
 }
 
 // --- The window procedure ------------------------------------------------------------------------
@@ -508,8 +562,11 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if ((wParam & 0xFFF0) == SC_KEYMENU && lParam != ' ') return 0;
       break;
     case WM_EXITSIZEMOVE:
-      win32.movingOrSizing = false;
-      RefitOnNewMonitor(window);
+      FitAfterMove(window);
+      break;
+    case WM_DISPLAYCHANGE:
+      // After a change of resolution, or of the monitors (one switched off, unplugged or added).
+      FollowDisplays(window);
       break;
     case WM_ENTERMENULOOP:
     case WM_ENTERSIZEMOVE:
@@ -580,6 +637,13 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // size, and the window can land back on the monitor it came from. The answer is the frame
       // at the scale of the monitor the window goes to (the one at that DPI it mostly covers), and
       // WM_DPICHANGED applies that very size.
+      // In full screen the window keeps the monitor's size: nothing is kept for the change.
+      if (win32_full_screen::Active()) {
+        RECT now{};
+        GetWindowRect(window, &now);
+        *reinterpret_cast<SIZE*>(lParam) = SIZE{now.right - now.left, now.bottom - now.top};
+        return TRUE;
+      }
       *reinterpret_cast<SIZE*>(lParam) = AnswerDpiScaledSize(window, static_cast<UINT>(wParam));
       return TRUE;
     case WM_DPICHANGED:
@@ -587,9 +651,14 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // rectangle Windows suggests for it (on Windows before 1703, which does not ask, the new
       // monitor's scale at the suggested top-left), kept in its work area with the caption on it;
       // the small icon in the caption is redrawn for the new DPI.
-      // A full screen stays as it is; the window comes back where it was, at the scale the monitor
-      // has then (ToggleFullScreen).
-      if (!win32_full_screen::Active()) FollowDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      // A full screen covers its monitor again, whatever Windows suggests; the window comes back
+      // where it was, at the scale the monitor has then (ToggleFullScreen).
+      if (win32_full_screen::Active()) {
+        win32.dpiAnswer.reset();
+        win32_full_screen::Enter(window, CoveredMonitor(window));
+      } else {
+        FollowDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      }
       return 0;
     default:
       break;
@@ -883,6 +952,9 @@ void CloseGameWindow() {
     win32.window = nullptr;
   }
   win32_full_screen::Forget();
+  win32_taskbar::Release();
+  win32.fitAfterMove = false;
+  win32.dpiAnswer.reset();
   win32.frame = SIZE{};
   win32.scale = 1;
   if (win32.classRegistered) {
@@ -1009,11 +1081,18 @@ std::vector<std::string> Arguments(int, char**) {
 constexpr const wchar_t* kDelayLoaded[] = {L"user32.dll", L"gdi32.dll", L"winmm.dll", L"opengl32.dll",
                                            L"imm32.dll"};
 
+// What user32 loads by bare name itself, once it is in the process (imm32 as it starts, uxtheme
+// for the first themed window). Outside the KnownDLLs, so where the search cannot be restricted,
+// a copy beside the exe would be taken: they are loaded by full path before user32.
+constexpr const wchar_t* kLoadedByUser32[] = {L"imm32.dll", L"uxtheme.dll"};
+
 void Startup() {
   // First of all, before any DLL is loaded by name: only the system folder is searched. Where
-  // Windows cannot be told so, the delay-loaded DLLs are loaded now by their full paths, and their
-  // first calls find them loaded.
+  // Windows cannot be told so (Windows 7 without KB2533623), the DLLs user32 would load by name,
+  // and then the delay-loaded ones, are loaded now by their full paths: a later load by bare name,
+  // user32's or a first call's, finds the module loaded already.
   if (!SearchSystemFolderOnly()) {
+    for (const wchar_t* name : kLoadedByUser32) LoadSystemLibrary(name);
     for (const wchar_t* name : kDelayLoaded) LoadSystemLibrary(name);
   }
   win32.instance = GetModuleHandleW(nullptr);
@@ -1041,7 +1120,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     // Made hidden and shown only now, so a window whose GL context cannot be made never flashes up.
     ShowRestored();
     if (!lowered.empty()) WriteNote(lowered);
-    if (wanted.fullScreen) win32_full_screen::Enter(win32.window);
+    if (wanted.fullScreen) win32_full_screen::Enter(win32.window, CoveredMonitor(win32.window));
     return true;
   }
   CloseGameWindow();
@@ -1071,16 +1150,15 @@ void PumpMessages(Keyboard& keyboard) {
   win32.keyboard = nullptr;
   // Windows loses key-ups in known places (see SystemHasKeyDown); whatever it has up is let go.
   ReleaseKeysTheSystemHasUp(win32.sources, keyboard, SystemHasKeyDown);
-  // Controllers once a frame, at the frame's first keyboard query, and not while another program
-  // is in front.
-  if (win32.padsDue && win32.sources.active()) {
+  // Controllers once a frame, at the frame's first keyboard query, and at the frame's pace where
+  // no frame is shown (the verdict waits for Escape or Back); not while another program is in front.
+  if (win32.sources.active() && win32.padCadence.TakeDue(Milliseconds())) {
     xinput::ReadPads(win32.sources, keyboard, Milliseconds());
-    win32.padsDue = false;
   }
 }
 
 bool SwapBuffers(std::string& error) {
-  win32.padsDue = true;
+  win32.padCadence.FrameShown();
   SetLastError(0);
   if (::SwapBuffers(win32.dc)) return true;
   // A minimised window has nothing to show, and some drivers say so by refusing the swap.
@@ -1103,7 +1181,7 @@ void Shutdown() {
   CloseGameWindow();
   xinput::Unload();
   win32.sources = InputSources{};
-  win32.padsDue = true;
+  win32.padCadence = PadCadence{};
   SetThreadExecutionState(ES_CONTINUOUS);  // the display may sleep again
   if (win32.sleepTimer != nullptr) {
     CloseHandle(win32.sleepTimer);

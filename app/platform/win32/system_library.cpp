@@ -8,7 +8,17 @@
 #define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
 #endif
 
+// A build made with ORVANTA_OLD_LOADER takes the paths of a Windows 7 that lacks KB2533623 (neither
+// SetDefaultDllDirectories nor LOAD_LIBRARY_SEARCH_SYSTEM32), which Wine always has: the Wine checks
+// play that build beside planted DLLs. A release never sets it.
+#ifdef ORVANTA_OLD_LOADER
+constexpr bool kLoaderKnowsSearchFlags = false;
+#else
+constexpr bool kLoaderKnowsSearchFlags = true;
+#endif
+
 bool SearchSystemFolderOnly() {
+  if (!kLoaderKnowsSearchFlags) return false;
   using SetDirectories = BOOL(WINAPI*)(DWORD);
   const auto setDirectories = reinterpret_cast<SetDirectories>(reinterpret_cast<void (*)()>(
       GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories")));
@@ -16,8 +26,10 @@ bool SearchSystemFolderOnly() {
 }
 
 HMODULE LoadSystemLibrary(const wchar_t* name) {
-  if (const HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return module;
-  if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;  // the flag was taken: not there
+  if (kLoaderKnowsSearchFlags) {
+    if (const HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return module;
+    if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;  // the flag was taken: not there
+  }
   wchar_t folder[MAX_PATH];
   const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return nullptr;

@@ -7,8 +7,9 @@
 
 // Makes the system folder the only place LoadLibrary looks for a DLL named without a path, for the
 // whole process: the delay-loaded imports are found so. False where Windows lacks the call
-// (Windows 7 without KB2533623); then each delay-loaded DLL is loaded by its full path first, and
-// Windows hands a later load by bare name the module already loaded.
+// (Windows 7 without KB2533623); then the DLLs user32 loads by name and each delay-loaded DLL are
+// loaded by their full paths first (platform::Startup), and Windows hands a later load by bare
+// name the module already loaded.
 bool SearchSystemFolderOnly();
 
 // `name` (L"shcore.dll") loaded from the system folder, or null when it is not there. Asks with

@@ -7,18 +7,13 @@
 #include <windows.h>
 #include <xinput.h>
 
-#include <string>
-
+#include "app/platform/win32/system_library.h"
 #include "app/platform/win32/xinput_pads.h"
 
 // The pure part names XInput's button bits by number; pin them to the SDK's names here.
 static_assert(xinput_buttons::kDpadLeft == XINPUT_GAMEPAD_DPAD_LEFT && xinput_buttons::kDpadRight == XINPUT_GAMEPAD_DPAD_RIGHT);
 static_assert(xinput_buttons::kStart == XINPUT_GAMEPAD_START && xinput_buttons::kBack == XINPUT_GAMEPAD_BACK);
 static_assert(xinput_buttons::kA == XINPUT_GAMEPAD_A && XInputPads::kSlots == XUSER_MAX_COUNT);
-
-#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
-#define LOAD_LIBRARY_SEARCH_SYSTEM32 0x00000800
-#endif
 
 namespace {
 
@@ -33,22 +28,10 @@ struct XInputState {
 
 XInputState loaded;
 
-// `name` from the system folder and nowhere else, so no DLL of that name beside the exe or in the
-// current folder is ever loaded. LOAD_LIBRARY_SEARCH_SYSTEM32 needs an update Windows 7 may lack
-// (it refuses the flag then): the full path from GetSystemDirectoryW does the same there.
-HMODULE LoadFromSystemFolder(const wchar_t* name) {
-  if (HMODULE dll = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return dll;
-  wchar_t folder[MAX_PATH];
-  const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return nullptr;
-  const std::wstring path = std::wstring(folder, length) + L"\\" + name;
-  return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
-
 void Load() {
   loaded.tried = true;
   for (const wchar_t* name : {L"xinput1_4.dll", L"xinput9_1_0.dll"}) {
-    HMODULE dll = LoadFromSystemFolder(name);
+    HMODULE dll = LoadSystemLibrary(name);
     if (dll == nullptr) continue;
     // Through void(*)(): the one function-pointer cast GCC and MSVC both accept without a warning.
     const auto getState = reinterpret_cast<GetState>(reinterpret_cast<void (*)()>(GetProcAddress(dll, "XInputGetState")));
@@ -74,8 +57,9 @@ namespace xinput {
 void ReadPads(InputSources& sources, Keyboard& keyboard, uint32_t nowMs) {
   if (!loaded.tried) Load();
   if (loaded.getState == nullptr) return;
+  const auto due = loaded.pads.DueSlots(nowMs);
   for (int slot = 0; slot < XInputPads::kSlots; ++slot) {
-    if (loaded.pads.Due(slot, nowMs)) loaded.pads.Take(slot, ReadSlot(static_cast<DWORD>(slot)), nowMs, sources, keyboard);
+    if (due[slot]) loaded.pads.Take(slot, ReadSlot(static_cast<DWORD>(slot)), nowMs, sources, keyboard);
   }
 }
 

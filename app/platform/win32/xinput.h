@@ -1,6 +1,7 @@
-// XInput on Windows: the DLL loaded at run time from the system folder only (xinput1_4.dll, else
-// xinput9_1_0.dll; both ship with every Windows from 7), so the exe gains no import and nothing to
-// ship, and the due slots read into the merged key holders (xinput_pads.h decides which are due).
+// XInput on Windows: the DLL loaded at run time from the system folder only (xinput1_4.dll, which
+// Windows ships from 8 on, else xinput9_1_0.dll, which every Windows from 7 has), so the exe gains
+// no import and nothing to ship, and the due slots read into the merged key holders
+// (xinput_pads.h decides which are due).
 #pragma once
 #include <cstdint>
 

@@ -16,15 +16,39 @@ PadReading ReadingOf(const XInputSlotState& state) {
 }
 }  // namespace
 
+bool PadCadence::TakeDue(uint32_t nowMs) {
+  // A signed difference, so the clock may wrap.
+  const bool due = frameShown_ || !read_ || static_cast<int32_t>(nowMs - readAtMs_) >= static_cast<int32_t>(kFramePeriodMs);
+  if (!due) return false;
+  frameShown_ = false;
+  read_ = true;
+  readAtMs_ = nowMs;
+  return true;
+}
+
 bool XInputPads::Due(int slot, uint32_t nowMs) const {
   const Slot& s = slots_[slot];
   // A signed difference, so the clock may wrap.
   return s.connected || !s.read || static_cast<int32_t>(nowMs - s.readAtMs) >= static_cast<int32_t>(kEmptySlotPeriodMs);
 }
 
+std::array<bool, XInputPads::kSlots> XInputPads::DueSlots(uint32_t nowMs) const {
+  std::array<bool, kSlots> due{};
+  for (int slot = 0; slot < kSlots; ++slot) due[slot] = slots_[slot].connected;
+  for (int step = 0; step < kSlots; ++step) {
+    const int slot = (nextEmpty_ + step) % kSlots;
+    if (!slots_[slot].connected && Due(slot, nowMs)) {
+      due[slot] = true;
+      break;
+    }
+  }
+  return due;
+}
+
 void XInputPads::Take(int slot, const XInputSlotState& state, uint32_t nowMs, InputSources& sources,
                       Keyboard& keyboard) {
   Slot& s = slots_[slot];
+  if (!s.connected) nextEmpty_ = (slot + 1) % kSlots;
   s.read = true;
   s.readAtMs = nowMs;
   if (!state.connected) {

@@ -1,8 +1,10 @@
-// XInput's four controller slots read as key holders: which slot is due for a reading (a connected
-// one every frame, an empty one at most once every two seconds, as reading an empty slot takes a
-// long while), and what a reading holds. Pure: the platform makes the XInput calls and hands their
-// results here in XInput's own terms, so the table tests run anywhere.
+// XInput's four controller slots read as key holders: when the slots are read (once a frame, and at
+// the frame's pace on a screen that shows no frames), which slot is due (a connected one every
+// time, an empty one at most once every two seconds and only one in a reading, as reading an empty
+// slot takes a long while), and what a reading holds. Pure: the platform makes the XInput calls and
+// hands their results here in XInput's own terms, so the table tests run anywhere.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "app/input/input_sources.h"
@@ -24,6 +26,22 @@ struct XInputSlotState {
   int16_t thumbLX = 0;     // sThumbLX
 };
 
+// When the platform reads the controllers: at the first keyboard query after a frame was shown,
+// and where no frame is shown (the verdict that waits for Escape or Back, which only pumps the
+// messages), whenever a frame's time has passed since the last reading.
+class PadCadence {
+ public:
+  static constexpr uint32_t kFramePeriodMs = 16;  // 60 frames a second, rounded down
+  void FrameShown() { frameShown_ = true; }
+  // Whether a reading is due at `nowMs`; when it is, it counts as made.
+  bool TakeDue(uint32_t nowMs);
+
+ private:
+  bool frameShown_ = true;  // nothing read yet
+  bool read_ = false;
+  uint32_t readAtMs_ = 0;
+};
+
 class XInputPads {
  public:
   static constexpr int kSlots = 4;  // XUSER_MAX_COUNT
@@ -32,6 +50,9 @@ class XInputPads {
   // Whether `slot` is to be read in the frame the clock reads `nowMs` in: a connected slot always,
   // an empty one (or one never read) when two seconds have passed since it was last read.
   bool Due(int slot, uint32_t nowMs) const;
+  // The slots to read in one reading at `nowMs`: every connected one and, of the empty ones that are
+  // due, one only, each in turn, so no frame waits on more than one empty slot.
+  std::array<bool, kSlots> DueSlots(uint32_t nowMs) const;
   // The slot's state as read at `nowMs`: a connected slot's keys go to `sources` (the slot is the
   // device's id), and a slot that was connected and is empty now has been unplugged.
   void Take(int slot, const XInputSlotState& state, uint32_t nowMs, InputSources& sources, Keyboard& keyboard);
@@ -44,4 +65,5 @@ class XInputPads {
     PadKeys keys;
   };
   Slot slots_[kSlots];
+  int nextEmpty_ = 0;  // where the turn of the empty slots goes on
 };
