@@ -22,7 +22,9 @@ const kPolicy = {
   "script-src": ["'self'", "'wasm-unsafe-eval'"],
   "connect-src": ["'self'"],
   "style-src": ["'unsafe-inline'"],
-  "img-src": ["data:"],
+  "img-src": ["data:", "'self'"],
+  "manifest-src": ["'self'"],
+  "worker-src": ["'self'"],
   "object-src": ["'none'"],
   "base-uri": ["'none'"],
   "form-action": ["'none'"],
@@ -225,9 +227,11 @@ test("?script= takes a plain name in the page's folder: those play, every other 
       assert.equal(await statusLine(page), errors[0], c.query);
       assert.equal(await page.evaluate("orvantaFrames.length"), 0, `${c.query}: frames were shown`);
     }
-    // Exactly the page's own files, and the script's own name beside them when it is allowed.
-    const wanted = c.shown === undefined ? [...pageRequests, `/game/${decodeURIComponent(c.query)}`] : pageRequests;
-    assert.deepEqual([...new Set(server.requests.slice(requestsBefore))].sort(), wanted.sort(), c.query);
+    // Only the page's own files (those the service worker does not give from its cache), and the
+    // script's own name beside them exactly when it is allowed.
+    const asked = [...new Set(server.requests.slice(requestsBefore))];
+    const script = `/game/${decodeURIComponent(c.query)}`;
+    assert.deepEqual(asked.filter((path) => !pageRequests.includes(path)), c.shown === undefined ? [script] : [], c.query);
     assert.deepEqual(await page.evaluate("orvantaViolations"), [], c.query);
     await page.close();
   }
