@@ -232,6 +232,7 @@ test("on a phone: a finger's words, the end button, the link kept and reachable 
   await tapAt(page, await place(page, "full"));
   for (let i = 0; i < 40 && !(await page.evaluate("document.fullscreenElement !== null")); i++) await sleep(100);
   assert.equal(await page.evaluate("document.fullscreenElement && document.fullscreenElement.id"), "stage");
+  await sleep(500);  // the page fitted again to the screen
   assert.ok((await place(page, "end")).shown, "no end button in full screen");
   assert.ok((await place(page, "download-game")).shown, "no link in full screen");
   await tapAt(page, await place(page, "end"));
@@ -249,7 +250,7 @@ test("on a phone: a finger's words, the end button, the link kept and reachable 
   await page.close();
 });
 
-// The long game plays its bricks fast: the score changes many times within seconds.
+// The long game strikes a brick every second or two from its start.
 test("for a screen reader: the canvas is a named image, and a polite region says the score, not sixty times a second", async () => {
   const watch = `document.addEventListener("DOMContentLoaded", () => {
     window.orvantaSaid = [];
@@ -267,6 +268,9 @@ test("for a screen reader: the canvas is a named image, and a polite region says
     if (scores.size > 8) break;
     await sleep(500);
   }
+  // Escape stops the watching; the region then says where the game stopped, once it is quiet.
+  await tap(page, Keys.escape);
+  await lineIs(page, (line) => / stopped at frame \d+ \(Escape\)$/.test(line), "the watching stopped");
   const seconds = (Date.now() - began) / 1000;
   const played = states(page);
   const changes = played.filter((state, i) => i > 0 && state.score !== played[i - 1].score).length;
@@ -277,6 +281,9 @@ test("for a screen reader: the canvas is a named image, and a polite region says
   const spare = last.lives === 1 ? "1 spare ball" : `${last.lives} spare balls`;
   assert.equal(await page.evaluate(`document.getElementById("said").textContent`), `Score ${last.score}, ${spare}, level ${last.level}`);
   assert.ok(said.length <= 2 + (seconds + 2) / 1.5, `${said.length} things said in ${seconds.toFixed(1)} s: ${said.join(" | ")}`);
-  assert.ok(said.length < changes, `${said.length} things said for ${changes} changes`);
+  // Said only when something changed: once for the start, then at most once a change.
+  const told = (state) => `${state.score} ${state.lives} ${state.level}`;
+  const anyChange = played.filter((state, i) => i > 0 && told(state) !== told(played[i - 1])).length;
+  assert.ok(said.length <= anyChange + 1, `${said.length} things said for ${anyChange} changes`);
   await page.close();
 });

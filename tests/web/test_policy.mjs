@@ -97,7 +97,7 @@ test("the served page's policy is read from its <meta>, before anything it gover
   assert.ok(found.metaFirst, "the policy's <meta> comes after something it should govern");
   assert.deepEqual(parsePolicy(found.policies[0]), kPolicy);
   // No script in the page itself: each is a file beside the page, by its plain name.
-  assert.deepEqual(found.scripts, ["orvanta-page.js", "orvanta-share.js", "orvanta-fit.js", "orvanta.js"].map((src) => ({ src, text: "" })));
+  assert.deepEqual(found.scripts, ["orvanta-page.js", "orvanta-words.js", "orvanta-share.js", "orvanta-fit.js", "orvanta.js"].map((src) => ({ src, text: "" })));
   assert.deepEqual(found.handlers, [], "inline event handlers");
   assert.deepEqual(found.scriptUrls, [], "javascript: addresses");
   await page.close();
@@ -161,7 +161,9 @@ test("what the policy forbids is refused and reported, and has no effect", async
     const violations = await page.evaluate("orvantaViolations");
     assert.ok(violations.includes(c.directive), `${c.what}: violations ${JSON.stringify(violations)}, not ${c.directive}`);
     assert.equal(await page.evaluate("window.attempted"), 0, `${c.what} got through`);
-    assert.deepEqual(server.requests.slice(requestsBefore), [], `${c.what}: requests reached the server`);
+    // The browser's own look for a new version of the service worker is no request of the attempt's.
+    const sent = server.requests.slice(requestsBefore).filter((path) => path !== "/game/orvanta-worker.js");
+    assert.deepEqual(sent, [], `${c.what}: requests reached the server`);
   }
   // The game went on meanwhile.
   const frames = await page.evaluate("orvantaFrames.length");

@@ -3,11 +3,12 @@
 // once the frame schedule's tick has come (the platform's sleep notes it), at most one a callback,
 // so a 144 Hz display still plays 60 frames a second and a throttled tab plays slower. The last
 // ball's three seconds are the same sleep. The player's game is recorded as it is played; after it
-// the page shows its last frame, a line and the link that downloads the recording, and Enter plays
-// a fresh game, as a new process would. A key script (or a recording, whose checkpoints are
-// checked) plays the same way, or, to check a long one, at full speed with nothing drawn and a
-// virtual clock, as the replay tool runs it; one the player picks or drops on the page takes the
-// place of whatever plays.
+// the page shows its last frame, a line and the link that downloads the recording (kept until the
+// next game is over), and Enter plays a fresh game, as a new process would. A key script (or a
+// recording, whose checkpoints are checked) plays the same way, or, to check a long one, at full
+// speed with nothing drawn and a virtual clock, as the replay tool runs it; one the player picks or
+// drops on the page takes the place of whatever plays, and after it, or after its refusal, Enter
+// plays a game of the player's again.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
