@@ -132,8 +132,8 @@
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    preRun: [keepForOffline],
-    postRun: [() => start()],  // after main(), which starts the platform
+    // After main(), which starts the platform; the worker's fetches then wait for the game's own.
+    postRun: [() => start(), keepForOffline],
     onAbort: (what) => showError("the game stopped: " + what),
   };
   // From disk the game's code is never asked for, so nothing but the one line is said.
