@@ -17,13 +17,16 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/NOTICE)
 endif()
 
 if(EMSCRIPTEN)
-  # The page's zip: the site (index.html, orvanta-page.js, orvanta-share.js, orvanta-fit.js,
-  # orvanta.js, orvanta.wasm) and the licence, served as they are.
+  # The page's zip: the site (index.html, its four scripts, orvanta.js, orvanta.wasm, the manifest,
+  # its two icons and the service worker), the licence, and a README.txt that says the page must be
+  # served by a web server, served as they are.
   file(CONFIGURE OUTPUT ${ORVANTA_PACKAGING_DIR}/LICENSE.txt CONTENT "@ORVANTA_LICENCE_AND_NOTICE@" @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/site/index.html ${CMAKE_BINARY_DIR}/site/orvanta-page.js
-    ${CMAKE_BINARY_DIR}/site/orvanta-share.js ${CMAKE_BINARY_DIR}/site/orvanta-fit.js
-    ${CMAKE_BINARY_DIR}/site/orvanta.js ${CMAKE_BINARY_DIR}/site/orvanta.wasm
-    ${ORVANTA_PACKAGING_DIR}/LICENSE.txt DESTINATION .)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/web/README.txt.in ${ORVANTA_PACKAGING_DIR}/README.txt @ONLY)
+  set(site ${CMAKE_BINARY_DIR}/site)
+  install(FILES ${site}/index.html ${site}/orvanta-page.js ${site}/orvanta-words.js ${site}/orvanta-share.js
+    ${site}/orvanta-fit.js ${site}/orvanta.js ${site}/orvanta.wasm ${site}/orvanta.webmanifest
+    ${site}/orvanta-192.png ${site}/orvanta-512.png ${site}/orvanta-worker.js
+    ${ORVANTA_PACKAGING_DIR}/LICENSE.txt ${ORVANTA_PACKAGING_DIR}/README.txt DESTINATION .)
   return()
 endif()
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-enum Op { kKeyDown, kKeyRepeat, kKeyUp, kReport, kUnplug, kActivate, kDeactivate };
+enum Op { kKeyDown, kKeyRepeat, kKeyUp, kReport, kUnplug, kActivate, kDeactivate, kRegain };
 constexpr int32_t kKeyboard = -1;  // for the table's readers: the keyboard's own messages
 constexpr int32_t kPad1 = 1, kPad2 = 2;
 
@@ -97,6 +97,16 @@ const std::vector<Case> kCases = {
      {{1, kPad1, kReport, {RT}}, {1, kKeyboard, kKeyDown, {RT}}, {2, kActivate, kActivate, {}},
       {3, kPad1, kReport, {}}, {4, kPad1, kReport, {RT}}, {5, kKeyboard, kKeyUp, {RT}}},
      {{1, D, RT}, {2, A, 0}, {4, D, RT}}},
+    {"a focus the finger brings: what it holds is pressed again at once",
+     {{1, kPad1, kReport, {RT}}, {2, kRegain, kRegain, {}}, {2, kPad1, kReport, {RT}}, {3, kPad1, kReport, {}}},
+     {{1, D, RT}, {2, A, 0}, {2, D, RT}, {3, U, RT}}},
+    {"a focus the finger brings forgets the keyboard's keys, whose late up changes nothing held",
+     {{1, kKeyboard, kKeyDown, {L}}, {1, kPad1, kReport, {RT}}, {2, kRegain, kRegain, {}}, {3, kPad1, kReport, {RT}},
+      {4, kKeyboard, kKeyUp, {L}}},
+     {{1, D, L}, {1, D, RT}, {2, A, 0}, {3, D, RT}, {4, U, L}}},
+    {"after a deactivation, a focus the finger brings reads the device anew",
+     {{1, kDeactivate, kDeactivate, {}}, {2, kPad1, kReport, {L}}, {3, kRegain, kRegain, {}}, {3, kPad1, kReport, {L}}},
+     {{1, X, 0}, {3, A, 0}, {3, D, L}}},
 };
 
 class InputSourcesInGame : public ::testing::TestWithParam<Case> {};
@@ -112,6 +122,7 @@ void Apply(InputSources& sources, Keyboard& keyboard, const Step& s) {
     case kUnplug: sources.Unplug(keyboard, s.source); break;
     case kActivate: sources.Activate(keyboard); break;
     case kDeactivate: sources.Deactivate(keyboard); break;
+    case kRegain: sources.Regain(keyboard); break;
   }
 }
 

@@ -3,6 +3,7 @@
 # carries it, and writes the results into the repository (they are committed, so building the game
 # needs no SVG renderer):
 #   assets/icon/orvanta-{16,24,32,48,64,128,256}.png   the Linux desktop's hicolor sizes
+#   assets/icon/orvanta-{192,512}.png   the page's, for a home screen (its manifest names them)
 #   assets/icon/orvanta.ico     the sizes Windows asks for, 16 to 256 (256 stored as PNG)
 #   app/platform/sdl/icon_pixels.gen.h   the 64 px icon as RGBA bytes, the Linux window's icon
 # Usage: tools/make_icons.sh [ROOT]   (from anywhere in the repository; installs rsvg-convert,
@@ -28,7 +29,7 @@ render() {  # render SIZE PNG
   convert "$tmp/raw.png" -strip -define png:color-type=6 "$2"
 }
 
-for size in 16 24 32 48 64 128 256; do
+for size in 16 24 32 48 64 128 192 256 512; do
   render "$size" "$out/orvanta-$size.png"
 done
 

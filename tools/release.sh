@@ -3,7 +3,7 @@
 #   orvanta_<version>_amd64.deb           the Debian package: the game and orvanta-replay (CPack,
 #                                         dependencies by dpkg-shlibdeps)
 #   orvanta-<version>-windows-x64.zip     orvanta.exe (cross-built with MinGW-w64), README.txt, LICENSE.txt
-#   orvanta-<version>-web.zip             index.html, orvanta-page.js, orvanta-share.js, orvanta-fit.js, orvanta.js, orvanta.wasm (Emscripten), LICENSE.txt
+#   orvanta-<version>-web.zip             the site (index.html, its scripts, orvanta.js, orvanta.wasm (Emscripten), the manifest, its icons, the worker), LICENSE.txt, README.txt
 #   orvanta-<version>.tar.gz              the source, `git archive` of HEAD
 #   SHA256SUMS                            for `sha256sum -c`
 # Builds in the folders ./test uses, build/, build-win/ and build-web/ (or $ORVANTA_BUILD_DIR,

@@ -64,6 +64,12 @@ void InputSources::Activate(Keyboard& keyboard) {
   keyboard.Activate();
 }
 
+void InputSources::Regain(Keyboard& keyboard) {
+  ReleaseAll(false);
+  active_ = true;
+  keyboard.Activate();
+}
+
 void InputSources::Deactivate(Keyboard& keyboard) {
   ReleaseAll();
   active_ = false;
@@ -88,11 +94,11 @@ bool InputSources::HeldByDevice(int32_t code, const Device* except) const {
                      [&](const Device& d) { return &d != except && d.held[code]; });
 }
 
-void InputSources::ReleaseAll() {
+void InputSources::ReleaseAll(bool rereading) {
   keyboardHeld_.reset();
   for (Device& d : devices_) {
     d.held.reset();
     d.ignored.reset();
-    d.rereading = true;
+    d.rereading = rereading;
   }
 }

@@ -50,6 +50,11 @@ class InputSources {
   // The model's activation and deactivation: every key of every holder released.
   void Activate(Keyboard& keyboard);
   void Deactivate(Keyboard& keyboard);
+  // An activation that the devices themselves bring (a page that takes the focus when a finger or
+  // the mouse goes down on it): every key released as by Activate, the keyboard's keys forgotten,
+  // but what the devices hold is pressed again at their next reading, so the finger that focused
+  // the page steers at once.
+  void Regain(Keyboard& keyboard);
   // The model's deactivation while the program stays in front (the window's own modal loop, which
   // reads the key messages itself): every key released as by Deactivate, but devices are read on,
   // their keys still held counting only once let go and pressed again.
@@ -68,7 +73,8 @@ class InputSources {
   Device& Find(int32_t id);
   // Whether anyone but the keyboard, or `device` when not null, holds `code`.
   bool HeldByDevice(int32_t code, const Device* except) const;
-  void ReleaseAll();
+  // `rereading`: the devices' next readings hold nothing (their keys wait to be let go).
+  void ReleaseAll(bool rereading = true);
 
   KeySet keyboardHeld_;
   std::vector<Device> devices_;

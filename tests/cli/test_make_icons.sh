@@ -24,7 +24,7 @@ same_pixels() {  # same_pixels COMMITTED MADE NAME
   fi
 }
 
-for size in 16 24 32 48 64 128 256; do
+for size in 16 24 32 48 64 128 192 256 512; do
   name=assets/icon/orvanta-$size.png
   same_pixels "$source_dir/$name" "$work/made/$name" "$name"
 done

@@ -151,15 +151,24 @@ fi
 
 # --- The browser's zip -------------------------------------------------------------------------
 
-# The six files of the site are those the browser checks played, with the licence beside them.
+# The site's files are those the browser checks played, with the licence and the README that says
+# the page needs a web server beside them.
+site_files=(index.html orvanta-page.js orvanta-words.js orvanta-share.js orvanta-fit.js orvanta.js orvanta.wasm
+  orvanta.webmanifest orvanta-192.png orvanta-512.png orvanta-worker.js)
 web_names=$(python3 -c 'import sys, zipfile; print(" ".join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))' "$web_zip" 2>&1)
-if [[ "$web_names" == "LICENSE.txt index.html orvanta-fit.js orvanta-page.js orvanta-share.js orvanta.js orvanta.wasm" ]]; then
+wanted_names=$(printf '%s\n' LICENSE.txt README.txt "${site_files[@]}" | LC_ALL=C sort | tr '\n' ' ')
+if [[ "$web_names " == "$wanted_names" ]]; then
   pass web-zip.files
 else
   fail web-zip.files "$web_names"
 fi
+if unzip -p "$web_zip" README.txt 2>/dev/null | grep -q 'python3 -m http.server'; then
+  pass web-zip.readme-says-serve-it
+else
+  fail web-zip.readme-says-serve-it "README.txt does not give python3 -m http.server"
+fi
 same=1
-for name in index.html orvanta-page.js orvanta-share.js orvanta-fit.js orvanta.js orvanta.wasm; do
+for name in "${site_files[@]}"; do
   unzip -p "$web_zip" "$name" >"$WORK/web-$name" 2>/dev/null && cmp -s "$WORK/web-$name" "$web_build/site/$name" || same=0
 done
 if ((same)); then pass web-zip.page-is-the-tested-one; else fail web-zip.page-is-the-tested-one "the zip's page differs from $web_build's"; fi

@@ -12,11 +12,14 @@ const kTypes = {
   ".js": "text/javascript",
   ".wasm": "application/wasm",
   ".txt": "text/plain; charset=utf-8",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
 };
 
-// Serves the files of `folders` (the first that has a name wins) on 127.0.0.1 at a free port.
-// Every request's path is noted in `requests`, so a check can see what the page fetched.
-export async function serve(folders) {
+// Serves the files of `folders` (the first that has a name wins) on `host` (127.0.0.1 unless
+// told) at a free port. Every request's path is noted in `requests`, so a check can see what the
+// page fetched.
+export async function serve(folders, host = "127.0.0.1") {
   const requests = [];
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
@@ -39,7 +42,7 @@ export async function serve(folders) {
     response.end("not found");
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const origin = `http://${host}:${server.address().port}`;
   return { origin, requests, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 

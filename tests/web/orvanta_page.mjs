@@ -7,11 +7,21 @@ import { join } from "node:path";
 import { serve } from "./browser.mjs";
 
 // The site the web build makes (WEB_BUILD/site): the page and its files, served as they are.
-export const kSiteFiles = ["index.html", "orvanta-page.js", "orvanta-share.js", "orvanta-fit.js", "orvanta.js", "orvanta.wasm"];
+export const kSiteFiles = ["index.html", "orvanta-page.js", "orvanta-words.js", "orvanta-share.js", "orvanta-fit.js",
+  "orvanta.js", "orvanta.wasm", "orvanta.webmanifest", "orvanta-192.png", "orvanta-512.png", "orvanta-worker.js"];
 export const siteOf = (webBuild) => join(webBuild, "site");
 // What the browser asks the server for, the page served from `folder`: the page as the folder's
-// address, the rest by name.
-export const sitePaths = (folder = "") => kSiteFiles.map((name) => `${folder}/${name === "index.html" ? "" : name}`);
+// address (and by its name, as the service worker keeps it), the rest by name.
+export const sitePaths = (folder = "") => [`${folder}/`, ...kSiteFiles.map((name) => `${folder}/${name}`)];
+
+// Resolves once a service worker controls `page`, with the worker's address.
+export async function workerControls(page) {
+  return page.evaluate(`(async () => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 200 && !navigator.serviceWorker.controller; i++) await new Promise((r) => setTimeout(r, 50));
+    return navigator.serviceWorker.controller ? navigator.serviceWorker.controller.scriptURL : null;
+  })()`);
+}
 
 // Runs in the page before its own scripts: notes each "orvanta-frame" (the frame number and when),
 // keeps the frame's pixels of the frames asked for in window.orvantaWanted (the canvas holds it

@@ -1,6 +1,7 @@
 // The page itself: it is its folder's index.html, fetches its own files and nothing from anywhere
 // else, and shows frames with no error (its size in the window: test_fit.mjs); without WebGL it
-// says so in one line in place of the game, and the console has the same line.
+// says so in one line in place of the game, and the console has the same line. (Its manifest, its
+// worker and opened from disk: test_offline.mjs.)
 //   node test_page.mjs WEB_BUILD ORVANTA_REPLAY SOURCE_DIR
 import assert from "node:assert/strict";
 import { test } from "node:test";
@@ -8,7 +9,7 @@ import { test } from "node:test";
 import { readdirSync } from "node:fs";
 
 import { launch } from "./browser.mjs";
-import { kSiteFiles, openGame, siteOf, sitePaths, startServer, statusLine } from "./orvanta_page.mjs";
+import { kSiteFiles, openGame, siteOf, sitePaths, startServer, statusLine, workerControls } from "./orvanta_page.mjs";
 
 const [webBuild] = process.argv.slice(2);
 
@@ -32,9 +33,11 @@ test("the page is its folder's index.html, fetches its own files only, and shows
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
     assert.ok(shown >= 30, `${shown} frames shown`);
+    // Once the service worker has kept the site, every file of it has been asked for, and nothing else.
+    assert.equal(await workerControls(page), `${server.origin}/orvanta-worker.js`);
     const paths = page.urls.map((url) => (url.startsWith(server.origin) ? new URL(url).pathname : url));
     const files = sitePaths().sort();
-    assert.deepEqual([...new Set(paths)].sort(), files);
+    assert.deepEqual([...new Set(paths)].filter((path) => !files.includes(path)), [], "the page asked for more");
     assert.deepEqual([...new Set(server.requests)].sort(), files);
     // The build's site holds those files and nothing else, so a static host serves it as it is.
     assert.deepEqual(readdirSync(siteOf(webBuild)).sort(), [...kSiteFiles].sort());

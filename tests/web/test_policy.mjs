@@ -22,7 +22,9 @@ const kPolicy = {
   "script-src": ["'self'", "'wasm-unsafe-eval'"],
   "connect-src": ["'self'"],
   "style-src": ["'unsafe-inline'"],
-  "img-src": ["data:"],
+  "img-src": ["data:", "'self'"],
+  "manifest-src": ["'self'"],
+  "worker-src": ["'self'"],
   "object-src": ["'none'"],
   "base-uri": ["'none'"],
   "form-action": ["'none'"],
@@ -88,7 +90,7 @@ test("the served page's policy is read from its <meta>, before anything it gover
   assert.ok(found.metaFirst, "the policy's <meta> comes after something it should govern");
   assert.deepEqual(parsePolicy(found.policies[0]), kPolicy);
   // No script in the page itself: each is a file beside the page, by its plain name.
-  assert.deepEqual(found.scripts, ["orvanta-page.js", "orvanta-share.js", "orvanta-fit.js", "orvanta.js"].map((src) => ({ src, text: "" })));
+  assert.deepEqual(found.scripts, ["orvanta-page.js", "orvanta-words.js", "orvanta-share.js", "orvanta-fit.js", "orvanta.js"].map((src) => ({ src, text: "" })));
   assert.deepEqual(found.handlers, [], "inline event handlers");
   assert.deepEqual(found.scriptUrls, [], "javascript: addresses");
   await page.close();
@@ -152,7 +154,9 @@ test("what the policy forbids is refused and reported, and has no effect", async
     const violations = await page.evaluate("orvantaViolations");
     assert.ok(violations.includes(c.directive), `${c.what}: violations ${JSON.stringify(violations)}, not ${c.directive}`);
     assert.equal(await page.evaluate("window.attempted"), 0, `${c.what} got through`);
-    assert.deepEqual(server.requests.slice(requestsBefore), [], `${c.what}: requests reached the server`);
+    // The browser's own look for a new version of the service worker is no request of the attempt's.
+    const sent = server.requests.slice(requestsBefore).filter((path) => path !== "/game/orvanta-worker.js");
+    assert.deepEqual(sent, [], `${c.what}: requests reached the server`);
   }
   // The game went on meanwhile.
   await awaitFrames(page, 5, { shown: true });
@@ -217,9 +221,11 @@ test("?script= takes a plain name in the page's folder: those play, every other 
       assert.equal(await statusLine(page), errors[0], c.query);
       assert.equal(await page.evaluate("orvantaFrames.length"), 0, `${c.query}: frames were shown`);
     }
-    // Exactly the page's own files, and the script's own name beside them when it is allowed.
-    const wanted = c.shown === undefined ? [...pageRequests, `/game/${decodeURIComponent(c.query)}`] : pageRequests;
-    assert.deepEqual([...new Set(server.requests.slice(requestsBefore))].sort(), wanted.sort(), c.query);
+    // Only the page's own files (those the service worker does not give from its cache), and the
+    // script's own name beside them exactly when it is allowed.
+    const asked = [...new Set(server.requests.slice(requestsBefore))];
+    const script = `/game/${decodeURIComponent(c.query)}`;
+    assert.deepEqual(asked.filter((path) => !pageRequests.includes(path)), c.shown === undefined ? [script] : [], c.query);
     assert.deepEqual(await page.evaluate("orvantaViolations"), [], c.query);
     await page.close();
   }

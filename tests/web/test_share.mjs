@@ -18,6 +18,7 @@ const [webBuild, replay, sourceDir] = process.argv.slice(2).map((path) => resolv
 const corpus = join(sourceDir, "tests/replay_corpus");
 const verdicts = join(sourceDir, "tests/recording_verdicts");
 const kOverLine = "Game over \u2014 press Enter to play again";
+const kLeadOn = " \u2014 press Enter to play a new game";
 
 const downloads = mkdtempSync(join(tmpdir(), "orvanta-web-share-"));
 let server, browser;
@@ -87,7 +88,7 @@ test("a recording picked while a game is played takes its place and plays as the
   const want = replayLines(file);
   const checkpoints = readFileSync(file, "utf8").split("\n").filter((line) => / checkpoint /.test(line)).length;
   const verdict = await lineWhen(page, (text) => text.startsWith("Game over"), 120000, "the verdict");
-  assert.equal(verdict, `Game over \u2014 'played_on_linux.rec' played, its ${checkpoints} checkpoints passed`);
+  assert.equal(verdict, `Game over \u2014 'played_on_linux.rec' played, its ${checkpoints} checkpoints passed${kLeadOn}`);
   assert.deepEqual(lastGameLines(page), want);
   assert.ok(traceLines(page).length > want.length, "the player's game never showed");
   // The player's game was stopped, not over: there is no game to download.
@@ -240,10 +241,15 @@ for (const ending of kEndings) {
     // A blob: address made by the page itself: no policy violation, nothing fetched.
     assert.deepEqual(await page.evaluate("orvantaViolations"), []);
     assert.ok(page.urls.every((url) => url.startsWith(server.origin)), page.urls.join(" "));
-    // The next game of the player's is not the one the link gives.
+    // The link stays through the next game, and gives that one once it is over.
     await tap(page, Keys.enter);
     await lineWhen(page, (text) => text === "", 20000, "the next game");
-    assert.equal((await link(page)).shown, false);
+    assert.deepEqual(await link(page), offered, "the next game took the last one's link away");
+    await framesShown(page, traceLines(page).length + 10);
+    await tap(page, Keys.escape);
+    await lineWhen(page, (text) => text === kOverLine, 20000, "the next game's end");
+    const next = await link(page);
+    assert.ok(next.shown && next.href !== offered.href, "the link is not the next game's");
     rmSync(file);
     await page.close();
   });

@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/input/input_sources.h"
@@ -18,36 +19,32 @@
 namespace {
 
 // pointerdown on the canvas captures the pointer; move, up and cancel follow it. x is kept in the
-// game's pixels, `frameWidth` across the canvas whatever its buffer's enlargement. touch-action:
-// none keeps the browser's panning and zooming off the game.
+// game's pixels, `frameWidth` across the canvas whatever its buffer's enlargement, and a pointer
+// past an edge is at that edge. touch-action: none keeps the browser's panning and zooming off the
+// game. The pointer down takes the focus to the page's own window: in a portal's frame of another
+// origin the host keeps it otherwise, and the keys never reach the game. Nothing here prevents
+// the pointer's default action, which in Chromium would keep the frame from taking the focus.
 EM_JS(void, JsListenPointer, (int frameWidth), {
   const canvas = Module.canvas;
-  const pointer = { id: null, x: 0, downAt: 0, startX: 0, startY: 0, taps: 0, touchSeen: false };
+  const pointer = { id: null, x: 0, downAt: 0, startX: 0, startY: 0, taps: 0, ends: 0, padFailed: false };
   Module.pointer = pointer;
   canvas.style.touchAction = "none";
+  canvas.style.userSelect = "none";
+  canvas.style.webkitUserSelect = "none";
   const gameX = (e) => {
     const box = canvas.getBoundingClientRect();
-    return box.width > 0 ? (e.clientX - box.left) * frameWidth / box.width : 0;
-  };
-  const touchLine = () => {
-    if (pointer.touchSeen) return;
-    pointer.touchSeen = true;
-    // The footer's keyboard line, after the version and its middle dot, gives way to this.
-    const footer = document.querySelector("footer");
-    const dot = footer ? footer.textContent.indexOf(String.fromCharCode(183)) : -1;
-    if (dot >= 0) footer.textContent = footer.textContent.slice(0, dot + 1) +
-        " Hold a finger left or right of the bat to move it there; tap the game to launch the ball.";
+    const x = box.width > 0 ? (e.clientX - box.left) * frameWidth / box.width : 0;
+    return Math.min(Math.max(x, 0), frameWidth);
   };
   canvas.addEventListener("pointerdown", (e) => {
     if (pointer.id !== null || (e.pointerType === "mouse" && e.button !== 0)) return;
-    if (e.pointerType === "touch") touchLine();
+    try { window.focus(); } catch (error) {}
     pointer.id = e.pointerId;
     pointer.x = gameX(e);
     pointer.downAt = e.timeStamp;
     pointer.startX = e.clientX;
     pointer.startY = e.clientY;
     try { canvas.setPointerCapture(e.pointerId); } catch (error) {}
-    e.preventDefault();
   });
   canvas.addEventListener("pointermove", (e) => {
     if (e.pointerId === pointer.id) pointer.x = gameX(e);
@@ -63,18 +60,27 @@ EM_JS(void, JsListenPointer, (int frameWidth), {
   canvas.addEventListener("lostpointercapture", (e) => end(e, true));
   // A long press would open the page's menu over the game.
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  // The page's end button (orvanta-words.js) presses Escape, as a tap presses Enter.
+  Module.page.pressEscape = () => { pointer.ends += 1; };
 });
 
-// -1 while no pointer is down on the game, else its x in the game's pixels.
-EM_JS(double, JsPointerX, (), { return Module.pointer.id === null ? -1 : Module.pointer.x; });
+// NaN while no pointer is down on the game, else its x in the game's pixels, 0 to the frame's width.
+EM_JS(double, JsPointerX, (), { return Module.pointer.id === null ? NaN : Module.pointer.x; });
 EM_JS(int, JsTakeTaps, (), {
   const taps = Module.pointer.taps;
   Module.pointer.taps = 0;
   return taps;
 });
+EM_JS(int, JsTakeEnds, (), {
+  const ends = Module.pointer.ends;
+  Module.pointer.ends = 0;
+  return ends;
+});
 
 // The connected "standard" pads, at most `max`, as three ints each: the pad's index, its buttons
-// (A, Start, Back, d-pad left, d-pad right as bits 0..4) and its first axis times 32767.
+// (A, Start, Back, d-pad left, d-pad right as bits 0..4) and its first axis times 32767. A pad the
+// browser gives half made (no buttons, no axes) is read as far as it goes; anything else that
+// throws is said once, in one line, and the pads are left out while the game goes on.
 EM_JS(int, JsReadPads, (int* out, int max), {
   let pads = [];
   try {
@@ -83,14 +89,27 @@ EM_JS(int, JsReadPads, (int* out, int max), {
     pads = [];  // an insecure page, or a policy that forbids it: no pads
   }
   let n = 0;
-  for (const pad of pads || []) {
-    if (!pad || !pad.connected || pad.mapping !== "standard" || n >= max) continue;
-    const held = (i) => (pad.buttons[i] && pad.buttons[i].pressed ? 1 : 0);
-    const at = (out >> 2) + n * 3;
-    HEAP32[at] = pad.index;
-    HEAP32[at + 1] = held(0) | (held(9) << 1) | (held(8) << 2) | (held(14) << 3) | (held(15) << 4);
-    HEAP32[at + 2] = Math.round(Math.max(-1, Math.min(1, pad.axes[0] || 0)) * 32767);
-    n += 1;
+  try {
+    for (const pad of pads || []) {
+      if (!pad || !pad.connected || pad.mapping !== "standard" || n >= max) continue;
+      const buttons = pad.buttons || [];
+      const held = (i) => (buttons[i] && buttons[i].pressed ? 1 : 0);
+      const axis = Number((pad.axes && pad.axes[0]) || 0) || 0;
+      const at = (out >> 2) + n * 3;
+      HEAP32[at] = pad.index | 0;
+      HEAP32[at + 1] = held(0) | (held(9) << 1) | (held(8) << 2) | (held(14) << 3) | (held(15) << 4);
+      HEAP32[at + 2] = Math.round(Math.max(-1, Math.min(1, axis)) * 32767);
+      if (HEAP32[at + 1] !== 0 || Math.abs(axis) >= 0.5) Module.page.handsUsed("pad");
+      n += 1;
+    }
+  } catch (error) {
+    if (!Module.pointer.padFailed) {
+      Module.pointer.padFailed = true;
+      const text = "cannot read the game controller (" + error + "): the keys and the touch screen still play";
+      Module.page.showLine(text);
+      console.error(text);
+    }
+    return 0;
   }
   return n;
 });
@@ -161,7 +180,7 @@ void DeliverPads(InputSources& sources, Keyboard& keyboard) {
 
 KeySet PointerKeys() {
   const double x = JsPointerX();
-  if (x < 0 || !devices.batMiddle) return KeySet{};
+  if (std::isnan(x) || !devices.batMiddle) return KeySet{};
   return SteeringKeys(static_cast<float>(x), *devices.batMiddle);
 }
 
@@ -184,7 +203,8 @@ void ReadFrame(std::optional<float> batMiddle) {
 void Deliver(InputSources& sources, Keyboard& keyboard) {
   if (!sources.active()) return;
   const int taps = JsTakeTaps();
-  if (!devices.fresh && taps == 0) return;
+  const int ends = JsTakeEnds();
+  if (!devices.fresh && taps == 0 && ends == 0) return;
   if (devices.fresh) DeliverPads(sources, keyboard);
   devices.fresh = false;
   KeySet held = PointerKeys();
@@ -193,6 +213,12 @@ void Deliver(InputSources& sources, Keyboard& keyboard) {
     KeySet tapped = held;
     tapped[kKeyEnter] = true;
     sources.Report(keyboard, kPointer, tapped);
+  }
+  // The end button: a press of Escape, as the keyboard's would be.
+  if (ends > 0) {
+    KeySet ending = held;
+    ending[kKeyEscape] = true;
+    sources.Report(keyboard, kPointer, ending);
   }
   sources.Report(keyboard, kPointer, held);
 }

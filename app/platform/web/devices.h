@@ -10,8 +10,9 @@ class Keyboard;
 namespace web_devices {
 
 // Listens for the pointer on the canvas: the page neither scrolls nor zooms under it, the pointer
-// is captured while down, and a tap (down and up within 300 ms, moved less than 10 CSS pixels) is
-// noted as a press of Enter. The first touch turns the footer's keyboard line into a touch line.
+// is captured while down and takes the focus to the page, and a tap (down and up within 300 ms,
+// moved less than 10 CSS pixels) is noted as a press of Enter; the page's end button
+// (Module.page.pressEscape) as a press of Escape.
 void Listen();
 // Once an animation frame: the controllers are read (navigator.getGamepads), and `batMiddle` (none
 // while no game runs) is where the pointer steers from until the next. A browser that refuses the

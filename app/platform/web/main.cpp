@@ -3,14 +3,16 @@
 // once the frame schedule's tick has come (the platform's sleep notes it), at most one a callback,
 // so a 144 Hz display still plays 60 frames a second and a throttled tab plays slower. The last
 // ball's three seconds are the same sleep. The player's game is recorded as it is played; after it
-// the page shows its last frame, a line and the link that downloads the recording, and Enter plays
-// a fresh game, as a new process would. A key script (or a recording, whose checkpoints are
-// checked) plays the same way, or, to check a long one, at full speed with nothing drawn and a
-// virtual clock, as the replay tool runs it; one the player picks or drops on the page takes the
-// place of whatever plays.
+// the page shows its last frame, a line and the link that downloads the recording (kept until the
+// next game is over), and Enter plays a fresh game, as a new process would. A key script (or a
+// recording, whose checkpoints are checked) plays the same way, or, to check a long one, at full
+// speed with nothing drawn and a virtual clock, as the replay tool runs it; one the player picks or
+// drops on the page takes the place of whatever plays, and after it, or after its refusal, Enter
+// plays a game of the player's again.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -38,6 +40,8 @@ namespace {
 
 constexpr const char* kOverLine = "Game over \u2014 press Enter to play again";
 constexpr const char* kScriptOverLine = "Game over \u2014 the script has been played";
+// After a watch, a refused file or Escape while watching: how the player goes on.
+constexpr const char* kLeadOn = " \u2014 press Enter to play a new game";
 // At full speed a callback runs frames for this long, then lets the browser show the page and
 // pass on the console's lines.
 constexpr double kFullSpeedSliceMs = 40.0;
@@ -75,6 +79,8 @@ struct PageLoop {
   bool trace = false;
   bool fullSpeed = false;
   bool animating = false;  // the browser calls OnAnimationFrame
+  bool leadOn = false;     // after the script, Enter plays a game of the player's (else nothing more)
+  int32_t said[3] = {-1, -1, -1};  // the score, spare balls and level last told to the page
   std::string line;   // the state line being written
   Keyboard afterGame;  // the keys while the end line shows
 };
@@ -119,9 +125,11 @@ void StartPageGame() {
   if (loop.script) {
     s.window.PlayKeys(ScriptedKeys(std::move(loop.script->events)));
   } else {
+    // The link to the last game stays until this one is over and takes its place.
     s.recording = std::make_unique<PageRecording>(s.window);
-    page::WithdrawGame();
   }
+  page::ShowPlaying(loop.script ? "watch" : "game");
+  loop.said[0] = loop.said[1] = loop.said[2] = -1;
   try {
     s.canvas = OpenGame(s.game, s.window, loop.fullSpeed ? CanvasKind::kDark : CanvasKind::kLive);
     // The pictures were drawn on the canvas's own buffer as a scratch surface and read back, so it
@@ -134,20 +142,38 @@ void StartPageGame() {
   }
 }
 
+// Keys pressed during the game or the last ball's wait are not a wish for another game.
+void AwaitNewGame() {
+  platform::PumpMessages(loop.afterGame);
+  loop.afterGame.ReleaseAll();
+  loop.phase = Phase::kOver;
+  page::ShowPlaying("");
+}
+
+// The line says what happened and how to go on; Enter (a tap, a pad's A) then plays a new game of
+// the player's, at the game's pace.
+void LeadOn(const std::string& line) {
+  page::ShowLine(line + kLeadOn);
+  loop.script.reset();
+  AwaitNewGame();
+}
+
 void EndGame() {
   if (loop.current && loop.current->recording) page::OfferGame(loop.current->recording->bytes());
   EndPageGame();
+  if (loop.script && loop.leadOn) {
+    LeadOn(VerdictLine(*loop.script));
+    return;
+  }
   if (loop.script) {
     // The script's game is what was asked for; another would have no keys.
     page::ShowLine(VerdictLine(*loop.script));
     loop.phase = Phase::kStopped;
+    page::ShowPlaying("");
     return;
   }
   page::ShowLine(kOverLine);
-  // Keys pressed during the game or the last ball's wait are not a wish for another game.
-  platform::PumpMessages(loop.afterGame);
-  loop.afterGame.ReleaseAll();
-  loop.phase = Phase::kOver;
+  AwaitNewGame();
 }
 
 void TraceFrame(const PageGame& s, FrameEnd end) {
@@ -174,11 +200,25 @@ bool ScriptGoesOn(PageGame& s, FrameEnd end) {
   if (end == FrameEnd::kGoOn && s.window.TakePlayerPresses(kKeyEscape) > 0) {
     const int32_t frame = s.window.frame();
     EndPageGame();
-    page::ShowLine("Watching " + loop.script->name + " stopped at frame " + std::to_string(frame) + " (Escape)");
-    loop.phase = Phase::kStopped;
+    const std::string stopped = "Watching " + loop.script->name + " stopped at frame " + std::to_string(frame) + " (Escape)";
+    if (loop.leadOn) {
+      LeadOn(stopped);
+    } else {
+      page::ShowLine(stopped);
+      loop.phase = Phase::kStopped;
+      page::ShowPlaying("");
+    }
     return false;
   }
   return true;
+}
+
+// The panel's numbers for the page's screen reader line, when one of them has changed.
+void TellStatus(const Game& game) {
+  const int32_t now[3] = {game.score, game.lives, game.level};
+  if (std::equal(now, now + 3, loop.said)) return;
+  std::copy(now, now + 3, loop.said);
+  page::TellStatus(game.score, game.lives, game.level);
 }
 
 // One frame, when the schedule says it is due. False when nothing more is to run in this callback.
@@ -196,6 +236,7 @@ bool RunDueFrame() {
     return false;
   }
   if (loop.trace) TraceFrame(s, end);
+  if (!loop.fullSpeed) TellStatus(s.game);
   if (s.recording) s.recording->AfterFrame(s.game, s.window.frame(), end);
   if (loop.script && !ScriptGoesOn(s, end)) return false;
   if (end != FrameEnd::kLastBallLost) page::FramePresented(s.window.frame());
@@ -244,13 +285,17 @@ EM_BOOL OnAnimationFrame(double, void*) {
   return loop.animating ? EM_TRUE : EM_FALSE;
 }
 
+void Animate() {
+  if (loop.phase == Phase::kStopped || loop.animating) return;
+  emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+  loop.animating = true;
+}
+
 void Play(bool trace) {
   loop.trace = trace;
   if (loop.fullSpeed) web::UseVirtualClock();
   StartPageGame();
-  if (loop.phase == Phase::kStopped || loop.animating) return;
-  emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
-  loop.animating = true;
+  Animate();
 }
 
 // Whatever plays stops where it is, to make room for a script: the player's game unrecorded (its
@@ -274,17 +319,29 @@ EMSCRIPTEN_KEEPALIVE void orvanta_play(int trace) {
 // The game of a key script (the replay tool's format, a recording too): its `length` bytes as the
 // file holds them, `name` as the page was given it; `fullSpeed` plays it as the replay tool does,
 // nothing drawn and no waiting. It takes the place of whatever plays (a file the player picked or
-// dropped while a game went on). A bad script is one line on the page and in the console, and
+// dropped while a game went on). `leadOn`: after it (its verdict, Escape, or its refusal) Enter
+// plays a game of the player's; otherwise nothing more plays, as the replay tool's run ends. A bad
+// script is one line on the page and in the console; with `leadOn` what plays goes on, else
 // nothing plays.
 EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* bytes, int length, int trace,
-                                              int fullSpeed) {
-  StopPlaying();
+                                              int fullSpeed, int leadOn) {
+  // At full speed the clock is virtual from then on: a new game would run at that speed too.
+  const bool leadsOn = leadOn != 0 && fullSpeed == 0;
   ScriptLoader loader;
   if (!loader.Add(std::string_view(bytes, static_cast<size_t>(length))) || !loader.Finish()) {
-    loop.phase = Phase::kStopped;
-    platform::WriteErrorLine("cannot play the script " + Quoted(name) + ": " + loader.error());
+    const std::string refusal = "cannot play the script " + Quoted(name) + ": " + loader.error();
+    if (!leadsOn) {
+      StopPlaying();
+      platform::WriteErrorLine(refusal);
+    } else {
+      const bool playing = loop.phase == Phase::kPlaying || loop.phase == Phase::kLastBall;
+      page::Refuse(name, refusal, playing ? "" : kLeadOn);
+      if (!playing) AwaitNewGame();
+      Animate();
+    }
     return;
   }
+  StopPlaying();
   LoadedScript& loaded = loader.script();
   Script script;
   script.events = std::move(loaded.events);
@@ -295,6 +352,7 @@ EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* byte
   script.recording = loaded.recording.header.has_value();
   loop.script = std::move(script);
   loop.fullSpeed = fullSpeed != 0;
+  loop.leadOn = leadsOn;
   Play(trace != 0);
 }
 

@@ -1,22 +1,30 @@
 "use strict";
 // The page's part: what to play (the query), the script fetched from beside the page, the status
-// line, and the "orvanta-frame" event the game dispatches on the canvas after each frame it shows.
-// A file of its own, not inline, so the page's policy can allow scripts from its own server only.
+// line, the "orvanta-frame" event the game dispatches on the canvas after each frame it shows, the
+// one line a page opened from disk shows, and the service worker that keeps the site for offline
+// play. A file of its own, not inline, so the page's policy can allow scripts from its own server
+// only.
 (function () {
   const canvas = document.getElementById("game");
   const line = document.getElementById("line");
   const query = new URLSearchParams(location.search);
   const trace = query.has("trace") ? 1 : 0;
   const fast = query.has("fast") ? 1 : 0;
+  const fromDisk = location.protocol === "file:";
 
+  // Through orvanta-words.js, which words the game's lines for the hands in use.
+  function setLine(text) {
+    if (Module.page.wordLine) Module.page.wordLine(text);
+    else line.textContent = text;
+  }
   function showLine(text) {
-    line.textContent = text;
+    setLine(text);
     line.className = "";
   }
   // In place of the game, and the same line in the console.
   function showError(text) {
     canvas.style.display = "none";
-    line.textContent = text;
+    setLine(text);
     line.className = "error";
     console.error(text);
   }
@@ -55,12 +63,13 @@
 
   // The script goes to the game as the file's bytes: the game's one reader judges them, as the
   // desktop's does, with nothing decoded on the way.
-  function playScript(name, bytes) {
+  // `leadOn`: after the script Enter plays a game of the player's; else nothing more plays.
+  function playScript(name, bytes, leadOn) {
     const namePointer = Module.allocateUTF8(name);
     const bytesPointer = Module._malloc(Math.max(bytes.length, 1));
     try {
       Module.HEAPU8.set(bytes, bytesPointer);
-      Module._orvanta_play_script(namePointer, bytesPointer, bytes.length, trace, fast);
+      Module._orvanta_play_script(namePointer, bytesPointer, bytes.length, trace, fast, leadOn ? 1 : 0);
     } finally {
       Module._free(bytesPointer);
       Module._free(namePointer);
@@ -80,7 +89,33 @@
       showError(e.message);
       return;
     }
-    playScript(name, bytes);
+    // A trace or a check at full speed ends with the script's game, as the replay tool's run does.
+    playScript(name, bytes, !trace && !fast);
+  }
+
+  // A file the player gave that the game's reader refuses. One that is no recording at all (its
+  // first line is neither a recording's header nor a key script's) is said so in a player's words;
+  // what else the reader says of a damaged recording is kept as it is.
+  function refuse(name, verdict, after) {
+    const reader = "cannot play the script " + quoted(name) + ": ";
+    const why = verdict.startsWith(reader) ? verdict.slice(reader.length) : verdict;
+    const text = /^line 1:/.test(why) ? quoted(name) + " is not a recording of this game" : verdict;
+    canvas.style.display = "";
+    showLine(text + after);
+    console.error(text);
+  }
+
+  // Opened from disk (the zip's index.html double-clicked), the browser refuses the game's own
+  // files to the page: one line says what to do instead.
+  const kFromDisk = "Orvanta must be served by a web server: in its folder, run python3 -m http.server " +
+    "and open http://localhost:8000/ (README.txt says more)";
+
+  // The worker keeps the site's files, all of one version, so a page seen once plays offline.
+  // Only where the browser allows one (an http: page other than localhost has none); a refusal
+  // changes nothing but the offline play.
+  function keepForOffline() {
+    if (fromDisk || !("serviceWorker" in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register("orvanta-worker.js").catch((e) => console.warn("offline play is not kept: " + e.message));
   }
 
   window.Module = {
@@ -93,10 +128,19 @@
       // For orvanta-share.js: a file the player picked or dropped plays as a ?script= does.
       playScript: playScript,
       quoted: quoted,
+      refuse: refuse,
     },
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    postRun: [() => start()],  // after main(), which starts the platform
+    // After main(), which starts the platform; the worker's fetches then wait for the game's own.
+    postRun: [() => start(), keepForOffline],
     onAbort: (what) => showError("the game stopped: " + what),
   };
+  // From disk the game's code is never asked for, so nothing but the one line is said.
+  if (fromDisk) {
+    Module.instantiateWasm = () => {
+      showError(kFromDisk);
+      return {};
+    };
+  }
 })();

@@ -11,13 +11,16 @@
   const link = document.getElementById("download-game");
   let ready = false;
   let waiting = null;  // a file picked before the game could take it
+  let picks = 0;  // files picked or dropped so far: only the latest is played, however long the
+                  // reading of an earlier one takes
   // An hour of play records into about a megabyte. A larger file (a film dropped by mistake) is
   // refused before it is read, rather than copied whole into the game's memory.
   const kLargestFile = 64 * 1024 * 1024;
 
+  // Afterwards Enter plays a game of the player's, as it does after a game over.
   function play(name, bytes) {
     canvas.style.display = "";  // a line that refused the previous file hid it
-    Module.page.playScript(name, bytes);
+    Module.page.playScript(name, bytes, true);
   }
 
   // A file that cannot be played is said on the page's line and in the console; what plays goes on.
@@ -28,6 +31,7 @@
   }
 
   async function watch(file) {
+    const pick = ++picks;
     if (file.size > kLargestFile) {
       refuse(file, `${file.size} bytes is more than a recording holds (${kLargestFile} at most)`);
       return;
@@ -36,9 +40,10 @@
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (e) {
-      refuse(file, e.message);
+      if (pick === picks) refuse(file, e.message);
       return;
     }
+    if (pick !== picks) return;  // another file came meanwhile
     if (ready) play(file.name, bytes);
     else waiting = [file.name, bytes];
   }
@@ -75,13 +80,15 @@
       `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.orvanta-game`;
   }
 
+  // The link to the game just over replaces the one before: each game's recording stays until the
+  // next game is over.
   Module.page.offerGame = (bytes) => {
-    Module.page.withdrawGame();
+    withdrawGame();
     link.href = URL.createObjectURL(new Blob([bytes], { type: "application/x-orvanta-game" }));
     link.download = fileName();
     link.hidden = false;
   };
-  Module.page.withdrawGame = () => {
+  const withdrawGame = () => {
     if (link.href) URL.revokeObjectURL(link.href);
     link.removeAttribute("href");
     link.hidden = true;

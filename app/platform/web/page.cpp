@@ -15,7 +15,11 @@ EM_JS(double, JsShownWidth, (), { return Module.page.shownSize()[0]; });
 EM_JS(double, JsShownHeight, (), { return Module.page.shownSize()[1]; });
 EM_JS(void, JsCanvasSized, (), { Module.page.canvasSized(); });
 EM_JS(void, JsOfferGame, (const char* bytes, int length), { Module.page.offerGame(HEAPU8.slice(bytes, bytes + length)); });
-EM_JS(void, JsWithdrawGame, (), { Module.page.withdrawGame(); });
+EM_JS(void, JsShowPlaying, (const char* what), { Module.page.showPlaying(UTF8ToString(what)); });
+EM_JS(void, JsRefuse, (const char* name, const char* line, const char* after), {
+  Module.page.refuse(UTF8ToString(name), UTF8ToString(line), UTF8ToString(after));
+});
+EM_JS(void, JsTellStatus, (int score, int lives, int level), { Module.page.tellStatus(score, lives, level); });
 
 }  // namespace
 
@@ -29,6 +33,10 @@ double ShownWidth() { return JsShownWidth(); }
 double ShownHeight() { return JsShownHeight(); }
 void CanvasSized() { JsCanvasSized(); }
 void OfferGame(const std::string& recording) { JsOfferGame(recording.data(), static_cast<int>(recording.size())); }
-void WithdrawGame() { JsWithdrawGame(); }
+void ShowPlaying(const char* what) { JsShowPlaying(what); }
+void Refuse(const std::string& name, const std::string& line, const std::string& after) {
+  JsRefuse(name.c_str(), line.c_str(), after.c_str());
+}
+void TellStatus(int32_t score, int32_t lives, int32_t level) { JsTellStatus(score, lives, level); }
 
 }  // namespace page

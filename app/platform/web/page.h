@@ -24,7 +24,13 @@ double ShownHeight();
 void CanvasSized();
 // The player's game just over, as a recording: the page's link downloads these bytes.
 void OfferGame(const std::string& recording);
-// The link goes: the player's next game is on.
-void WithdrawGame();
+// What plays now, for the page's end button: "game" (the player's), "watch" (a recording or a
+// script), "" (nothing: the end line shows).
+void ShowPlaying(const char* what);
+// A file the player picked or dropped cannot be played: `line` is the reader's verdict, which the
+// page words for a player, as the status line (followed by `after`) and in the console.
+void Refuse(const std::string& name, const std::string& line, const std::string& after);
+// The status panel's numbers changed: the page's screen reader line says them.
+void TellStatus(int32_t score, int32_t lives, int32_t level);
 
 }  // namespace page

@@ -83,8 +83,10 @@ void Listen() {
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
   emscripten_set_keydown_callback(window, nullptr, EM_TRUE, OnKey);
   emscripten_set_keyup_callback(window, nullptr, EM_TRUE, OnKey);
-  emscripten_set_blur_callback(window, nullptr, EM_TRUE, OnFocus);
-  emscripten_set_focus_callback(window, nullptr, EM_TRUE, OnFocus);
+  // The window's own focus only, not captured from its elements: a button or the picker letting
+  // go of the focus inside the page is no deactivation.
+  emscripten_set_blur_callback(window, nullptr, EM_FALSE, OnFocus);
+  emscripten_set_focus_callback(window, nullptr, EM_FALSE, OnFocus);
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
   web_devices::Listen();
   browser.listening = true;
@@ -203,7 +205,9 @@ void PumpMessages(Keyboard& keyboard) {
       case EventKind::kDown: sources.KeyDown(keyboard, event.code); break;
       case EventKind::kRepeat: sources.KeyRepeat(keyboard, event.code); break;
       case EventKind::kUp: sources.KeyUp(keyboard, event.code); break;
-      case EventKind::kActivate: sources.Activate(keyboard); break;
+      // The page takes the focus from a finger or the mouse going down on it (in a portal's frame
+      // too): what the pointer or a pad holds then is pressed again, so the first finger steers.
+      case EventKind::kActivate: sources.Regain(keyboard); break;
       case EventKind::kDeactivate: sources.Deactivate(keyboard); break;
     }
   }
