@@ -245,7 +245,7 @@ for (const ending of kEndings) {
     await tap(page, Keys.enter);
     await lineWhen(page, (text) => text === "", 20000, "the next game");
     assert.deepEqual(await link(page), offered, "the next game took the last one's link away");
-    await framesShown(page, traceLines(page).length + 10);
+    await awaitFrames(page, 10, { timeout: 60000 });
     await tap(page, Keys.escape);
     await lineWhen(page, (text) => text === kOverLine, 20000, "the next game's end");
     const next = await link(page);
