@@ -91,7 +91,7 @@ test("a recording picked while a game is played takes its place and plays as the
   const want = replayLines(file);
   const checkpoints = readFileSync(file, "utf8").split("\n").filter((line) => / checkpoint /.test(line)).length;
   const verdict = await lineWhen(page, (text) => text.startsWith("Game over"), 120000, "the verdict");
-  assert.equal(verdict, `Game over \u2014 'played_on_linux.rec' played, its ${checkpoints} checkpoints passed`);
+  assert.equal(verdict, `Game over \u2014 'played_on_linux.rec': played, its ${checkpoints} checkpoints passed`);
   assert.deepEqual(lastGameLines(page), want);
   assert.ok(traceLines(page).length > want.length, "the player's game never showed");
   // The player's game was stopped, not over: there is no game to download.

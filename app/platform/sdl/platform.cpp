@@ -368,6 +368,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   sdl.window = SDL_CreateWindow(wanted.caption, wanted.left, wanted.top, wanted.width, wanted.height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (sdl.window) x11::Attach(sdl.window);
+  if (sdl.window) x11::SetCaption(wanted.caption);
   if (StepFailed(!sdl.window, "cannot open the window", error)) return false;
   // The frame is not known before the window manager maps the window: fitted without it now,
   // and again once it is known.
@@ -498,7 +499,9 @@ void WriteErrorLine(const std::string& line) { standard_streams::WriteErrorLine(
 bool WriteOutput(const std::string& text, std::string& why) { return standard_streams::WriteOutput(text, why); }
 
 void SetCaption(const std::string& caption) {
-  if (sdl.window) SDL_SetWindowTitle(sdl.window, caption.c_str());
+  if (!sdl.window) return;
+  SDL_SetWindowTitle(sdl.window, caption.c_str());
+  x11::SetCaption(caption);
 }
 
 void GameOver(int status) { x11::GameOver(status); }

@@ -315,6 +315,14 @@ void Attach(SDL_Window* window) {
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
+void SetCaption(const std::string& caption) {
+  if (!state.attached) return;
+  const Atom name = state.xlib.InternAtom(state.display, "_NET_WM_NAME", False);
+  const Atom utf8 = state.xlib.InternAtom(state.display, "UTF8_STRING", False);
+  state.xlib.ChangeProperty(state.display, state.window, name, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(caption.data()), static_cast<int>(caption.size()));
+}
+
 void Detach() { state.attached = false; }
 
 bool ExpectsFrame() { return state.attached && WindowManagerRuns(state.xlib, state.display, DefaultRootWindow(state.display)); }
@@ -353,6 +361,7 @@ void GameOver(int) {}
 bool SleepWatchingDisplay(const timespec&) { return false; }
 std::string TakeError() { return {}; }
 void Attach(SDL_Window*) {}
+void SetCaption(const std::string&) {}
 void Detach() {}
 bool ExpectsFrame() { return false; }
 bool Unmanaged() { return false; }
