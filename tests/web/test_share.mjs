@@ -238,7 +238,7 @@ for (const ending of kEndings) {
     await clickLink(page);
     const file = await downloaded(20000);
     const bytes = readFileSync(file, "utf8");
-    assert.equal(bytes.split("\n")[0], `recording 1 orvanta ${version} web`);
+    assert.equal(bytes.split("\n")[0], `recording 1 orvanta ${version} web rules 1`);
     // The tool passes it (status 0, every checkpoint), and its game is the one the page showed.
     assert.deepEqual(replayLines(file), traceLines(page));
     assert.match(traceLines(page).at(-1), ending.name === "Escape" ? /"end":"escape"/ : /"end":"lost"/);

@@ -116,7 +116,7 @@ check_record_under_wine() {
   replayed=$("$build_root/orvanta-replay" "$rec" 2>"$WORK/replay.err" | tail -n 1)
   end_state=$(grep ' checkpoint ' "$rec" 2>/dev/null | tail -n 1 | cut -d' ' -f3)
   lines=$(grep -cE ' (down|up|repeat|activate|deactivate)( |$)' "$rec" 2>/dev/null)
-  if [[ "$(head -n 1 "$rec" 2>/dev/null)" != "recording 1 orvanta "*" windows" ]]; then
+  if [[ "$(head -n 1 "$rec" 2>/dev/null)" != "recording 1 orvanta "*" windows rules 1" ]]; then
     fail recording.record-under-wine "no recording made by Windows at $rec: $(head -c 200 "$rec" 2>&1)"
   elif [[ -s "$WORK/replay.err" ]]; then
     fail recording.record-under-wine "orvanta-replay: $(head -c 400 "$WORK/replay.err")"
