@@ -59,7 +59,7 @@ cases = {
     "empty": b"",
     "picture": b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00\x03\x20\x00\x00\x02\x58\x08\x02\x00\x00\x00",
     "cut_before_first_checkpoint": upto(b"recording ", b"60 checkpoint {"),
-    "other_rules": replaced(b"recording 1 orvanta 1.0.0 linux\n", b"recording 1 orvanta 1.0.0 linux rules 2\n"),
+    "other_rules": replaced(b"recording 1 orvanta 1.0.0 linux\n", b"recording 1 orvanta 1.0.0 linux rules 999\n"),
     "one_checkpoint": upto(b"60 checkpoint"),
 }
 for old in here.glob("*.rec"):
