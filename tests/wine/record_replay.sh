@@ -118,8 +118,8 @@ check_record_under_wine() {
   lines=$(grep -cE ' (down|up|repeat|activate|deactivate)( |$)' "$rec" 2>/dev/null)
   if [[ "$(head -n 1 "$rec" 2>/dev/null)" != "recording 1 orvanta "*" windows rules 1" ]]; then
     fail recording.record-under-wine "no recording made by Windows at $rec: $(head -c 200 "$rec" 2>&1)"
-  elif [[ -s "$WORK/replay.err" ]]; then
-    fail recording.record-under-wine "orvanta-replay: $(head -c 400 "$WORK/replay.err")"
+  elif [[ "$(cat "$WORK/replay.err")" != "orvanta-replay: '$rec': played, its "*" checkpoints passed" ]]; then
+    fail recording.record-under-wine "$(head -c 400 "$WORK/replay.err")"
   elif [[ "$replayed" != "$end_state" || "$end_state" != *'"end":"escape"}' ]]; then
     fail recording.record-under-wine "replayed to $replayed, recorded $end_state"
   elif ! grep -qE '^[0-9]+\.[1-4] deactivate$' "$rec" || ! grep -qE '^[0-9]+\.[1-4] repeat 39$' "$rec"; then
