@@ -43,6 +43,8 @@ class ScriptLoader {
   const std::string& error() const { return error_; }
   // Whether the bytes are no script or recording at all: refused at the first line that holds
   // anything (a picture, a letter), or, finished, nothing but blanks and comments.
+  // The lines read so far: none for an empty file.
+  int64_t lines() const { return parser_.lines(); }
   bool notAScript() const { return status_ != 0 ? parser_.refusedAsNoScript() : finished_ && !parser_.anythingSeen(); }
   // What to play, once Finish has passed it.
   LoadedScript& script() { return script_; }

@@ -27,7 +27,7 @@ Watch::Watch(ScriptLoader& loader, const std::string& name, int32_t rules, bool 
   if (loader.status() != 0 || (nothing && !keyless)) {
     refused_ = ended_ = true;
     verdict_.status = loader.status() != 0 ? loader.status() : kBadScript;
-    const std::string why = nothing ? "it holds no line, only blanks and comments if anything" : loader.error();
+    const std::string why = !nothing ? loader.error() : loader.lines() == 0 ? "it is empty" : "it holds only blanks and comments";
     if (name.empty()) {
       verdict_.line = nothing ? "the script on standard input holds nothing to play" : why;
     } else if (loader.notAScript()) {

@@ -164,7 +164,7 @@ check_recording_refusals() {
     "locked~2~orvanta: cannot read the recording '$held': Sharing violation~~--replay~$held"
     "non-ascii-path~2~orvanta: cannot read the recording '$missing': Path not found~~--replay~$missing"
     "device~2~orvanta: cannot read the recording 'NUL': a FIFO or a device, not a file to read~~--replay~NUL"
-    "empty~2~orvanta: '$empty' is not a recording of this game~ (it holds no line~--replay~$empty"
+    "empty~2~orvanta: '$empty' is not a recording of this game~ (it is empty)~--replay~$empty"
     "no-header~5~orvanta: '$headless': line ~: a checkpoint, but no recording's header first: this is no checked recording~--replay~$headless"
   )
   local row name want_status want_line want_part option file
