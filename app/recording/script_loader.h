@@ -48,6 +48,7 @@ class ScriptLoader {
   bool notAScript() const { return status_ != 0 ? parser_.refusedAsNoScript() : finished_ && !parser_.anythingSeen(); }
   // What to play, once Finish has passed it.
   LoadedScript& script() { return script_; }
+  const LoadedScript& script() const { return script_; }
 
  private:
   std::string_view Unmarked() const;  // line_ without a byte-order mark at the start of the bytes

@@ -23,28 +23,9 @@ Watch::Watch(int status, std::string line) : refused_(true), ended_(true) {
 Watch::Watch(ScriptLoader& loader, const std::string& name, int32_t rules, bool keyless)
     : name_(name.empty() ? name : Quoted(name)) {
   LoadedScript& script = loader.script();
-  const bool nothing = loader.status() == 0 && loader.notAScript();
-  if (loader.status() != 0 || (nothing && !keyless)) {
-    refused_ = ended_ = true;
-    verdict_.status = loader.status() != 0 ? loader.status() : kBadScript;
-    const std::string why = !nothing ? loader.error() : loader.lines() == 0 ? "it is empty" : "it holds only blanks and comments";
-    if (name.empty()) {
-      verdict_.line = nothing ? "the script on standard input holds nothing to play" : why;
-    } else if (loader.notAScript()) {
-      // A picture, a letter, an empty file: told in a player's words, the reader's detail after.
-      verdict_.line = name_ + " is not a recording of this game";
-      verdict_.detail = why;
-    } else {
-      verdict_.line = Named(why);
-    }
-    return;
-  }
   recording_ = script.recording.header.has_value();
-  if (recording_ && script.recording.header->rules != rules) {
+  if (Refuses(loader, name.empty(), rules, keyless)) {
     refused_ = ended_ = true;
-    verdict_.status = kCheckpointMismatch;
-    verdict_.line = Named("recorded under rules " + std::to_string(script.recording.header->rules) +
-                          "; this game plays rules " + std::to_string(rules));
     return;
   }
   std::vector<Checkpoint>& checkpoints = script.recording.checkpoints;
@@ -54,6 +35,30 @@ Watch::Watch(ScriptLoader& loader, const std::string& name, int32_t rules, bool 
   check_ = CheckpointCheck(std::move(checkpoints));
   end_ = script.end;
   cutOff_ = std::move(script.cutOff);
+}
+
+bool Watch::Refuses(const ScriptLoader& loader, bool unnamed, int32_t rules, bool keyless) {
+  const bool nothing = loader.status() == 0 && loader.notAScript();
+  if (loader.status() != 0 || (nothing && !keyless)) {
+    verdict_.status = loader.status() != 0 ? loader.status() : kBadScript;
+    const std::string why = !nothing ? loader.error() : loader.lines() == 0 ? "it is empty" : "it holds only blanks and comments";
+    if (unnamed) {
+      verdict_.line = nothing ? "the script on standard input holds nothing to play" : why;
+    } else if (loader.notAScript()) {
+      // A picture, a letter, an empty file: told in a player's words, the reader's detail after.
+      verdict_.line = name_ + " is not a recording of this game";
+      verdict_.detail = why;
+    } else {
+      verdict_.line = Named(why);
+    }
+    return true;
+  }
+  const std::optional<RecordingHeader>& header = loader.script().recording.header;
+  if (!header || header->rules == rules) return false;
+  verdict_.status = kCheckpointMismatch;
+  verdict_.line = Named("recorded under rules " + std::to_string(header->rules) + "; this game plays rules " +
+                        std::to_string(rules));
+  return true;
 }
 
 std::string Watch::Named(const std::string& words) const { return name_.empty() ? words : name_ + ": " + words; }

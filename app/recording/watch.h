@@ -50,6 +50,8 @@ class Watch {
   size_t passed() const { return check_.passed(); }
 
  private:
+  // Whether what the reader made of the file is refused before it plays, the verdict set if so.
+  bool Refuses(const ScriptLoader& loader, bool unnamed, int32_t rules, bool keyless);
   void End(int status, std::string words, std::string line);
   std::string Named(const std::string& words) const;
 
