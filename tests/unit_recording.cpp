@@ -281,6 +281,29 @@ TEST_F(RecordedGame, ThePlayersEscapeEndsTheWatching) {
   EXPECT_NE(watched.state.find("\"bat\":471,"), std::string::npos) << watched.state;
 }
 
+// A recording names the rules its game played by; one without the field was made under the first
+// rules. A game of other rules refuses it by that line before anything plays.
+TEST_F(RecordedGame, IsRefusedByAGameOfOtherRules) {
+  std::vector<std::string> unnumbered = lines;
+  unnumbered[0] = "recording 1 orvanta 9.8.7 linux";  // as every recording before the rules had a number
+  WriteLines(path + ".old", unnumbered);
+  struct Case { std::string file; int32_t rules; int status; std::string said; };
+  const Case cases[] = {
+      {path, kRules, 0, Quoted(path) + ": played, its 3 checkpoints passed"},
+      {path, kRules + 1, kCheckpointMismatch,
+       Quoted(path) + ": recorded under rules " + std::to_string(kRules) + "; this game plays rules " + std::to_string(kRules + 1)},
+      {path + ".old", kFirstRules, 0, Quoted(path + ".old") + ": played, its 3 checkpoints passed"},
+      {path + ".old", kFirstRules + 1, kCheckpointMismatch,
+       Quoted(path + ".old") + ": recorded under rules 1; this game plays rules 2"},
+  };
+  for (const Case& c : cases) {
+    const Watched watched = WatchBack(c.file, {}, c.rules);
+    EXPECT_EQ(watched.status, c.status) << c.file << " " << c.rules;
+    EXPECT_EQ(watched.said, c.said);
+    EXPECT_EQ(watched.frames, c.status == 0 ? 150 : 0);
+  }
+}
+
 // Once a recording has ended, its verdict stays in the caption over the last frame, which is
 // neither drawn again nor swapped; the window answers the system a frame's time apart until the
 // player's Escape, and the status is the verdict's.
