@@ -34,6 +34,7 @@ void Keyboard::Deactivate() {
 }
 
 void Keyboard::ReleaseAll() {
+  releases_ += 1;
   for (int code = 0; code < kCodes; ++code) {
     held_[code] = false;
     presses_[code] = 0;

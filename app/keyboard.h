@@ -25,6 +25,9 @@ class Keyboard {
   void Deactivate();
   // Every key released and every count zeroed, as the model starts; no event, nobody hears it.
   void ReleaseAll();
+  // How many times every key was released (ReleaseAll, Activate, Deactivate): whoever feeds the
+  // model learns from it that what it passed on as held is held no more.
+  uint64_t releases() const { return releases_; }
 
   bool Held(int32_t code) const;
   int32_t Presses(int32_t code) const;
@@ -44,4 +47,5 @@ class Keyboard {
   bool held_[kCodes] = {};
   int32_t presses_[kCodes] = {};
   Listener listener_;
+  uint64_t releases_ = 0;
 };

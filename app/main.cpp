@@ -9,13 +9,13 @@
 // names the program.
 #include <exception>
 #include <memory>
-#include <optional>
 
 #include "app/command_line.h"
 #include "app/game.h"
 #include "app/platform/platform.h"
 #include "app/recording/recorded_play.h"
-#include "app/recording/script_loader.h"
+#include "app/recording/watch.h"
+#include "app/rules.h"
 #include "app/window.h"
 #include "draw/draw.h"
 #include "orvanta_version.h"
@@ -48,9 +48,6 @@ int Play(const PlayOptions& options) {
   window.SetScale(options.scale);
   window.SetFullScreen(options.fullScreen);
   RecordingWriter writer;
-  CheckpointCheck check;
-  std::optional<int32_t> recordingEnd;
-  std::string cutOff;
   std::string error;
   if (!options.recordTo.empty()) {
     if (!writer.Create(options.recordTo, {"orvanta", ORVANTA_VERSION, ORVANTA_SYSTEM}, error)) return Refused(error);
@@ -58,23 +55,23 @@ int Play(const PlayOptions& options) {
     window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
   }
   const LastWords lastWords(writer);
-  if (!options.replayOf.empty()) {
-    LoadedScript script;
-    int refusal = 0;
-    if (!ReadScriptFile(options.replayOf, script, refusal, error)) return Refused(error, refusal);
-    recordingEnd = script.end;
-    cutOff = std::move(script.cutOff);
-    check = CheckpointCheck(std::move(script.recording.checkpoints));
-    window.PlayKeys(ScriptedKeys(std::move(script.events)));
-    window.SetCaption(WatchingCaption(options.replayOf));
+  if (options.replayOf.empty()) {
+    const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kLive);
+    if (!options.recordTo.empty()) return PlayRecorded(game, window, *canvas, writer);
+    return RunGame(game, window, *canvas);
   }
+  Watch watch = WatchFile(options.replayOf, kRules);
+  if (watch.refused()) return Refused(watch.verdict().Told(), watch.verdict().status);
+  window.PlayKeys(ScriptedKeys(watch.TakeEvents()));
+  window.SetCaption(WatchingCaption(options.replayOf));
   const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kLive);
-  if (!options.recordTo.empty()) return PlayRecorded(game, window, *canvas, writer);
-  if (options.replayOf.empty()) return RunGame(game, window, *canvas);
-  const WatchEnd watched = WatchRecording(game, window, *canvas, check, recordingEnd, cutOff);
-  if (!watched.line.empty()) platform::WriteErrorLine(watched.line);
-  if (!watched.verdict.empty()) ShowVerdict(window, watched);
-  return watched.status;
+  WatchRecording(game, window, *canvas, watch);
+  if (!watch.ended()) return kGameEnded;  // the player's Escape
+  const Verdict& verdict = watch.verdict();
+  // A watch that passed says so in the caption; one that did not says why on standard error too.
+  if (verdict.status != kGameEnded) platform::WriteErrorLine(verdict.Told());
+  ShowVerdict(window, verdict);
+  return verdict.status;
 }
 
 }  // namespace

@@ -15,8 +15,12 @@ readonly FRAMES=2000000
 echo "$FRAMES.4 down 27" >"$work/script"
 "$replay" --record "$work/recording" "$work/script" >/dev/null
 
-# cpu ARGS...: the CPU time (user + system, s) of one run.
-cpu() { /usr/bin/time -f '%U %S' "$replay" "$@" 2>&1 >/dev/null | awk '{ print $1 + $2 }'; }
+# cpu ARGS...: the CPU time (user + system, s) of one run; the tool's own line (a recording's
+# verdict) is not time's.
+cpu() {
+  /usr/bin/time -f '%U %S' -o "$work/time" "$replay" "$@" >/dev/null 2>&1
+  awk '{ print $1 + $2 }' "$work/time"
+}
 # The three in turn, five rounds, so that a busy moment of the machine meets all three alike; the
 # least time of each.
 plain=99999 checked=99999 recorded=99999

@@ -107,6 +107,14 @@ const std::vector<Case> kCases = {
     {"after a deactivation, a focus the finger brings reads the device anew",
      {{1, kDeactivate, kDeactivate, {}}, {2, kPad1, kReport, {L}}, {3, kRegain, kRegain, {}}, {3, kPad1, kReport, {L}}},
      {{1, X, 0}, {3, A, 0}, {3, D, L}}},
+    // Frame 0: read while the window opens, before the model starts with every key released.
+    {"a pad button held at start-up gives no key-up without its key-down",
+     {{0, kPad1, kReport, {RT}}, {1, kPad1, kReport, {RT}}, {3, kPad1, kReport, {}}, {5, kPad1, kReport, {RT}}},
+     {{5, D, RT}}},
+    {"a pad button held at start-up swallows none of the keyboard's",
+     {{0, kPad1, kReport, {RT, E}}, {2, kKeyboard, kKeyDown, {RT}}, {3, kKeyboard, kKeyUp, {RT}},
+      {4, kKeyboard, kKeyDown, {E}}, {5, kPad1, kReport, {}}, {6, kKeyboard, kKeyUp, {E}}},
+     {{2, D, RT}, {3, U, RT}, {4, D, E}, {6, U, E}}},
 };
 
 class InputSourcesInGame : public ::testing::TestWithParam<Case> {};
@@ -130,11 +138,13 @@ TEST_P(InputSourcesInGame, TheModelTakesTheMergedEvents) {
   const Case& c = GetParam();
   InputSources sources;
   HeadlessGame* running = nullptr;
-  int32_t doneFrame = 0;
-  // Each frame's steps at its first keyboard query, where a platform pumps the system's messages.
+  int32_t doneFrame = -1;
+  // Each frame's steps at its first keyboard query, where a platform pumps the system's messages;
+  // frame 0's as the window opens.
   auto onPump = [&](Keyboard& keyboard) {
-    if (!running || running->frame() == doneFrame) return;
-    doneFrame = running->frame();
+    const int32_t frame = running ? running->frame() : 0;
+    if (frame == doneFrame) return;
+    doneFrame = frame;
     for (const Step& s : c.steps) {
       if (s.frame == doneFrame) Apply(sources, keyboard, s);
     }

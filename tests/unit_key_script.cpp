@@ -189,10 +189,27 @@ TEST(ReplayScript, ReadsARecordingsHeaderAndCheckpoints) {
   std::istringstream again(printed);
   RecordingLines reread;
   ASSERT_TRUE(ParseScript(again, events, error, &reread)) << error;
-  EXPECT_EQ(PrintHeader(*reread.header), "recording 1 orvanta 1.0.0 windows");
+  EXPECT_EQ(PrintHeader(*reread.header), "recording 1 orvanta 1.0.0 windows rules 1");
   ASSERT_EQ(reread.checkpoints.size(), 2u);
   EXPECT_EQ(reread.checkpoints[1].state, recording.checkpoints[1].state);
   EXPECT_EQ(PrintCheckpoint(reread.checkpoints[0]), kCheckpoint60);
+}
+
+// The rules a recording's game played by: named in its header, or the first rules in a header
+// written before they had a number.
+TEST(ReplayScript, ReadsTheRulesOfARecordingsHeader) {
+  const std::pair<const char*, int32_t> cases[] = {{"recording 1 orvanta 1.0.0 linux\n", kFirstRules},
+                                                   {"recording 1 orvanta 1.0.0 linux rules 1\n", 1},
+                                                   {"recording 1 orvanta-replay 2.0 web rules 17\n", 17}};
+  for (const auto& [text, rules] : cases) {
+    std::istringstream in(text);
+    std::vector<KeyEvent> events;
+    RecordingLines recording;
+    std::string error;
+    ASSERT_TRUE(ParseScript(in, events, error, &recording)) << error;
+    ASSERT_TRUE(recording.header.has_value());
+    EXPECT_EQ(recording.header->rules, rules) << text;
+  }
 }
 
 TEST(ReplayScript, NamesTheFirstBadLineOfARecording) {
@@ -205,7 +222,11 @@ TEST(ReplayScript, NamesTheFirstBadLineOfARecording) {
   const Case cases[] = {
       {"1 down 13\nrecording 1 orvanta 1.0.0 linux\n", "line 2: a recording's header is its first line"},
       {"recording 1 a b c\nrecording 1 a b c\n", "line 2: a recording's header is its first line"},
-      {"recording 1 orvanta 1.0.0\n", "line 1: a recording's header reads 'recording 1 PROGRAM VERSION SYSTEM'"},
+      {"recording 1 orvanta 1.0.0\n", "line 1: a recording's header reads 'recording 1 PROGRAM VERSION SYSTEM rules N'"},
+      {"recording 1 orvanta 1.0.0 linux rules\n", "line 1: 'rules' needs the number of the rules"},
+      {"recording 1 orvanta 1.0.0 linux rules 0\n", "line 1: 'rules' needs the number of the rules"},
+      {"recording 1 orvanta 1.0.0 linux rules 1.5\n", "line 1: 'rules' needs the number of the rules"},
+      {"recording 1 orvanta 1.0.0 linux rules 2 x\n", "line 1: unexpected 'x' at the end of the line"},
       {"recording 2 orvanta 1.0.0 linux\n", "line 1: recording format '2' is not one this program reads (it reads 1)"},
       {"recording 1 orvanta 1.0.0 linux x\n", "line 1: unexpected 'x' at the end of the line"},
       {"60.4 checkpoint " + state + " 0123456789abcdef\n", "line 1: a checkpoint belongs to the end of a frame"},
@@ -224,6 +245,16 @@ TEST(ReplayScript, NamesTheFirstBadLineOfARecording) {
       {"60 checkpoint " + with("\"lives\":3", "\"lives\":2147483648") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 4"},
       {"60 checkpoint " + with("\"angle\":6", "\"angle\":6.00000001") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 12"},
       {"60 checkpoint " + with("null", "\"won\"") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 13"},
+      // No state of the game holds a NaN or an infinity, whatever sign a C library gives it.
+      {"60 checkpoint " + with("\"angle\":6", "\"angle\":-nan") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 12"},
+      {"60 checkpoint " + with("\"angle\":6", "\"angle\":nan") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 12"},
+      {"60 checkpoint " + with("[380,400,0,", "[380,400,inf,") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 8"},
+      {"60 checkpoint " + with("[380,", "[-inf,") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 6"},
+      // Nothing comes after the checkpoint of the game's last frame.
+      {"60 checkpoint " + with("null", "\"escape\"") + " 0123456789abcdef\n61 down 13\n",
+       "line 2: the game ended in frame 60, as its checkpoint says: nothing comes after it"},
+      {"60 checkpoint " + with("null", "\"lost\"") + " 0123456789abcdef\n# a comment is no line of the game\n61.2 up 39\n",
+       "line 3: the game ended in frame 60"},
       {"60 checkpoint " + with(",\"level\":1", "") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 3 does not start"},
       {"60 checkpoint " + with("0,7,0]", "0,7,0,1]") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 11"},
       {"60 checkpoint " + with("null}", "null,\"wall\":[]}") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: the line does not end"},

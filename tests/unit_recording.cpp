@@ -2,11 +2,13 @@
 // played comes back through every checkpoint, and a recording that differs from the game is
 // stopped at the frame where it does; the file is on disk as the game goes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <stdexcept>
 
@@ -88,29 +90,30 @@ std::string Record(std::vector<KeyEvent> events, const std::string& path) {
 
 struct Watched {
   int status;
-  std::string mismatch;
+  std::string mismatch;  // the line said when it did not pass; empty when it did
   int32_t frames;
   size_t passed;
-  std::string state;  // after the last frame, as if it had ended the game by Escape
+  std::string state;    // after the last frame, as if it had ended the game by Escape
   std::string verdict;  // for the caption; empty: the player stopped the watching
+  std::string said;     // the verdict's one line, with its detail
 };
 
-// Plays the recording at `path` back through the game's watching session.
-Watched Watch(const std::string& path, std::function<void(Keyboard&)> player = {}) {
-  LoadedScript script;
-  Watched watched;
-  int status = 0;
-  if (!ReadScriptFile(path, script, status, watched.mismatch)) return {status, watched.mismatch, 0, 0, "", ""};
-  CheckpointCheck check(std::move(script.recording.checkpoints));
+// Plays the recording at `path` back through the game's watching session, as the game does.
+Watched WatchBack(const std::string& path, std::function<void(Keyboard&)> player = {}, int32_t rules = kRules) {
+  Watch watch = WatchFile(path, rules);
+  const Verdict& verdict = watch.verdict();
+  if (watch.refused()) return {verdict.status, verdict.Told(), 0, 0, "", "", verdict.Told()};
   // The player's own keys, if any, come from the virtual platform; the recording's through the window.
   HeadlessGame game({}, CanvasKind::kDark, {}, player ? player : [](Keyboard&) {});
-  game.window.PlayKeys(ScriptedKeys(std::move(script.events)));
-  const WatchEnd end = WatchRecording(game.game, game.window, *game.canvas, check, script.end, script.cutOff);
-  watched.status = end.status;
-  watched.mismatch = end.line;
-  watched.verdict = end.verdict;
+  game.window.PlayKeys(ScriptedKeys(watch.TakeEvents()));
+  WatchRecording(game.game, game.window, *game.canvas, watch);
+  Watched watched;
+  watched.status = verdict.status;
+  watched.mismatch = verdict.status == kGameEnded ? "" : verdict.line;
+  watched.verdict = verdict.words;
+  watched.said = verdict.Told();
   watched.frames = game.frame();
-  watched.passed = check.passed();
+  watched.passed = watch.passed();
   AppendStateLine(watched.state, game.game, game.frame(), FrameEnd::kEscape, WallInLine::kLeftOut);
   return watched;
 }
@@ -134,7 +137,7 @@ TEST_F(RecordedGame, HoldsTheEventsAtTheirTurnsAndACheckpointEverySecondAndAtThe
   // In the order the game took them, each at its turn, the deactivation and activation as such,
   // and each checkpoint after its frame's events.
   const std::vector<std::string> expected = {
-      "recording 1 orvanta 9.8.7 linux", "2.1 down 39", "3.3 down 13", "4.1 up 13", "8.2 repeat 39",
+      "recording 1 orvanta 9.8.7 linux rules 1", "2.1 down 39", "3.3 down 13", "4.1 up 13", "8.2 repeat 39",
       "20.1 up 39", "60 checkpoint", "70.1 down 37", "75.2 deactivate", "90.4 activate", "91.1 repeat 37",
       "95.1 up 37", "100.3 down 13", "101.1 up 13", "120 checkpoint", "150.4 down 27", "150 checkpoint"};
   EXPECT_EQ(shown, expected);
@@ -142,7 +145,7 @@ TEST_F(RecordedGame, HoldsTheEventsAtTheirTurnsAndACheckpointEverySecondAndAtThe
 }
 
 TEST_F(RecordedGame, PlaysBackThroughEveryCheckpointToTheSameEnd) {
-  const Watched watched = Watch(path);
+  const Watched watched = WatchBack(path);
   EXPECT_EQ(watched.status, 0) << watched.mismatch;
   EXPECT_EQ(watched.frames, 150);
   EXPECT_EQ(watched.passed, 3u);
@@ -164,7 +167,7 @@ TEST(Recording, ALastBallLostEndsTheRecordingWithItsCheckpoint) {
   EXPECT_NE(lines.back().find("\"lives\":-1,"), std::string::npos);
   EXPECT_NE(lines.back().find("\"end\":\"lost\""), std::string::npos);
   for (const std::string& line : lines) EXPECT_EQ(line.find(" 27"), std::string::npos) << line;
-  const Watched watched = Watch(path);
+  const Watched watched = WatchBack(path);
   EXPECT_EQ(watched.status, 0) << watched.mismatch;
   EXPECT_EQ(watched.frames, 120);
   EXPECT_EQ(watched.passed, 2u);
@@ -217,7 +220,7 @@ TEST_F(RecordedGame, StopsAtTheFirstCheckpointTheGameDoesNotPass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteLines(path + ".changed", c.lines);
-    const Watched watched = Watch(path + ".changed");
+    const Watched watched = WatchBack(path + ".changed");
     EXPECT_EQ(watched.frames, c.frames);
     EXPECT_EQ(watched.passed, c.passed);
     EXPECT_EQ(watched.status, *c.mismatch ? kCheckpointMismatch : 0) << watched.mismatch;
@@ -235,9 +238,10 @@ TEST_F(RecordedGame, ACutOffRecordingPlaysToItsLastCheckpoint) {
   for (const Case& c : {Case{7, 0, 60, 1, ""},
                         Case{12, kCheckpointMismatch, 0, 0,
                              "no checkpoint between frames 60 and 95, the recording's last event"},
-                        Case{15, 0, 120, 2, ""}, Case{1, 0, 0, 0, ""}}) {
+                        Case{15, 0, 120, 2, ""},
+                        Case{1, kCheckpointMismatch, 0, 0, "the recording holds no checkpoint: nothing to play"}}) {
     WriteLines(path + ".cut", std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(c.kept)));
-    const Watched watched = Watch(path + ".cut");
+    const Watched watched = WatchBack(path + ".cut");
     EXPECT_EQ(watched.status, c.status) << c.kept << ": " << watched.mismatch;
     EXPECT_EQ(watched.frames, c.frames) << c.kept;
     EXPECT_EQ(watched.passed, c.passed) << c.kept;
@@ -250,7 +254,7 @@ TEST_F(RecordedGame, GameEndingBeforeARecordedCheckpointIsNamed) {
   // Escape long before the recording's end, in its turn after "20.1 up 39".
   early.insert(early.begin() + 6, "40.4 down 27");
   WriteLines(path, early);
-  const Watched watched = Watch(path);
+  const Watched watched = WatchBack(path);
   EXPECT_EQ(watched.status, kCheckpointMismatch);
   EXPECT_EQ(watched.frames, 40);
   EXPECT_EQ(watched.mismatch.rfind("the game ended in frame 40, before the recording's checkpoint of frame 60: recorded "
@@ -268,13 +272,36 @@ TEST_F(RecordedGame, ThePlayersEscapeEndsTheWatching) {
     if (pumps == 2) keyboard.KeyDown(kKeyLeft);
     if (pumps == 1 + 29 * 4 + 2) keyboard.KeyDown(kKeyEscape);
   };
-  const Watched watched = Watch(path, player);
+  const Watched watched = WatchBack(path, player);
   EXPECT_EQ(watched.status, 0) << watched.mismatch;
   EXPECT_EQ(watched.frames, 30);
   EXPECT_EQ(watched.passed, 0u);
   EXPECT_EQ(watched.verdict, "") << "no verdict to wait over: the player has stopped it";
   // Moved by the recording alone: Right held for frames 2 to 19.
   EXPECT_NE(watched.state.find("\"bat\":471,"), std::string::npos) << watched.state;
+}
+
+// A recording names the rules its game played by; one without the field was made under the first
+// rules. A game of other rules refuses it by that line before anything plays.
+TEST_F(RecordedGame, IsRefusedByAGameOfOtherRules) {
+  std::vector<std::string> unnumbered = lines;
+  unnumbered[0] = "recording 1 orvanta 9.8.7 linux";  // as every recording before the rules had a number
+  WriteLines(path + ".old", unnumbered);
+  struct Case { std::string file; int32_t rules; int status; std::string said; };
+  const Case cases[] = {
+      {path, kRules, 0, Quoted(path) + ": played, its 3 checkpoints passed"},
+      {path, kRules + 1, kCheckpointMismatch,
+       Quoted(path) + ": recorded under rules " + std::to_string(kRules) + "; this game plays rules " + std::to_string(kRules + 1)},
+      {path + ".old", kFirstRules, 0, Quoted(path + ".old") + ": played, its 3 checkpoints passed"},
+      {path + ".old", kFirstRules + 1, kCheckpointMismatch,
+       Quoted(path + ".old") + ": recorded under rules 1; this game plays rules 2"},
+  };
+  for (const Case& c : cases) {
+    const Watched watched = WatchBack(c.file, {}, c.rules);
+    EXPECT_EQ(watched.status, c.status) << c.file << " " << c.rules;
+    EXPECT_EQ(watched.said, c.said);
+    EXPECT_EQ(watched.frames, c.status == 0 ? 150 : 0);
+  }
 }
 
 // Once a recording has ended, its verdict stays in the caption over the last frame, which is
@@ -299,11 +326,8 @@ TEST_F(RecordedGame, TheVerdictStaysInTheCaptionUntilThePlayersEscape) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    LoadedScript loaded;
-    int refusal = 0;
-    std::string error;
-    ASSERT_TRUE(ReadScriptFile(c.file, loaded, refusal, error)) << error;
-    CheckpointCheck check(std::move(loaded.recording.checkpoints));
+    Watch watch = WatchFile(c.file, kRules);
+    ASSERT_FALSE(watch.refused()) << watch.verdict().Told();
     constexpr int32_t kEscapeAtPump = 4;
     int32_t verdictPumps = 0;
     int32_t swapsAtVerdict = -1;
@@ -320,10 +344,11 @@ TEST_F(RecordedGame, TheVerdictStaysInTheCaptionUntilThePlayersEscape) {
     };
     HeadlessGame game({}, CanvasKind::kDark, {}, player);
     game.window.SetCaption(WatchingCaption(c.file));
-    game.window.PlayKeys(ScriptedKeys(std::move(loaded.events)));
-    const WatchEnd end = WatchRecording(game.game, game.window, *game.canvas, check, loaded.end, loaded.cutOff);
-    ShowVerdict(game.window, end);
-    EXPECT_EQ(end.status, c.status) << end.line;
+    game.window.PlayKeys(ScriptedKeys(watch.TakeEvents()));
+    WatchRecording(game.game, game.window, *game.canvas, watch);
+    ASSERT_TRUE(watch.ended());
+    ShowVerdict(game.window, watch.verdict());
+    EXPECT_EQ(watch.verdict().status, c.status) << watch.verdict().line;
     EXPECT_EQ(caption, WatchingCaption(c.file) + ": " + c.verdict);
     EXPECT_EQ(verdictPumps, kEscapeAtPump) << "the wait ends at the player's Escape, and only then";
     EXPECT_EQ(virtual_platform::SwapCount(), swapsAtVerdict) << "a frame shown over the verdict";
@@ -379,6 +404,29 @@ TEST(Recording, IsMadeOnlyAsANewFile) {
     EXPECT_EQ(error, c.error);
   }
   EXPECT_EQ(LinesOf(dir.File("kept.txt")), std::vector<std::string>{"75 lines of a game"});
+}
+
+// A file whose very first write fails (a full disk; here a file-size limit of 0 bytes) is removed
+// again: left empty, it would be no recording, and the next try would be refused for it.
+TEST(Recording, AFirstWriteThatFailsLeavesNoFile) {
+  TempDir dir;
+  const std::string path = dir.File("game.txt");
+  struct rlimit was {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+  struct rlimit none = was;
+  none.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  RecordingWriter writer;
+  std::string error;
+  const bool made = writer.Create(path, {"orvanta", "1.0.0", "linux"}, error);
+  setrlimit(RLIMIT_FSIZE, &was);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(made);
+  EXPECT_EQ(error, "cannot write the recording " + Quoted(path) + ": File too large");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  RecordingWriter again;
+  EXPECT_TRUE(again.Create(path, {"orvanta", "1.0.0", "linux"}, error)) << error;
 }
 
 // A sink that takes `room` bytes and no more, as a disk that fills up: a write past it is cut
@@ -453,7 +501,14 @@ TEST(Recording, AFullDiskLeavesAFileThatPlaysToItsLastCheckpoint) {
     EXPECT_EQ(lines[0].rfind("cannot write the recording 'game.txt': No space left on device (it holds the game up to frame ", 0), 0u)
         << lines[0];
     ScriptLoader loader;
-    ASSERT_TRUE(loader.Add(bytes) && loader.Finish()) << loader.error();
+    const bool read = loader.Add(bytes) && loader.Finish();
+    if (kept == header) {
+      // The header alone proves nothing: refused, never "played".
+      EXPECT_EQ(loader.error(), "the recording holds no checkpoint: nothing to play");
+      EXPECT_EQ(lines[0], "cannot write the recording 'game.txt': No space left on device (it holds the game up to frame 0)");
+      continue;
+    }
+    ASSERT_TRUE(read) << loader.error();
     EXPECT_TRUE(loader.script().cutOff.empty());
     const std::vector<Checkpoint>& checkpoints = loader.script().recording.checkpoints;
     const int32_t last = checkpoints.empty() ? 0 : checkpoints.back().frame;
@@ -487,7 +542,7 @@ TEST(Recording, LeavingByAnExceptionWritesTheLastWholeFrame) {
     } catch (const std::runtime_error&) {
     }
     SCOPED_TRACE(failing);
-    const Watched watched = Watch(path);
+    const Watched watched = WatchBack(path);
     EXPECT_EQ(watched.status, 0) << watched.mismatch;
     EXPECT_EQ(watched.frames, failing - 1);
     EXPECT_EQ(LinesOf(path).back().rfind(std::to_string(failing - 1) + " checkpoint ", 0), 0u) << LinesOf(path).back();
@@ -515,20 +570,26 @@ TEST(Recording, AFileRemovedIsSaidAtTheNextWrite) {
   EXPECT_FALSE(writer.Writing());
 }
 
+// What cannot be read at all is refused at once, naming the file: a missing one, a folder, and a
+// FIFO or a device, whose reading would wait for a writer that never comes.
 TEST(Recording, ReadingNamesTheFileAndTheBadLine) {
   TempDir dir;
-  LoadedScript script;
-  int status = 0;
-  std::string error;
   WriteLines(dir.File("bad.txt"), {"recording 1 orvanta 1.0.0 linux", "1 down 13", "2 jump 13"});
-  EXPECT_FALSE(ReadScriptFile(dir.File("bad.txt"), script, status, error));
-  EXPECT_EQ(error, Quoted(dir.File("bad.txt")) + ": line 3: unknown event 'jump' (down, up, repeat, activate, deactivate)");
-  EXPECT_EQ(status, kBadScript);
-  EXPECT_FALSE(ReadScriptFile(dir.File("none.txt"), script, status, error));
-  EXPECT_EQ(error, "cannot read the recording " + Quoted(dir.File("none.txt")) + ": No such file or directory");
-  EXPECT_EQ(status, kBadScript);
-  EXPECT_FALSE(ReadScriptFile(dir.File(""), script, status, error));
-  EXPECT_NE(error.find(": Is a directory"), std::string::npos) << error;
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  struct Case { std::string path; std::string said; };
+  const Case cases[] = {
+      {dir.File("bad.txt"), Quoted(dir.File("bad.txt")) + ": line 3: unknown event 'jump' (down, up, repeat, activate, deactivate)"},
+      {dir.File("none.txt"), "cannot read the recording " + Quoted(dir.File("none.txt")) + ": No such file or directory"},
+      {dir.File(""), "cannot read the recording " + Quoted(dir.File("")) + ": Is a directory"},
+      {dir.File("fifo"), "cannot read the recording " + Quoted(dir.File("fifo")) + ": a FIFO or a device, not a file to read"},
+      {"/dev/zero", "cannot read the recording '/dev/zero': a FIFO or a device, not a file to read"},
+  };
+  for (const Case& c : cases) {
+    const Watch watch = WatchFile(c.path, kRules);
+    EXPECT_TRUE(watch.refused()) << c.path;
+    EXPECT_EQ(watch.verdict().Told(), c.said);
+    EXPECT_EQ(watch.verdict().status, kBadScript);
+  }
 }
 
 // A line past the longest a script holds is refused by its number as soon as it is that long: the
@@ -551,11 +612,9 @@ TEST(Recording, ALineTooLongIsRefusedWithoutReadingItAll) {
   EXPECT_EQ(loader.error(), "line 3: longer than 4096 bytes");
   EXPECT_LT(std::ftell(file), 1L << 20) << "read on into the line";
   std::fclose(file);
-  LoadedScript script;
-  int status = 0;
-  std::string error;
-  EXPECT_FALSE(ReadScriptFile(path, script, status, error));
-  EXPECT_EQ(error, Quoted(path) + ": line 3: longer than 4096 bytes");
+  const Watch watch = WatchFile(path, kRules);
+  EXPECT_TRUE(watch.refused());
+  EXPECT_EQ(watch.verdict().Told(), Quoted(path) + ": line 3: longer than 4096 bytes");
 }
 
 // The caption names the file watched, without its folders, whichever slash a system uses.
@@ -570,15 +629,18 @@ TEST(Recording, TheWatchingCaptionNamesTheFile) {
 }
 
 // One recording changed in each way a file meets on its way to a player (a byte-order mark, CRLF,
-// a NUL, a byte that is not UTF-8, cuts, checkpoints taken out, events swapped), read and watched
-// as the game does: the verdict in recording_verdicts/verdicts.txt, which the page's test holds the
-// page to as well.
+// a NUL, a byte that is not UTF-8, cuts, checkpoints taken out, events swapped, its header deleted,
+// a line after its end, a NaN), and files that are no recording at all, read and watched as the
+// game does: the verdict in recording_verdicts/verdicts.txt, which the page's and the replay tool's
+// tests hold them to as well.
 struct Verdict {
   std::string name;
   int status = 0;
   int32_t frames = 0;
-  std::string line;  // empty: none
+  std::string line;
 };
+
+std::string VerdictFile(const Verdict& v) { return std::string(ORVANTA_RECORDING_VERDICTS) + "/" + v.name + ".rec"; }
 
 std::vector<Verdict> Verdicts() {
   std::ifstream in(std::string(ORVANTA_RECORDING_VERDICTS) + "/verdicts.txt");
@@ -589,23 +651,29 @@ std::vector<Verdict> Verdicts() {
     Verdict v;
     words >> v.name >> v.status >> v.frames >> std::ws;
     std::getline(words, v.line);
-    if (v.line == "-") v.line.clear();
+    v.line.replace(v.line.find("NAME"), 4, Quoted(VerdictFile(v)));
     verdicts.push_back(v);
   }
   return verdicts;
 }
 
-std::string VerdictFile(const Verdict& v) { return std::string(ORVANTA_RECORDING_VERDICTS) + "/" + v.name + ".rec"; }
+// The line said is the table's, or the table's with the reader's detail after it in brackets.
+bool SaysTheLine(const std::string& said, const std::string& line) {
+  return said == line || said.rfind(line + " (", 0) == 0;
+}
 
 TEST(RecordingVerdicts, TheGameReadsAndWatchesEachAsTheTableSays) {
   const std::vector<Verdict> verdicts = Verdicts();
-  ASSERT_FALSE(verdicts.empty());
+  ASSERT_GE(verdicts.size(), 20u);
   for (const Verdict& v : verdicts) {
     SCOPED_TRACE(v.name);
-    const Watched watched = Watch(VerdictFile(v));
-    EXPECT_EQ(watched.status, v.status) << watched.mismatch;
+    const Watched watched = WatchBack(VerdictFile(v));
+    EXPECT_EQ(watched.status, v.status) << watched.said;
     EXPECT_EQ(watched.frames, v.frames);
-    EXPECT_EQ(watched.mismatch, v.line.empty() ? "" : Quoted(VerdictFile(v)) + ": " + v.line);
+    EXPECT_PRED2(SaysTheLine, watched.said, v.line);
+    // Only a watch that played to its end and passed says "played" or "passed".
+    const bool passedWords = watched.said.find("passed") != std::string::npos || watched.said.find("played to its end") != std::string::npos;
+    EXPECT_EQ(passedWords, v.status == 0) << watched.said;
   }
 }
 
@@ -617,20 +685,23 @@ TEST(RecordingVerdicts, AreTheSameWhateverPiecesTheBytesComeIn) {
     std::ifstream file(VerdictFile(v), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ScriptLoader whole;
-    const bool passed = whole.Add(bytes) && whole.Finish();
-    EXPECT_EQ(passed, v.status == 0 || v.status == kCutOff);
+    if (whole.Add(bytes)) whole.Finish();
     for (const size_t piece : {1, 2, 3, 7}) {
       ScriptLoader pieces;
       bool going = true;
       for (size_t at = 0; going && at < bytes.size(); at += piece) going = pieces.Add(std::string_view(bytes).substr(at, piece));
-      EXPECT_EQ(going && pieces.Finish(), passed) << piece;
+      if (going) pieces.Finish();
       EXPECT_EQ(pieces.status(), whole.status()) << piece;
       EXPECT_EQ(pieces.error(), whole.error()) << piece;
+      EXPECT_EQ(pieces.notAScript(), whole.notAScript()) << piece;
       EXPECT_EQ(pieces.script().cutOff, whole.script().cutOff) << piece;
       EXPECT_EQ(pieces.script().end, whole.script().end) << piece;
       EXPECT_EQ(pieces.script().events.size(), whole.script().events.size()) << piece;
       EXPECT_EQ(pieces.script().recording.checkpoints.size(), whole.script().recording.checkpoints.size()) << piece;
     }
+    const Watch watch(whole, VerdictFile(v), kRules);
+    EXPECT_EQ(watch.refused(), v.frames == 0);
+    if (watch.refused()) EXPECT_PRED2(SaysTheLine, watch.verdict().Told(), v.line);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/rules.h"
 
 class ChangedRule {
  public:
@@ -17,6 +18,9 @@ class ChangedRule {
   // Around each frame: the changed rule acts on what the frame did.
   void BeforeFrame(const Game& game) { livesBefore_ = game.lives; }
   void AfterFrame(Game& game) const;
+  // The rules the game plays by: the game's own, or with the changed one the rules that come after
+  // them, as the game would name its rules once the change was made for good.
+  int32_t Rules() const { return lostBallCostsTwo_ ? kRules + 1 : kRules; }
 
  private:
   bool lostBallCostsTwo_ = false;  // "lost-ball-costs-two": a lost ball costs two spare balls

@@ -1,13 +1,15 @@
 // orvanta-replay: runs the game's own start-up and frame loop with no window, keys from a script
 // and a virtual clock, and prints one line of JSON per frame. A script that is a recording has its
-// checkpoints checked as the frames run, and plays up to the recording's end.
+// checkpoints checked as the frames run, and plays up to the recording's end; its verdict is one line
+// on standard error, in the words of the game's caption ("played, its 12 checkpoints passed").
 //
-//   orvanta-replay [--frames N] [--wall] [--png F:PATH]... [--record OUT] [SCRIPT]
+//   orvanta-replay [--frames N] [--wall] [--png F:PATH]... [--record OUT] [--quiet] [SCRIPT]
 //   orvanta-replay --help
 //
 // Without --frames the run goes on until the game ends (Escape or the last ball) or the recording
 // ends, or at the latest after frame 2147483647, the last a script can name. --record OUT writes the
 // run as a recording: the header, the key events as the game took them, and the checkpoints.
+// --quiet prints no frame lines: the verdict alone, for a player checking a game sent to them.
 //
 // Exit status: 0 the run ended; 1 a frame asked for with --png was never presented; 2 a bad command
 // line or script, a script that cannot be read, or an OUT that cannot be made (nothing is run); 3
@@ -16,7 +18,8 @@
 // checkpoint; 5 the game's state after a frame differs from the recording's checkpoint (the line
 // names the frame and both states; the run stops there), or a recording's checkpoints leave frames
 // unchecked (nothing runs); 6 a recording cut off inside its last line ran to its last checkpoint
-// and passed it. When both 1 and 4 apply, the status is 1,
+// and passed it; 5 too for a recording made under other rules than the tool's, or for checkpoints in
+// a file with no recording's header (nothing runs). When both 1 and 4 apply, the status is 1,
 // and its line the only one. The help that cannot be written is status 3 as well.
 // Every error line goes through platform::WriteErrorLine, which puts the tool's name first.
 //
@@ -45,6 +48,7 @@
 #include "app/recording/recording.h"
 #include "app/recording/script_loader.h"
 #include "app/recording/state_line.h"
+#include "app/recording/watch.h"
 #include "orvanta_version.h"
 #include "tools/changed_rule.h"
 #include "tools/png.h"
@@ -52,26 +56,31 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: orvanta-replay [--frames N] [--wall] [--png F:PATH]... [--record OUT] [SCRIPT]";
+constexpr const char* kUsage =
+    "usage: orvanta-replay [--frames N] [--wall] [--png F:PATH]... [--record OUT] [--quiet] [SCRIPT]";
 constexpr const char* kHelp =
     "Runs the game with keys from SCRIPT (standard input when none is named) and prints one line of\n"
-    "JSON per frame. A SCRIPT that is a recording has its checkpoints checked and plays up to its end.\n"
+    "JSON per frame. A SCRIPT that is a recording has its checkpoints checked and plays up to its end,\n"
+    "and its verdict is one line on standard error.\n"
     "  --frames N    stop after N frames (without it: when the game or the recording ends)\n"
     "  --wall        add the bricks to every line\n"
     "  --png F:PATH  write frame F, as it would be presented, to the PNG file PATH\n"
     "  --record OUT  write the run as a recording to OUT: its keys and checkpoints\n"
+    "  --quiet       print no frame lines: the verdict alone\n"
     "Exit status: 0 the run ended; 1 a --png frame was never presented; 2 a bad command line or\n"
     "script, a script that cannot be read, or an OUT that cannot be made; 3 no OpenGL context,\n"
     "picture or PNG could be made, or the frame lines or OUT could not be written;\n"
     "4 --frames stopped the run before the script's last event or checkpoint (1 wins over 4);\n"
     "5 a frame's state differs from the recording's checkpoint (the run stops there), or the\n"
     "recording's checkpoints leave frames unchecked (nothing runs); 6 the recording was cut off\n"
-    "inside its last line: it ran and was checked up to its last checkpoint.\n";
+    "inside its last line: it ran and was checked up to its last checkpoint.\n"
+    "A recording made under other rules than this game's is status 5, and nothing runs.\n";
 
 struct Options {
   std::optional<int32_t> frames;  // none: until the game ends
   bool help = false;
   bool wall = false;
+  bool quiet = false;
   std::map<int32_t, std::string> pngs;  // frame -> path
   std::string script;                   // empty: standard input
   std::string recordTo;                 // empty: no recording
@@ -120,6 +129,8 @@ Options ParseArguments(int argc, char** argv) {
         throw Failure(2, "--png names frame " + std::to_string(frame) + " twice");
     } else if (arg == "--wall") {
       options.wall = true;
+    } else if (arg == "--quiet") {
+      options.quiet = true;
     } else if (arg == "--help") {
       options.help = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -173,7 +184,8 @@ int StandardInput() {
   return fd;
 }
 
-LoadedScript ReadScript(const Options& options) {
+// The watch of the script the options name, refused (nothing runs) with its one line.
+Watch ReadScript(const Options& options, int32_t rules) {
   ScriptLoader loader;
   const bool named = !options.script.empty();
   const std::string name = named ? Quoted(options.script) : std::string();
@@ -183,17 +195,10 @@ LoadedScript ReadScript(const Options& options) {
   if (error == EISDIR) throw Failure(2, name + " is a folder, not a script");
   if (error && !named) throw Failure(2, std::string("cannot read the script from standard input: ") + std::strerror(error));
   if (error) throw Failure(2, "cannot read the script " + name + ": " + std::strerror(error));
-  if (loader.status() != 0) throw Failure(loader.status(), named ? name + ": " + loader.error() : loader.error());
-  LoadedScript script = std::move(loader.script());
-  if (named && !script.cutOff.empty()) script.cutOff = name + ": " + script.cutOff;
-  return script;
-}
-
-// The last frame the script names: its last event's, or its last checkpoint's if later.
-int32_t LastNamedFrame(const LoadedScript& script) {
-  int32_t last = script.recording.checkpoints.empty() ? 0 : script.recording.checkpoints.back().frame;
-  for (const KeyEvent& event : script.events) last = std::max(last, event.frame);
-  return last;
+  // With --frames, a script with no line at all is a game without keys; without, it would never end.
+  Watch watch(loader, options.script, rules, options.frames.has_value());
+  if (watch.refused()) throw Failure(watch.verdict().status, watch.verdict().Told());
+  return watch;
 }
 
 // The frame lines go out in large writes. A write that fails (a full disk, say) ends the run: the
@@ -216,17 +221,15 @@ class Output {
 };
 
 int Run(const Options& options) {
-  LoadedScript script = ReadScript(options);
   ChangedRule rule;
   std::string why;
   if (!rule.ReadEnvironment(why)) throw Failure(2, why);
+  Watch watch = ReadScript(options, rule.Rules());
   RecordingWriter writer;
-  if (!options.recordTo.empty() && !writer.Create(options.recordTo, {"orvanta-replay", ORVANTA_VERSION, ORVANTA_SYSTEM}, why))
+  if (!options.recordTo.empty() &&
+      !writer.Create(options.recordTo, {"orvanta-replay", ORVANTA_VERSION, ORVANTA_SYSTEM, rule.Rules()}, why))
     throw Failure(2, why);
-  const int32_t lastNamed = LastNamedFrame(script);
-  const int32_t noLimit = std::numeric_limits<int32_t>::max();
-  const int32_t frames = std::min(options.frames.value_or(noLimit), script.end.value_or(noLimit));
-  CheckpointCheck check(std::move(script.recording.checkpoints));
+  const int32_t frames = options.frames.value_or(std::numeric_limits<int32_t>::max());
   std::map<int32_t, std::string> pending = options.pngs;
   HeadlessGame* running = nullptr;
   auto onSwap = [&](int32_t frame) {
@@ -238,21 +241,23 @@ int Run(const Options& options) {
       throw Failure(3, "cannot write frame " + std::to_string(frame) + " to " + Quoted(wanted->second) + ": " + error);
     pending.erase(wanted);
   };
-  HeadlessGame replay(std::move(script.events), options.pngs.empty() ? CanvasKind::kDark : CanvasKind::kLive, onSwap);
+  HeadlessGame replay(watch.TakeEvents(), options.pngs.empty() ? CanvasKind::kDark : CanvasKind::kLive, onSwap);
   running = &replay;
   if (!options.recordTo.empty()) replay.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
 
   Output out;
   FrameEnd end = FrameEnd::kGoOn;
-  std::string mismatch;
   try {
-    while (end == FrameEnd::kGoOn && replay.frame() < frames) {
+    for (bool goesOn = true; goesOn && replay.frame() < frames;) {
       rule.BeforeFrame(replay.game);
       end = replay.Step();
       rule.AfterFrame(replay.game);
-      AppendStateLine(out.text(), replay.game, replay.frame(), end, options.wall ? WallInLine::kListed : WallInLine::kLeftOut);
-      out.FlushIfLarge();
-      if (!check.AfterFrame(replay.game, replay.frame(), end, mismatch)) break;
+      if (!options.quiet) {
+        AppendStateLine(out.text(), replay.game, replay.frame(), end, options.wall ? WallInLine::kListed : WallInLine::kLeftOut);
+        out.FlushIfLarge();
+      }
+      goesOn = watch.AfterFrame(replay.game, replay.frame(), end);
+      if (watch.verdict().status == kCheckpointMismatch) break;
       writer.AfterFrame(replay.game, replay.frame(), end);
       if (const std::string failure = writer.TakeFailure(); !failure.empty()) throw Failure(3, failure);
     }
@@ -261,7 +266,8 @@ int Run(const Options& options) {
     throw;
   }
   out.Flush();
-  if (!mismatch.empty()) throw Failure(kCheckpointMismatch, mismatch);
+  const Verdict& verdict = watch.verdict();
+  if (verdict.status == kCheckpointMismatch) throw Failure(kCheckpointMismatch, verdict.line);
   writer.Finish(replay.game, replay.frame(), end);
   if (const std::string failure = writer.TakeFailure(); !failure.empty()) throw Failure(3, failure);
   // A frame asked for and never presented wins over --frames stopping early: its line alone.
@@ -271,11 +277,14 @@ int Run(const Options& options) {
                          (pending.size() > 1 ? " (nor " + std::to_string(pending.size() - 1) + " later ones)" : ""));
   }
   // Events that never ran would make the printed frames look like the script's whole answer.
-  if (end == FrameEnd::kGoOn && lastNamed > replay.frame())
+  if (!watch.ended() && watch.lastNamedFrame() > replay.frame())
     throw Failure(4, "--frames stopped the run at frame " + std::to_string(replay.frame()) +
-                         ", before the script's events or checkpoints up to frame " + std::to_string(lastNamed));
+                         ", before the script's events or checkpoints up to frame " + std::to_string(watch.lastNamedFrame()));
   // Every checkpoint up to the cut passed; what the recording lost past it is not.
-  if (!script.cutOff.empty()) throw Failure(kCutOff, script.cutOff);
+  if (verdict.status == kCutOff) throw Failure(kCutOff, verdict.line);
+  // A recording checked to its end says so, as the game's caption does; a key script's frames are
+  // its whole answer.
+  if (watch.ended() && watch.recording()) platform::WriteErrorLine(verdict.line);
   return 0;
 }
 

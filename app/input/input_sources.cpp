@@ -8,7 +8,18 @@ namespace {
 bool Recorded(int32_t code) { return code >= 1 && code < Keyboard::kCodes; }
 }  // namespace
 
+void InputSources::Follow(const Keyboard& keyboard) {
+  if (&keyboard != model_ || keyboard.releases() != releasesSeen_) ReleaseAll();
+  Followed(keyboard);
+}
+
+void InputSources::Followed(const Keyboard& keyboard) {
+  model_ = &keyboard;
+  releasesSeen_ = keyboard.releases();
+}
+
 void InputSources::KeyDown(Keyboard& keyboard, int32_t code) {
+  Follow(keyboard);
   if (Recorded(code)) {
     keyboardHeld_[code] = true;
     if (HeldByDevice(code, nullptr)) return;
@@ -19,6 +30,7 @@ void InputSources::KeyDown(Keyboard& keyboard, int32_t code) {
 void InputSources::KeyRepeat(Keyboard& keyboard, int32_t code) { keyboard.KeyRepeat(code); }
 
 void InputSources::KeyUp(Keyboard& keyboard, int32_t code) {
+  Follow(keyboard);
   if (Recorded(code)) {
     keyboardHeld_[code] = false;
     if (HeldByDevice(code, nullptr)) return;
@@ -28,6 +40,7 @@ void InputSources::KeyUp(Keyboard& keyboard, int32_t code) {
 
 void InputSources::Report(Keyboard& keyboard, int32_t device, const KeySet& held) {
   if (!active_) return;
+  Follow(keyboard);
   Device& d = Find(device);
   if (d.rereading) {
     d.ignored = held;
@@ -49,6 +62,7 @@ void InputSources::Report(Keyboard& keyboard, int32_t device, const KeySet& held
 }
 
 void InputSources::Unplug(Keyboard& keyboard, int32_t device) {
+  Follow(keyboard);
   auto gone = std::find_if(devices_.begin(), devices_.end(), [device](const Device& d) { return d.id == device; });
   if (gone == devices_.end()) return;
   const KeySet held = gone->held;
@@ -62,6 +76,7 @@ void InputSources::Activate(Keyboard& keyboard) {
   ReleaseAll();
   active_ = true;
   keyboard.Activate();
+  Followed(keyboard);
 }
 
 void InputSources::Regain(Keyboard& keyboard) {
@@ -74,11 +89,13 @@ void InputSources::Deactivate(Keyboard& keyboard) {
   ReleaseAll();
   active_ = false;
   keyboard.Deactivate();
+  Followed(keyboard);
 }
 
 void InputSources::Interrupt(Keyboard& keyboard) {
   ReleaseAll();
   keyboard.Deactivate();
+  Followed(keyboard);
 }
 
 InputSources::Device& InputSources::Find(int32_t id) {

@@ -70,6 +70,12 @@ class InputSources {
     KeySet ignored;  // held since before the last activation change, until let go
     bool rereading;  // the next reading's held keys are all ignored
   };
+  // The model released every key since the last event (the window's start, or whatever else
+  // releases it), or another model is fed: what was passed on as held is let go here too, and a
+  // device's key still held counts only once let go and pressed again, so it gives no key-up
+  // without its key-down and holds no key of the keyboard's.
+  void Follow(const Keyboard& keyboard);
+  void Followed(const Keyboard& keyboard);
   Device& Find(int32_t id);
   // Whether anyone but the keyboard, or `device` when not null, holds `code`.
   bool HeldByDevice(int32_t code, const Device* except) const;
@@ -79,4 +85,6 @@ class InputSources {
   KeySet keyboardHeld_;
   std::vector<Device> devices_;
   bool active_ = true;
+  const Keyboard* model_ = nullptr;  // the model fed last
+  uint64_t releasesSeen_ = 0;        // its releases then
 };

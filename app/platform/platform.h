@@ -121,8 +121,13 @@ void GameOver(int status);
 // ("rb", "wb"): on Windows by its UTF-16 name, so every name a command line can hold opens. Null
 // when it cannot, with `why` set to the system's reason in its own words (empty when it gave none):
 // on Windows Windows' message for its error code, so a file another program holds open says so
-// where errno would only say "Permission denied".
+// where errno would only say "Permission denied". Reading, a FIFO or a device (a console, a pipe)
+// is refused at once rather than waited on.
 std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why);
+
+// Removes the file `name` (a recording just made that could not take its first line); false when
+// the system would not.
+bool RemoveFile(const std::string& name);
 
 // Makes the file `name` anew for writing ("wb"), refusing whatever is there already (a file, a
 // FIFO, a device: errno EEXIST), and never waiting to open it. Null when it cannot, with errno

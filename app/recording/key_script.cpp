@@ -10,9 +10,9 @@
 
 namespace {
 
-// The words of a line: a header has five, the most a line has, so a sixth only shows it is bad.
+// The words of a line: a header has seven, the most a line has, so an eighth only shows it is bad.
 struct Words {
-  static constexpr size_t kMost = 6;
+  static constexpr size_t kMost = 8;
   std::string_view word[kMost];
   size_t count = 0;
 };
@@ -88,6 +88,7 @@ struct Line {
 
 constexpr const char* kHeaderWord = "recording";
 constexpr const char* kFormat = "1";
+constexpr const char* kRulesWord = "rules";
 constexpr const char* kCheckpointWord = "checkpoint";
 constexpr size_t kWallDigits = 16;
 
@@ -97,18 +98,24 @@ bool UnexpectedAfter(const Words& w, size_t expected, std::string& why) {
   return false;
 }
 
-// "recording 1 PROGRAM VERSION SYSTEM".
+// "recording 1 PROGRAM VERSION SYSTEM rules N"; without "rules N", as every recording made before
+// the rules had a number, the first rules.
 bool ParseHeader(const Words& w, RecordingHeader& header, std::string& why) {
   if (w.count < 5) {
-    why = "a recording's header reads 'recording 1 PROGRAM VERSION SYSTEM'";
+    why = "a recording's header reads 'recording 1 PROGRAM VERSION SYSTEM rules N'";
     return false;
   }
   if (w.word[1] != kFormat) {
     why = "recording format " + Quoted(w.word[1]) + " is not one this program reads (it reads " + kFormat + ")";
     return false;
   }
-  header = {std::string(w.word[2]), std::string(w.word[3]), std::string(w.word[4])};
-  return UnexpectedAfter(w, 5, why);
+  header = {std::string(w.word[2]), std::string(w.word[3]), std::string(w.word[4]), kFirstRules};
+  if (w.count == 5 || w.word[5] != kRulesWord) return UnexpectedAfter(w, 5, why);
+  if (w.count < 7 || !ParseInt(w.word[6], header.rules) || header.rules < 1) {
+    why = "'rules' needs the number of the rules the game played by, a whole number from 1";
+    return false;
+  }
+  return UnexpectedAfter(w, 7, why);
 }
 
 bool IsWallDigest(std::string_view text) {
@@ -201,6 +208,12 @@ bool CheckBytes(std::string_view text, std::string& why) {
   return true;
 }
 
+// Whether a checkpoint's state (read already as a state line) says the game goes on after it.
+bool EndsGoingOn(std::string_view state) {
+  constexpr std::string_view kGoingOn = ",\"end\":null}";
+  return state.size() >= kGoingOn.size() && state.substr(state.size() - kGoingOn.size()) == kGoingOn;
+}
+
 bool ParseLine(std::string_view text, Line& line, std::string& why) {
   const Words w = SplitWords(text.substr(0, text.find('#')));
   if (w.count == 0) {
@@ -226,11 +239,21 @@ bool ScriptParser::AddLine(std::string_view text) {
   lineNumber_ += 1;
   Line line;
   std::string why;
-  bool good = CheckBytes(text, why) && ParseLine(text, line, why);
+  const bool isText = CheckBytes(text, why);
+  bool good = isText && ParseLine(text, line, why);
   if (good && line.kind == LineKind::kHeader) good = AddHeader(line.header, why);
   if (good && line.kind == LineKind::kCheckpoint) good = AddCheckpoint(line.checkpoint, why);
   if (good && line.kind == LineKind::kEvent) good = InTurn(line.event.frame, line.event.query, why);
+  if (line.kind == LineKind::kHeader) headerWordSeen_ = true;
+  // A checkpoint of the game's last frame ends what a recording can prove: a line after it would
+  // pass unplayed, whatever it claimed.
+  if (good && endedIn_ != 0 && (line.kind == LineKind::kEvent || line.kind == LineKind::kCheckpoint)) {
+    why = "the game ended in frame " + std::to_string(endedIn_) + ", as its checkpoint says: nothing comes after it";
+    good = false;
+  }
+  if (good && line.kind == LineKind::kCheckpoint && !EndsGoingOn(line.checkpoint.state)) endedIn_ = line.checkpoint.frame;
   if (!good) {
+    refusedAsNoScript_ = !anythingSeen() && line.kind != LineKind::kHeader && (isText || lineNumber_ == 1);
     error_ = "line " + std::to_string(lineNumber_) + ": " + why;
     return false;
   }
@@ -293,7 +316,8 @@ std::string PrintEvent(const KeyEvent& event) {
 }
 
 std::string PrintHeader(const RecordingHeader& header) {
-  return std::string(kHeaderWord) + ' ' + kFormat + ' ' + header.program + ' ' + header.version + ' ' + header.system;
+  return std::string(kHeaderWord) + ' ' + kFormat + ' ' + header.program + ' ' + header.version + ' ' + header.system +
+         ' ' + kRulesWord + ' ' + std::to_string(header.rules);
 }
 
 std::string PrintCheckpoint(const Checkpoint& checkpoint) {

@@ -1,8 +1,8 @@
 // Key scripts: the keyboard events of a game, each at the frame and the keyboard query in which
 // the game took it in, one per line: "F[.Q] down|up|repeat K" or "F[.Q] activate|deactivate", '#'
 // starting a comment. A recording is a key script that also names what made it, in a first line
-// "recording 1 PROGRAM VERSION SYSTEM", and holds checkpoints, "F checkpoint STATE WALL": the state
-// line after frame F and the digest of its wall. Parsing and printing only; nothing runs until the
+// "recording 1 PROGRAM VERSION SYSTEM rules N", and holds checkpoints, "F checkpoint STATE WALL":
+// the state line after frame F and the digest of its wall. Parsing and printing only; nothing runs until the
 // whole script is read.
 #pragma once
 #include <cstddef>
@@ -15,13 +15,16 @@
 
 #include "app/input/key_event.h"
 #include "app/keyboard.h"
+#include "app/rules.h"
 
-// What made a recording: "orvanta" or "orvanta-replay", its version, and the system it ran on
-// ("linux", "windows", "web").
+// What made a recording: "orvanta" or "orvanta-replay", its version, the system it ran on
+// ("linux", "windows", "web"), and the rules its game played by (kRules when written; a header
+// read without them names the first rules).
 struct RecordingHeader {
   std::string program;
   std::string version;
   std::string system;
+  int32_t rules = kRules;
 };
 
 // The game's state after a frame: its state line, as the replay tool prints it without the wall
@@ -61,6 +64,11 @@ class ScriptParser {
   int64_t lines() const { return lineNumber_; }
   // The latest frame an event or a checkpoint has named so far; 0 for none.
   int32_t lastFrame() const { return lastFrame_; }
+  // Whether any line so far held an event, a checkpoint or a header, if only a header's first word.
+  bool anythingSeen() const { return lineSeen_ || headerWordSeen_; }
+  // Whether the refusal came before anything was seen, at bytes no text holds on the first line or
+  // at a first line that is none of a script's (a picture, a letter): no recording at all.
+  bool refusedAsNoScript() const { return refusedAsNoScript_; }
 
  private:
   // A checkpoint's turn: after the frame's four queries.
@@ -76,6 +84,9 @@ class ScriptParser {
   std::string error_;
   int64_t lineNumber_ = 0;
   bool lineSeen_ = false;  // a line other than a comment or a blank one came already
+  bool headerWordSeen_ = false;  // a line began "recording", if not as this program reads it
+  bool refusedAsNoScript_ = false;
+  int32_t endedIn_ = 0;    // the frame a checkpoint said the game ended in; 0: not yet
   int64_t lastTurn_ = 0;   // the latest frame and query a line has named, as frame * 6 + query
   int32_t lastFrame_ = 0;
 };
@@ -96,7 +107,7 @@ inline bool ParseScript(std::istream& in, std::vector<KeyEvent>& events, std::st
 
 // One event as a script line that reads back to the same event, e.g. "3.4 up 39".
 std::string PrintEvent(const KeyEvent& event);
-// A recording's first line, "recording 1 orvanta 1.0.0 linux".
+// A recording's first line, "recording 1 orvanta 1.0.0 linux rules 1".
 std::string PrintHeader(const RecordingHeader& header);
 // "60 checkpoint {...} 0123456789abcdef".
 std::string PrintCheckpoint(const Checkpoint& checkpoint);

@@ -3,7 +3,6 @@
 #include "app/recording/recorded_play.h"
 
 #include "app/platform/platform.h"
-#include "app/recording/script_loader.h"
 #include "objects/keys.h"
 
 std::string WatchingCaption(const std::string& path) {
@@ -24,46 +23,20 @@ int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& wr
   return kGameEnded;
 }
 
-namespace {
-
-// How a recording played to its end checked out, in a few words.
-std::string Passed(const CheckpointCheck& check) {
-  const size_t passed = check.passed();
-  if (passed == 0) return "played to its end";
-  return "played, its " + std::to_string(passed) + (passed == 1 ? " checkpoint passed" : " checkpoints passed");
-}
-
-}  // namespace
-
-WatchEnd WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& check,
-                       std::optional<int32_t> recordingEnd, const std::string& cutOff) {
-  WatchEnd watched;
+void WatchRecording(Game& game, Window& window, Canvas& canvas, Watch& watch) {
   FrameEnd end = FrameEnd::kGoOn;
-  while (end == FrameEnd::kGoOn && (!recordingEnd || window.frame() < *recordingEnd)) {
+  for (bool goesOn = !watch.ended(); goesOn;) {
     end = RunFrame(game, window, canvas);
-    if (!check.AfterFrame(game, window.frame(), end, watched.line)) {
-      watched.status = kCheckpointMismatch;
-      watched.verdict = "frame " + std::to_string(window.frame()) + " does not match the recording";
-      return watched;
-    }
+    goesOn = watch.AfterFrame(game, window.frame(), end);
     // Escape is the player's way out of watching, as of playing; the recording's own keys end
     // the game it holds.
-    if (window.TakePlayerPresses(kKeyEscape) > 0) return watched;
+    if (goesOn && window.TakePlayerPresses(kKeyEscape) > 0) return;
   }
   if (end == FrameEnd::kLastBallLost) WaitAfterLastBall(window);
-  // A cut-off recording played to its end passed all it holds, and says where it stops.
-  if (!cutOff.empty() && window.frame() == recordingEnd) {
-    watched.status = kCutOff;
-    watched.line = cutOff;
-    watched.verdict = "cut off, played to its last checkpoint at frame " + std::to_string(window.frame());
-    return watched;
-  }
-  watched.verdict = Passed(check);
-  return watched;
 }
 
-void ShowVerdict(Window& window, const WatchEnd& end) {
-  window.GameOver(end.status);
-  window.SetCaption(window.caption() + ": " + end.verdict);
+void ShowVerdict(Window& window, const Verdict& verdict) {
+  window.GameOver(verdict.status);
+  window.SetCaption(window.caption() + ": " + verdict.words);
   window.AwaitPlayerEscape();
 }

@@ -4,12 +4,12 @@
 // player's Escape that ends the watching.
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "app/recording/checkpoints.h"
 #include "app/game.h"
 #include "app/recording/recording.h"
+#include "app/recording/watch.h"
 #include "app/window.h"
 
 // The caption of a window that shows a recording: "Orvanta — watching NAME", NAME the file's own
@@ -22,21 +22,13 @@ std::string WatchingCaption(const std::string& path);
 // play goes on. Returns the game's exit status, as RunGame.
 int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& writer);
 
-// How the watching of a recording ended.
-struct WatchEnd {
-  int status = kGameEnded;  // kGameEnded, or kCheckpointMismatch or kCutOff
-  std::string line;         // for standard error: the checkpoint not passed, or where it was cut; empty: nothing to say
-  std::string verdict;      // for the caption: how the recording checked out; empty: the player stopped it with Escape
-};
+// Plays a recording back, its keys already given to the window (Window::PlayKeys), until `watch`
+// ends it (the game ended, the recording ended, a checkpoint differs) or the player presses Escape,
+// after which the watch has not ended and there is no verdict to show. The last ball's wait comes
+// before the verdict, as in a game.
+void WatchRecording(Game& game, Window& window, Canvas& canvas, Watch& watch);
 
-// Plays a recording back, its keys already given to the window (Window::PlayKeys), until the game
-// ends, the recording ends (after frame `recordingEnd`; none: no end but the game's), a checkpoint
-// differs, or the player presses Escape. `cutOff`: a cut-off recording's line, said when it has
-// played to its end.
-WatchEnd WatchRecording(Game& game, Window& window, Canvas& canvas, CheckpointCheck& check,
-                       std::optional<int32_t> recordingEnd, const std::string& cutOff);
-
-// The recording has ended with `end`'s verdict: the caption says it after the watching one
-// (WatchingCaption), and the last frame stays up until the player presses Escape. The status is the
-// game's from here on, whatever becomes of the display (Window::GameOver).
-void ShowVerdict(Window& window, const WatchEnd& end);
+// The watch has ended with `verdict`: the caption says its words after the watching one
+// (WatchingCaption), and the last frame stays up until the player presses Escape. The status is
+// the game's from here on, whatever becomes of the display (Window::GameOver).
+void ShowVerdict(Window& window, const Verdict& verdict);

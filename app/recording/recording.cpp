@@ -60,7 +60,12 @@ bool RecordingWriter::Create(const std::string& path, const RecordingHeader& hea
             (errno == EEXIST ? std::string(": something is there already (a recording goes to a new file)") : FileFailureReason(why));
     return false;
   }
-  return Start(std::make_unique<FileSink>(file), path, header, error);
+  if (Start(std::make_unique<FileSink>(file), path, header, error)) return true;
+  // Not even the header went in (a full disk): the file made is no recording, and left behind it
+  // would refuse the next try as "something is there already".
+  sink_.reset();
+  platform::RemoveFile(path);
+  return false;
 }
 
 bool RecordingWriter::Start(std::unique_ptr<RecordingSink> sink, const std::string& name, const RecordingHeader& header,

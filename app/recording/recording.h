@@ -53,7 +53,7 @@ class RecordingWriter {
 
   // Makes the file at `path`, which must not be there yet (nothing is overwritten, and a FIFO or a
   // device is no file to record into), and writes the header to it. False with `error` one line
-  // naming the file and why.
+  // naming the file and why; a file made whose header could not be written is removed again.
   bool Create(const std::string& path, const RecordingHeader& header, std::string& error);
   // The same into `sink`, its name `name` as error lines show it.
   bool Start(std::unique_ptr<RecordingSink> sink, const std::string& name, const RecordingHeader& header,

@@ -56,21 +56,30 @@ bool ScriptLoader::TakeLine() {
   const bool good = parser_.AddLine(Unmarked());
   started_ = true;
   line_.clear();
-  return good || Refuse(kBadScript, parser_.error());
+  if (!good) return Refuse(kBadScript, parser_.error());
+  // Checkpoints prove a game only as a recording's, whose header comes first: without it, a file
+  // with its header deleted and its keys changed would pass the checkpoints it kept.
+  if (!script_.recording.header && !script_.recording.checkpoints.empty())
+    return Refuse(kCheckpointMismatch, "line " + std::to_string(parser_.lines()) +
+                                           ": a checkpoint, but no recording's header first: this is no checked recording");
+  return true;
 }
 
 bool ScriptLoader::Finish() {
   if (status_ != 0) return false;
+  finished_ = true;
   if (!script_.recording.header) {
     // A plain script's last line counts without its line end.
     if (!line_.empty() && !TakeLine()) return false;
     if (!script_.recording.header) return true;
     // That line was a recording's header: its file was cut before anything more.
-    script_.cutOff = "cut off inside line " + std::to_string(parser_.lines()) + ", its header: nothing to play";
+    return Refuse(kCutOff, "cut off inside line " + std::to_string(parser_.lines()) + ", its header: nothing to play");
   }
   // The writer ends every line it writes: a recording's last line without its end is where the
   // file was cut, and is never read as an event.
   if (!line_.empty()) CutOff();
+  // Cut before its first checkpoint, it proves nothing: refused, never "played".
+  if (script_.recording.checkpoints.empty() && !script_.cutOff.empty()) return Refuse(kCutOff, script_.cutOff);
   return CheckCover();
 }
 
@@ -101,6 +110,7 @@ bool ScriptLoader::CheckCover() {
   const int32_t lastEvent = script_.events.empty() ? 0 : script_.events.back().frame;
   if (lastEvent > covered)
     return Refuse(kCheckpointMismatch, Gap(covered, lastEvent, ", the recording's last event (a recording has one after its last frame)"));
+  if (covered == 0) return Refuse(kCheckpointMismatch, "the recording holds no checkpoint: nothing to play");
   script_.end = covered;
   return true;
 }
@@ -118,28 +128,16 @@ int LoadFile(std::FILE* file, ScriptLoader& loader) {
   return 0;
 }
 
-bool ReadScriptFile(const std::string& path, LoadedScript& script, int& status, std::string& error) {
-  const std::string name = Quoted(path);
-  status = kBadScript;
+int ReadScriptFile(const std::string& path, ScriptLoader& loader, std::string& error) {
   std::string why;
   std::FILE* file = platform::OpenFile(path, "rb", why);
   if (file == nullptr) {
-    error = "cannot read the recording " + name + FileFailureReason(why);
-    return false;
+    error = "cannot read the recording " + Quoted(path) + FileFailureReason(why);
+    return kBadScript;
   }
-  ScriptLoader loader;
   const int failed = LoadFile(file, loader);
   std::fclose(file);
-  if (failed != 0) {
-    error = "cannot read the recording " + name + FileFailureReason(failed);
-    return false;
-  }
-  if (loader.status() != 0) {
-    status = loader.status();
-    error = name + ": " + loader.error();
-    return false;
-  }
-  script = std::move(loader.script());
-  if (!script.cutOff.empty()) script.cutOff = name + ": " + script.cutOff;
-  return true;
+  if (failed == 0) return 0;
+  error = "cannot read the recording " + Quoted(path) + FileFailureReason(failed);
+  return kBadScript;
 }

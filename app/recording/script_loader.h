@@ -37,11 +37,18 @@ class ScriptLoader {
   // No bytes follow: the last line is taken, and a recording's checkpoints checked to cover it.
   // False when refused.
   bool Finish();
-  // A refusal: kBadScript or kCheckpointMismatch, and one line ("line 3: ...") without the name.
+  // A refusal: kBadScript, kCheckpointMismatch or kCutOff (cut off before anything it proves), and
+  // one line ("line 3: ...") without the name.
   int status() const { return status_; }
   const std::string& error() const { return error_; }
+  // Whether the bytes are no script or recording at all: refused at the first line that holds
+  // anything (a picture, a letter), or, finished, nothing but blanks and comments.
+  // The lines read so far: none for an empty file.
+  int64_t lines() const { return parser_.lines(); }
+  bool notAScript() const { return status_ != 0 ? parser_.refusedAsNoScript() : finished_ && !parser_.anythingSeen(); }
   // What to play, once Finish has passed it.
   LoadedScript& script() { return script_; }
+  const LoadedScript& script() const { return script_; }
 
  private:
   std::string_view Unmarked() const;  // line_ without a byte-order mark at the start of the bytes
@@ -54,6 +61,7 @@ class ScriptLoader {
   ScriptParser parser_;
   std::string line_;        // the line being read, at most one byte past the longest
   bool started_ = false;    // a line end has come: a byte-order mark is no longer at the start
+  bool finished_ = false;
   int status_ = 0;
   std::string error_;
 };
@@ -62,6 +70,7 @@ class ScriptLoader {
 // the errno of a failed read: a folder, say, opens on some systems and fails only when read.
 int LoadFile(std::FILE* file, ScriptLoader& loader);
 
-// The script at `path` (a file name as the platform opens it). False with `status` and `error`,
-// one line naming the file; nothing is to run then.
-bool ReadScriptFile(const std::string& path, LoadedScript& script, int& status, std::string& error);
+// Gives `loader` the file at `path` (a file name as the platform opens it; a FIFO or a device is
+// refused at once, as nothing to wait for). Returns 0, the loader having its verdict, or kBadScript
+// with `error` one line naming the file when it cannot be read at all.
+int ReadScriptFile(const std::string& path, ScriptLoader& loader, std::string& error);

@@ -3,6 +3,7 @@
 #include "app/recording/state_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <type_traits>
@@ -61,7 +62,12 @@ bool ReadsAsWritten(std::string_view token, char kind, int32_t& number) {
     if (value != number) return false;
     AppendInt(again, number);
   } else {
-    AppendFloat(again, std::strtof(text.c_str(), &last));
+    // No state of the game holds a NaN or an infinity, and the C libraries do not agree on how
+    // they read and write one (the browser's reads "-nan" as a NaN without its sign): refused
+    // alike by every reader.
+    const float value = std::strtof(text.c_str(), &last);
+    if (!std::isfinite(value)) return false;
+    AppendFloat(again, value);
   }
   return *last == '\0' && again == token;
 }

@@ -16,13 +16,14 @@ corpus=$4
 CHECK_SUITE=replay CHECK_NAME=recordings
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# expect CASE STATUS: the run just made ended with STATUS, with nothing on stderr when 0 and one
-# line otherwise.
+# expect CASE STATUS: the run just made ended with STATUS, with one line on stderr, or when 0
+# nothing or the verdict of a recording that passed.
 expect() {
   [[ $status == "$2" ]] || fail "$1: status $status, not $2 ($(head -c 300 "$work/err"))"
-  if [[ $2 == 0 ]]; then
-    [[ ! -s "$work/err" ]] || fail "$1: stderr $(head -c 300 "$work/err")"
-  else
+  if [[ $2 == 0 && -s "$work/err" ]]; then
+    [[ $(wc -l <"$work/err") == 1 ]] && grep -q "': played, its [0-9]* checkpoints\? passed$" "$work/err" ||
+      fail "$1: stderr $(head -c 300 "$work/err")"
+  elif [[ $2 != 0 ]]; then
     [[ $(wc -l <"$work/err") == 1 ]] || fail "$1: stderr is not one line: $(head -c 600 "$work/err")"
   fi
 }
@@ -38,11 +39,12 @@ for script in "$corpus"/*.txt; do
   cmp -s "$work/out" "$work/$name.frames" || fail "$name: --record changed the frames"
   "$replay" "$work/$name.rec" >"$work/out" 2>"$work/err"; status=$?
   expect "$name played back" 0
+  [[ "$(cat "$work/err")" == "orvanta-replay: '$work/$name.rec': played, its "*" passed" ]] || fail "$name: the verdict $(cat "$work/err")"
   cmp -s "$work/out" "$work/$name.frames" || fail "$name: the recording played $(wc -l <"$work/out") frames, the script $(wc -l <"$work/$name.frames")"
   checkpoints=$(grep -c ' checkpoint ' "$work/$name.rec")
   frames=$(wc -l <"$work/$name.frames")
   (( checkpoints == frames / 60 + (frames % 60 != 0) )) || fail "$name: $checkpoints checkpoints for $frames frames"
-  [[ $(head -n 1 "$work/$name.rec") == "recording 1 orvanta-replay "*" linux" ]] || fail "$name: header $(head -n 1 "$work/$name.rec")"
+  [[ $(head -n 1 "$work/$name.rec") == "recording 1 orvanta-replay "*" linux rules 1" ]] || fail "$name: header $(head -n 1 "$work/$name.rec")"
 done
 
 # Games recorded by the game itself, on Linux and on Windows, still pass every checkpoint: what the
@@ -54,18 +56,29 @@ for rec in "$corpus"/*.rec; do
     fail "$(basename "$rec"): played to $(tail -n 1 "$work/out")"
 done
 
-# The verdicts every reader gives on one recording changed in each way a file meets (the game's in
-# the unit tests, the page's in the web checks): the replay tool's, its frames and its one line.
+# The verdicts every reader gives on one recording changed in each way a file meets, and on files
+# that are no recording (the game's watch in the unit tests, the page's in the web checks): the
+# replay tool's, its frames and its one line, and the game's own refusals before any window. A
+# reader may put its detail after the table's line, in brackets.
 verdicts=$corpus/../recording_verdicts
+said() { [[ "$(cat "$work/err")" == "$1" || "$(cat "$work/err")" == "$1 ("*")" ]]; }
 while read -r name want frames line; do
   [[ -z $name || $name == \#* ]] && continue
-  (cd "$verdicts" && "$replay" "$name.rec") >"$work/out" 2>"$work/err"; status=$?
+  line=${line//NAME/"'$name.rec'"}
+  (cd "$verdicts" && timeout 20 "$replay" "$name.rec") >"$work/out" 2>"$work/err"; status=$?
   expect "the verdict on $name" "$want"
   [[ $(wc -l <"$work/out") == "$frames" ]] || fail "the verdict on $name: $(wc -l <"$work/out") frames, not $frames"
-  if [[ $line != - ]]; then
-    [[ "$(cat "$work/err")" == "orvanta-replay: '$name.rec': $line" ]] || fail "the verdict on $name: $(cat "$work/err")"
-  fi
+  said "orvanta-replay: $line" || fail "the verdict on $name: $(cat "$work/err")"
+  [[ $frames == 0 ]] || continue
+  (cd "$verdicts" && env -u WAYLAND_DISPLAY DISPLAY=:nowhere timeout 20 "$game" --replay "$name.rec") >"$work/out" 2>"$work/err"; status=$?
+  expect "the game's verdict on $name" "$want"
+  said "orvanta: $line" || fail "the game's verdict on $name: $(cat "$work/err")"
 done <"$verdicts/verdicts.txt"
+# --quiet: the verdict alone, the frames unprinted.
+(cd "$verdicts" && "$replay" --quiet good.rec) >"$work/out" 2>"$work/err"; status=$?
+expect "--quiet" 0
+[[ ! -s "$work/out" && "$(cat "$work/err")" == "orvanta-replay: 'good.rec': played, its 12 checkpoints passed" ]] ||
+  fail "--quiet: $(wc -l <"$work/out") frame lines, $(cat "$work/err")"
 
 # The long game is what its name says, and the virtual player that made it makes it again.
 long=$work/long_game.rec
@@ -89,12 +102,32 @@ sed '/^3000 checkpoint /s/ [0-9a-f]\{16\}$/ 0000000000000000/' "$long" >"$work/a
 expect "an altered wall" 5
 grep -q '^orvanta-replay: frame 3000 differs .* wall 0000000000000000, played ' "$work/err" || fail "an altered wall: $(head -c 300 "$work/err")"
 
-# One rule changed in the replay tool (a lost ball costs two): the first checkpoint after the
-# first lost ball (frame 51) stops it.
+# One rule changed in the replay tool (a lost ball costs two), and with it the rules' number: a
+# recording of the game's rules is refused by it before anything runs, naming both rules, and one
+# it makes is refused by the game's own tool and by the game.
 ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two "$changed_rule_replay" "$long" >"$work/out" 2>"$work/err"; status=$?
 expect "a changed rule" 5
-grep -q '^orvanta-replay: frame 60 differs from the recording: recorded {"frame":60,.*"lives":2,.*played {"frame":60,.*"lives":1,' "$work/err" ||
+[[ ! -s "$work/out" && "$(cat "$work/err")" == "orvanta-replay: '$long': recorded under rules 1; this game plays rules 2" ]] ||
   fail "a changed rule: $(head -c 300 "$work/err")"
+ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two "$changed_rule_replay" --frames 200 --record "$work/changed.rec" \
+  "$corpus/long_game.txt" >/dev/null 2>"$work/err"; status=$?
+expect "a recording under a changed rule" 4
+[[ $(head -n 1 "$work/changed.rec") == "recording 1 orvanta-replay "*" linux rules 2" ]] || fail "a changed rule's header: $(head -n 1 "$work/changed.rec")"
+"$replay" "$work/changed.rec" >"$work/out" 2>"$work/err"; status=$?
+expect "a changed rule's recording" 5
+[[ "$(cat "$work/err")" == "orvanta-replay: '$work/changed.rec': recorded under rules 2; this game plays rules 1" ]] ||
+  fail "a changed rule's recording: $(cat "$work/err")"
+env -u WAYLAND_DISPLAY DISPLAY=:nowhere timeout 20 "$game" --replay "$work/changed.rec" >/dev/null 2>"$work/err"; status=$?
+expect "a changed rule's recording watched" 5
+[[ "$(cat "$work/err")" == "orvanta: '$work/changed.rec': recorded under rules 2; this game plays rules 1" ]] ||
+  fail "a changed rule's recording watched: $(cat "$work/err")"
+# A rule changed without its number raised is still caught: the first checkpoint after the first
+# lost ball (frame 51) stops it.
+sed '1s/ linux rules 1$/ linux rules 2/' "$long" >"$work/renumbered.rec"
+ORVANTA_REPLAY_CHANGED_RULE=lost-ball-costs-two "$changed_rule_replay" "$work/renumbered.rec" >"$work/out" 2>"$work/err"; status=$?
+expect "a changed rule under the same number" 5
+grep -q '^orvanta-replay: frame 60 differs from the recording: recorded {"frame":60,.*"lives":2,.*played {"frame":60,.*"lives":1,' "$work/err" ||
+  fail "a changed rule under the same number: $(head -c 300 "$work/err")"
 ORVANTA_REPLAY_CHANGED_RULE=gravity "$changed_rule_replay" "$long" >/dev/null 2>"$work/err"; status=$?
 expect "an unknown changed rule" 2
 # The replay tool itself takes no changed rule: asked for one, it plays by the game's and passes.
@@ -192,6 +225,15 @@ play --replay "$work/two-headers.rec"
 expect "orvanta --replay of a bad file" 2
 [[ "$(cat "$work/err")" == "orvanta: '$work/two-headers.rec': line 3: a recording's header is its first line, before every event and checkpoint" ]] ||
   fail "orvanta --replay of a bad file: $(cat "$work/err")"
+# A FIFO or a device is no recording to wait on: refused at once, as it is to record into.
+for fifo in "$work/fifo" /dev/zero; do
+  for how in --replay ""; do
+    play $how "$fifo"
+    expect "orvanta $how $fifo" 2
+    [[ "$(cat "$work/err")" == "orvanta: cannot read the recording '$fifo': a FIFO or a device, not a file to read" ]] ||
+      fail "orvanta $how $fifo: $(cat "$work/err")"
+  done
+done
 play --replay "$work/thinned.rec"
 expect "orvanta --replay of a recording with a checkpoint taken out" 5
 [[ "$(cat "$work/err")" == "orvanta: '$work/thinned.rec': no checkpoint between frames 1140 and 1260 (a recording has one every 60 frames)" ]] ||

@@ -61,9 +61,20 @@ expect() {
 grep -q '^orvanta-replay: cannot read the script from standard input: ' "$work/err" || fail "unreadable stdin: $(cat "$work/err")"
 "$replay" --frames 2 "" </dev/null >"$work/out" 2>"$work/err"; status=$?; expect "an empty script name" 2 0
 # A token of 4 kB is shown by its start, not whole.
-printf '1 %4000s down 13\n' x | tr ' ' y >"$work/long"
+{ printf '1 down 13\n'; printf '1 %4000s down 13\n' x | tr ' ' y; } >"$work/long"
 "$replay" "$work/long" </dev/null >"$work/out" 2>"$work/err"; status=$?; expect "a 4 kB token" 2 0
-grep -q "^orvanta-replay: '.*': line 1: '1yyy" "$work/err" || fail "a 4 kB token: $(head -c 200 "$work/err")"
+grep -q "^orvanta-replay: '.*': line 2: '1yyy" "$work/err" || fail "a 4 kB token: $(head -c 200 "$work/err")"
+# A file that is no script at all, nor a recording, is told so in a player's words, the reader's
+# detail after them; an empty one is refused at once rather than played for ever without keys,
+# unless --frames says how long to play.
+printf '\x89PNG\r\n\x1a\n' >"$work/picture.png"
+: >"$work/empty"
+for file in picture.png empty; do
+  (cd "$work" && timeout 10 "$replay" "$file") >"$work/out" 2>"$work/err"; status=$?; expect "$file" 2 0
+  grep -q "^orvanta-replay: '$file' is not a recording of this game (.*)$" "$work/err" || fail "$file: $(cat "$work/err")"
+done
+timeout 10 "$replay" </dev/null >"$work/out" 2>"$work/err"; status=$?; expect "an empty standard input" 2 0
+"$replay" --frames 3 "$work/empty" >"$work/out" 2>"$work/err"; status=$?; expect "an empty file with --frames" 0 3
 # A line longer than any script holds is refused by its number, however long it goes on (here 64 MB
 # without a line end, on standard input and as a file).
 { printf '1 down 13\n# a comment\n'; head -c $((64 << 20)) /dev/zero | tr '\0' c; } >"$work/huge"

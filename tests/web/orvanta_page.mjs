@@ -145,21 +145,15 @@ export async function tap(page, key) {
 }
 
 // The rows of tests/recording_verdicts/verdicts.txt, each with the line the page shows after the
-// file has played (or been refused) and the frames it plays: [{file, frames, line}].
+// file has played (or been refused) and the frames it plays: [{file, frames, line}]. The page shows
+// the verdict's line as the desktop and the replay tool say it, "Game over — " first when the game
+// played to its end; a reader's detail goes to the console alone.
 export function verdictRows(verdicts) {
   const rows = readFileSync(join(verdicts, "verdicts.txt"), "utf8").split("\n").filter((row) => row && !row.startsWith("#"));
   return rows.map((row) => {
     const [, name, status, frames, line] = row.match(/^(\S+)\s+(\d+)\s+(\d+)\s+(.*)$/);
     const file = `${name}.rec`;
-    // A recording played whole says how many checkpoints its game passed: those up to its end.
-    const passed = readFileSync(join(verdicts, file), "latin1").split("\n")
-      .filter((text) => / checkpoint /.test(text) && Number(text.split(" ")[0]) <= Number(frames)).length;
-    const shown = {
-      0: `Game over \u2014 '${file}' played, its ${passed} checkpoints passed`,
-      2: `cannot play the script '${file}': ${line}`,
-      5: `cannot play the script '${file}': ${line}`,
-      6: `'${file}': ${line}`,
-    }[status];
-    return { file, frames: Number(frames), line: shown };
+    const said = line.replace("NAME", `'${file}'`);
+    return { file, frames: Number(frames), line: status === "0" ? `Game over \u2014 ${said}` : said };
   });
 }

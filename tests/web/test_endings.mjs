@@ -97,7 +97,7 @@ const kWays = [
 const kEndings = [
   { name: "a key script watched to its end", async end(page) {
     await pick(page, oneFrame);
-    return "Game over \u2014 the script has been played";
+    return "Game over \u2014 'one_frame.txt': played to its end";
   } },
   { name: "Escape while watching", async end(page, way) {
     await pick(page, join(corpus, "long_game.txt"));
@@ -174,11 +174,11 @@ test("of two files picked one after the other, the latest plays, however long th
   const page = await openGame(browser, server, "?trace", [], (p) => p.addInitScript(watch));
   await frames(page, 10);
   await pick(page, large, join(corpus, "launch_and_escape.txt"));
-  await lineWhen(page, (line) => line.startsWith("Game over \u2014 the script has been played"), "the small file's end");
+  await lineWhen(page, (line) => line.startsWith("Game over \u2014 'launch_and_escape.txt': played"), "the small file's end");
   await sleep(3000);  // the large one's reading is long over
   const lines = await page.evaluate("orvantaLines");
   assert.ok(lines.every((line) => !line.includes("large.rec")), `the first file played after all: ${lines.join(" | ")}`);
-  assert.match(await statusLine(page), /^Game over \u2014 the script has been played/);
+  assert.match(await statusLine(page), /^Game over \u2014 'launch_and_escape\.txt': played/);
   await page.close();
 });
 

@@ -88,7 +88,7 @@ test("a recording picked while a game is played takes its place and plays as the
   const want = replayLines(file);
   const checkpoints = readFileSync(file, "utf8").split("\n").filter((line) => / checkpoint /.test(line)).length;
   const verdict = await lineWhen(page, (text) => text.startsWith("Game over"), 120000, "the verdict");
-  assert.equal(verdict, `Game over \u2014 'played_on_linux.rec' played, its ${checkpoints} checkpoints passed${kLeadOn}`);
+  assert.equal(verdict, `Game over \u2014 'played_on_linux.rec': played, its ${checkpoints} checkpoints passed${kLeadOn}`);
   assert.deepEqual(lastGameLines(page), want);
   assert.ok(traceLines(page).length > want.length, "the player's game never showed");
   // The player's game was stopped, not over: there is no game to download.
@@ -234,7 +234,7 @@ for (const ending of kEndings) {
     await clickLink(page);
     const file = await downloaded(20000);
     const bytes = readFileSync(file, "utf8");
-    assert.equal(bytes.split("\n")[0], `recording 1 orvanta ${version} web`);
+    assert.equal(bytes.split("\n")[0], `recording 1 orvanta ${version} web rules 1`);
     // The tool passes it (status 0, every checkpoint), and its game is the one the page showed.
     assert.deepEqual(replayLines(file), traceLines(page));
     assert.match(traceLines(page).at(-1), ending.name === "Escape" ? /"end":"escape"/ : /"end":"lost"/);

@@ -128,7 +128,7 @@ test("a recording whose checkpoint was altered stops the page at that frame, in 
 test("a bad script is one line on the page and in the console, and nothing plays", async () => {
   writeFileSync(join(scratch, "bad.txt"), "1 down 13\n# fine\n5 jump 13\n");
   const cases = [
-    { name: "bad.txt", line: /^cannot play the script 'bad\.txt': line 3: unknown event 'jump'/ },
+    { name: "bad.txt", line: /^'bad\.txt': line 3: unknown event 'jump'/ },
     { name: "missing.txt", line: /^cannot read the script 'missing\.txt': HTTP 404$/ },
     // Never fetched: a script comes from beside the page only (test_policy.mjs has every form).
     { name: "//example.invalid/a.txt", line: /^cannot play the script '\/\/example\.invalid\/a\.txt': a script is a file beside the page/ },

@@ -33,7 +33,7 @@ sleep 0.5
 wt_escape_ends_game
 
 version=$("$WT_GAME" --version | cut -d' ' -f2)
-[[ "$(head -n 1 "$rec")" == "recording 1 orvanta $version linux" ]] || stop "header: $(head -n 1 "$rec")"
+[[ "$(head -n 1 "$rec")" == "recording 1 orvanta $version linux rules 1" ]] || stop "header: $(head -n 1 "$rec")"
 for line in 'down 39' 'repeat 39' 'up 39' 'down 37' 'up 37' 'down 13' 'deactivate' 'activate' 'down 27'; do
   grep -qE "^[0-9]+\.[1-4] $line\$" "$rec" || stop "no '$line' in the recording"
 done

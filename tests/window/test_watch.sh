@@ -3,7 +3,9 @@
 # answering and waiting until the player presses Escape; the game then ends with the verdict's
 # status and the one line it wrote at once. A table: a recording that passes (named alone, as "Open
 # with" gives it), one with an altered checkpoint, and one cut off inside its last line. The frame
-# kept is the last the recording presents, as the replay tool draws it.
+# kept is the last the recording presents, as the replay tool draws it. The caption reaches the
+# window manager as _NET_WM_NAME in UTF-8, and openbox shows it, in a UTF-8 locale as in the "C"
+# locale.
 # Usage: test_watch.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -30,13 +32,18 @@ reference() {  # reference FRAME NAME
 }
 
 wt_start_desktop
-# name | arguments | status | the caption's verdict | the frame kept | the stderr line's start (none: empty)
-while IFS='|' read -r name option file status verdict frame line; do
+# name | arguments | status | the caption's verdict | the frame kept | the stderr line's start (none:
+# empty) | the game's LC_ALL
+while IFS='|' read -r name option file status verdict frame line locale; do
   wt_log "$name"
-  if [[ -n "$option" ]]; then wt_start_game "$option" "$file"; else wt_start_game "$file"; fi
+  if [[ -n "$option" ]]; then LC_ALL=$locale wt_start_game "$option" "$file"; else LC_ALL=$locale wt_start_game "$file"; fi
   wt_wait_window
   want="Orvanta — watching $(basename "$file"): $verdict"
   wt_wait_caption $((last / 60 + 60)) "$want"
+  for property in _NET_WM_NAME _NET_WM_VISIBLE_NAME; do
+    shown=$(LC_ALL=C.UTF-8 xprop -id "$WT_WINDOW" "$property")
+    [[ "$shown" == "$property(UTF8_STRING) = \"$want\"" ]] || stop "$name: $shown"
+  done
   # The line is said at once, not at Escape.
   if [[ -n "$line" ]]; then
     [[ $(wc -l <"$WT_TMP/game.err") == 1 ]] && grep -qF -- "$line" "$WT_TMP/game.err" ||
@@ -60,8 +67,8 @@ while IFS='|' read -r name option file status verdict frame line; do
   fi
   wt_log "$name: '$want' kept over frame $frame until Escape, status $status"
 done <<EOF
-passed||$passed|0|played, its $checkpoints checkpoints passed|$last|
-altered|--replay|$altered|5|frame 120 does not match the recording|120|orvanta: frame 120 differs from the recording: recorded {"frame":120,
-cut-off|--replay|$cut|6|cut off, played to its last checkpoint at frame 120|120|orvanta: '$cut': cut off inside line $((through + 1)), after frame 120: played up to frame 120, its last checkpoint
+passed||$passed|0|played, its $checkpoints checkpoints passed|$last||C.UTF-8
+altered|--replay|$altered|5|frame 120 does not match the recording|120|orvanta: frame 120 differs from the recording: recorded {"frame":120,|C
+cut-off|--replay|$cut|6|cut off, played to its last checkpoint at frame 120|120|orvanta: '$cut': cut off inside line $((through + 1)), after frame 120: played up to frame 120, its last checkpoint|C
 EOF
 finish

@@ -3,8 +3,8 @@
 # first minute of the corpus's long game, named alone to orvanta.exe as "Open with" does, passes
 # every checkpoint, and its verdict stays in the window's title until Escape; a game recorded by `orvanta.exe --record` (real key events through xdotool, into a
 # file whose name is not ASCII) passes every checkpoint in the Linux replay tool; files that cannot
-# be made or read (one held open by another program, one under a name that is not ASCII) are said
-# in one line with the statuses of Linux, and so is an altered checkpoint, its verdict in the title. Sourced by run.sh after
+# be made or read (one held open by another program, one under a name that is not ASCII, a device),
+# an empty file and one with its header deleted are said in one line with the statuses of Linux, and so is an altered checkpoint, its verdict in the title. Sourced by run.sh after
 # lib.sh and checks.sh; uses its $exe, $holder, $build_root, $source_dir, $WORK, focus_game and
 # find_game_window. The whole long game is bench/wine_long_game.sh's.
 
@@ -122,10 +122,10 @@ check_record_under_wine() {
   replayed=$("$build_root/orvanta-replay" "$rec" 2>"$WORK/replay.err" | tail -n 1)
   end_state=$(grep ' checkpoint ' "$rec" 2>/dev/null | tail -n 1 | cut -d' ' -f3)
   lines=$(grep -cE ' (down|up|repeat|activate|deactivate)( |$)' "$rec" 2>/dev/null)
-  if [[ "$(head -n 1 "$rec" 2>/dev/null)" != "recording 1 orvanta "*" windows" ]]; then
+  if [[ "$(head -n 1 "$rec" 2>/dev/null)" != "recording 1 orvanta "*" windows rules 1" ]]; then
     fail recording.record-under-wine "no recording made by Windows at $rec: $(head -c 200 "$rec" 2>&1)"
-  elif [[ -s "$WORK/replay.err" ]]; then
-    fail recording.record-under-wine "orvanta-replay: $(head -c 400 "$WORK/replay.err")"
+  elif [[ "$(cat "$WORK/replay.err")" != "orvanta-replay: '$rec': played, its "*" checkpoints passed" ]]; then
+    fail recording.record-under-wine "$(head -c 400 "$WORK/replay.err")"
   elif [[ "$replayed" != "$end_state" || "$end_state" != *'"end":"escape"}' ]]; then
     fail recording.record-under-wine "replayed to $replayed, recorded $end_state"
   elif ! grep -qE '^[0-9]+\.[1-4] deactivate$' "$rec" || ! grep -qE '^[0-9]+\.[1-4] repeat 39$' "$rec"; then
@@ -147,10 +147,14 @@ check_recording_refusals() {
   sed '/^120 checkpoint /s/"bat":[0-9]*/"bat":7/' "$rec" >"$WORK/altered.rec"
   printf 'recording 1 orvanta 1.0.0 windows\n3 jump 39\n' >"$WORK/bad.rec"
   cp "$rec" "$WORK/held.rec"
-  local bad held missing
+  : >"$WORK/empty.rec"
+  grep -v '^recording ' "$rec" >"$WORK/headless.rec"
+  local bad held missing empty headless
   bad=$(winepath -w "$WORK/bad.rec")
   held=$(winepath -w "$WORK/held.rec")
   missing=$(LC_ALL=C.UTF-8 winepath -w "$WORK/ünï/none.rec")
+  empty=$(winepath -w "$WORK/empty.rec")
+  headless=$(winepath -w "$WORK/headless.rec")
   # Held from before the game starts until the rows are done.
   wine "$holder" "$held" >"$WORK/hold.out" 2>&1 &
   held_pid=$!
@@ -165,6 +169,9 @@ check_recording_refusals() {
     "bad-line~2~orvanta: '$bad': line 2: unknown event 'jump' (down, up, repeat, activate, deactivate)~~--replay~$bad"
     "locked~2~orvanta: cannot read the recording '$held': Sharing violation~~--replay~$held"
     "non-ascii-path~2~orvanta: cannot read the recording '$missing': Path not found~~--replay~$missing"
+    "device~2~orvanta: cannot read the recording 'NUL': a FIFO or a device, not a file to read~~--replay~NUL"
+    "empty~2~orvanta: '$empty' is not a recording of this game~ (it is empty)~--replay~$empty"
+    "no-header~5~orvanta: '$headless': line ~: a checkpoint, but no recording's header first: this is no checked recording~--replay~$headless"
   )
   local row name want_status want_line want_part option file
   for row in "${cases[@]}"; do

@@ -349,6 +349,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   sdl.window = SDL_CreateWindow(wanted.caption, wanted.left, wanted.top, wanted.width, wanted.height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (sdl.window) x11::Attach(sdl.window);
+  if (sdl.window) x11::SetCaption(wanted.caption);
   if (StepFailed(!sdl.window, "cannot open the window", error)) return false;
   // The frame is not known before the window manager maps the window: fitted without it now,
   // and again once it is known.
@@ -474,7 +475,9 @@ void WriteErrorLine(const std::string& line) { standard_streams::WriteErrorLine(
 bool WriteOutput(const std::string& text, std::string& why) { return standard_streams::WriteOutput(text, why); }
 
 void SetCaption(const std::string& caption) {
-  if (sdl.window) SDL_SetWindowTitle(sdl.window, caption.c_str());
+  if (!sdl.window) return;
+  SDL_SetWindowTitle(sdl.window, caption.c_str());
+  x11::SetCaption(caption);
 }
 
 void GameOver(int status) { x11::GameOver(status); }
@@ -483,6 +486,8 @@ void GameOver(int status) { x11::GameOver(status); }
 std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
   return standard_streams::OpenFile(name, mode, why);
 }
+
+bool RemoveFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
 std::FILE* CreateNewFile(const std::string& name, std::string& why) { return posix_files::CreateNew(name, why); }
 bool CutFile(std::FILE* file, int64_t size) { return posix_files::Cut(file, size); }
 bool FileRemoved(std::FILE* file) { return posix_files::Removed(file); }

@@ -315,6 +315,14 @@ void Attach(SDL_Window* window) {
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
+void SetCaption(const std::string& caption) {
+  if (!glue.attached) return;
+  const Atom name = glue.xlib.InternAtom(glue.display, "_NET_WM_NAME", False);
+  const Atom utf8 = glue.xlib.InternAtom(glue.display, "UTF8_STRING", False);
+  glue.xlib.ChangeProperty(glue.display, glue.window, name, utf8, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(caption.data()), static_cast<int>(caption.size()));
+}
+
 void Detach() { glue.attached = false; }
 
 bool ExpectsFrame() { return glue.attached && WindowManagerRuns(glue.xlib, glue.display, DefaultRootWindow(glue.display)); }
@@ -353,6 +361,7 @@ void GameOver(int) {}
 bool SleepWatchingDisplay(const timespec&) { return false; }
 std::string TakeError() { return {}; }
 void Attach(SDL_Window*) {}
+void SetCaption(const std::string&) {}
 void Detach() {}
 bool ExpectsFrame() { return false; }
 bool Unmanaged() { return false; }

@@ -48,6 +48,10 @@ bool SleepWatchingDisplay(const timespec& deadline);
 // Takes effect only when the window lives on an X server.
 void Attach(SDL_Window* window);
 void Detach();
+// The caption as _NET_WM_NAME in UTF-8, what window managers show: SDL sets it only when the
+// locale's character type is UTF-8, and the game keeps the "C" locale (its numbers, its lines), so
+// without this "Orvanta — watching" would show as WM_NAME's bytes read as Latin-1, "Orvanta â".
+void SetCaption(const std::string& caption);
 // Whether a frame will be put around the window: only when a window manager runs on X.
 bool ExpectsFrame();
 // Whether the window is on an X server with no window manager: nobody there makes a window full

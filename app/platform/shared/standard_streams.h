@@ -4,6 +4,10 @@
 // their UTF-16 names, and the browser shows its text on the page.) Inline, so each platform's own
 // file is all its build needs.
 #pragma once
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -26,11 +30,29 @@ inline bool WriteOutput(const std::string& text, std::string& why) {
   return false;
 }
 
-// std::fopen, and on failure `why` set to the C library's reason (empty when it gave none).
+// The file `name` for reading ("rb"), and on failure `why` set to the C library's reason (empty when
+// it gave none). A FIFO or a device is refused at once: opening one, or reading it, could wait for
+// ever for a writer that never comes, with no window and no line. O_NONBLOCK keeps the open itself
+// from waiting; what is opened is then read as any file.
 inline std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
+  if (std::strcmp(mode, "rb") != 0) {
+    why = std::string("no such mode: ") + mode;
+    return nullptr;
+  }
   errno = 0;
-  std::FILE* file = std::fopen(name.c_str(), mode);
-  if (file == nullptr) why = errno != 0 ? std::strerror(errno) : "";
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat info;
+  if (fd >= 0 && fstat(fd, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    close(fd);
+    why = "a FIFO or a device, not a file to read";
+    return nullptr;
+  }
+  std::FILE* file = fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ? nullptr : fdopen(fd, "rb");
+  if (file == nullptr) {
+    const int failed = errno;
+    if (fd >= 0) close(fd);
+    why = failed != 0 ? std::strerror(failed) : "";
+  }
   return file;
 }
 

@@ -110,6 +110,8 @@ void GameOver(int) {}
 std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
   return standard_streams::OpenFile(name, mode, why);
 }
+
+bool RemoveFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
 std::FILE* CreateNewFile(const std::string& name, std::string& why) { return posix_files::CreateNew(name, why); }
 bool CutFile(std::FILE* file, int64_t size) { return posix_files::Cut(file, size); }
 bool FileRemoved(std::FILE* file) { return posix_files::Removed(file); }

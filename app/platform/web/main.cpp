@@ -31,6 +31,8 @@
 #include "app/platform/web/loop_support.h"
 #include "app/quoted.h"
 #include "app/recording/script_loader.h"
+#include "app/recording/watch.h"
+#include "app/rules.h"
 #include "app/input/scripted_keys.h"
 #include "app/recording/state_line.h"
 #include "app/window.h"
@@ -39,7 +41,6 @@
 namespace {
 
 constexpr const char* kOverLine = "Game over \u2014 press Enter to play again";
-constexpr const char* kScriptOverLine = "Game over \u2014 the script has been played";
 // After a watch, a refused file or Escape while watching: how the player goes on.
 constexpr const char* kLeadOn = " \u2014 press Enter to play a new game";
 // At full speed a callback runs frames for this long, then lets the browser show the page and
@@ -62,14 +63,10 @@ enum class Phase {
   kStopped,   // nothing more: the script's game is over, or the game could not run
 };
 
-// What a key script brings: its keys, the checkpoints a recording keeps, and where it ends.
+// A key script or a recording being watched: the game's one watch, and the name the page shows.
 struct Script {
-  std::vector<KeyEvent> events;
-  CheckpointCheck check;
-  std::optional<int32_t> end;  // none: the script plays until its game ends
-  std::string cutOff;          // set: the recording was cut off; said when it has played
-  std::string name;            // quoted, for the page's line
-  bool recording = false;      // it has a header: its checkpoints prove the game
+  Watch watch;
+  std::string name;  // quoted, for the page's line
 };
 
 struct PageLoop {
@@ -111,11 +108,9 @@ void Fail(const std::string& line) {
 // What the page's line says while a script plays, and after.
 std::string WatchingLine(const Script& script) { return "Watching " + script.name + " \u2014 Escape stops it"; }
 
-std::string VerdictLine(const Script& script) {
-  if (!script.cutOff.empty()) return script.cutOff;
-  if (!script.recording) return kScriptOverLine;
-  return "Game over \u2014 " + script.name + " played, its " + std::to_string(script.check.passed()) +
-         " checkpoints passed";
+// The watch's verdict, as the desktop's caption and the replay tool say it; over, the game is.
+std::string VerdictLine(const Verdict& verdict) {
+  return verdict.status == kGameEnded ? "Game over \u2014 " + verdict.line : verdict.line;
 }
 
 void StartPageGame() {
@@ -123,7 +118,7 @@ void StartPageGame() {
   loop.current = std::make_unique<PageGame>();
   PageGame& s = *loop.current;
   if (loop.script) {
-    s.window.PlayKeys(ScriptedKeys(std::move(loop.script->events)));
+    s.window.PlayKeys(ScriptedKeys(loop.script->watch.TakeEvents()));
   } else {
     // The link to the last game stays until this one is over and takes its place.
     s.recording = std::make_unique<PageRecording>(s.window);
@@ -162,12 +157,12 @@ void EndGame() {
   if (loop.current && loop.current->recording) page::OfferGame(loop.current->recording->bytes());
   EndPageGame();
   if (loop.script && loop.leadOn) {
-    LeadOn(VerdictLine(*loop.script));
+    LeadOn(VerdictLine(loop.script->watch.verdict()));
     return;
   }
   if (loop.script) {
     // The script's game is what was asked for; another would have no keys.
-    page::ShowLine(VerdictLine(*loop.script));
+    page::ShowLine(VerdictLine(loop.script->watch.verdict()));
     loop.phase = Phase::kStopped;
     page::ShowPlaying("");
     return;
@@ -183,15 +178,17 @@ void TraceFrame(const PageGame& s, FrameEnd end) {
   page::Log(loop.line);
 }
 
-// After a scripted frame: false when the game is not to go on, the script's end come or one of a
-// recording's checkpoints not passed (one line on the page and in the console, as any failure).
+// After a scripted frame: false when the game is not to go on, the watch ended before the game's
+// own end (a checkpoint not passed: one line on the page and in the console, as any failure), or
+// the player's Escape. The game's own end (the last ball, its Escape) goes on as a game's does.
 bool ScriptGoesOn(PageGame& s, FrameEnd end) {
-  std::string mismatch;
-  if (!loop.script->check.AfterFrame(s.game, s.window.frame(), end, mismatch)) {
-    Fail(mismatch);
+  Watch& watch = loop.script->watch;
+  const bool goesOn = watch.AfterFrame(s.game, s.window.frame(), end);
+  if (watch.verdict().status == kCheckpointMismatch) {
+    Fail(watch.verdict().line);
     return false;
   }
-  if (end == FrameEnd::kGoOn && loop.script->end && s.window.frame() >= *loop.script->end) {
+  if (!goesOn && end == FrameEnd::kGoOn) {
     EndGame();
     return false;
   }
@@ -328,29 +325,26 @@ EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* byte
   // At full speed the clock is virtual from then on: a new game would run at that speed too.
   const bool leadsOn = leadOn != 0 && fullSpeed == 0;
   ScriptLoader loader;
-  if (!loader.Add(std::string_view(bytes, static_cast<size_t>(length))) || !loader.Finish()) {
-    const std::string refusal = "cannot play the script " + Quoted(name) + ": " + loader.error();
+  if (loader.Add(std::string_view(bytes, static_cast<size_t>(length)))) loader.Finish();
+  Watch watch(loader, name, kRules);
+  if (watch.refused()) {
+    const Verdict& verdict = watch.verdict();
+    // The player's words on the page; what the reader found, for a developer, in the console.
+    if (!verdict.detail.empty()) page::Log(verdict.Told());
     if (!leadsOn) {
       StopPlaying();
-      platform::WriteErrorLine(refusal);
+      loop.phase = Phase::kStopped;
+      platform::WriteErrorLine(verdict.line);
     } else {
       const bool playing = loop.phase == Phase::kPlaying || loop.phase == Phase::kLastBall;
-      page::Refuse(name, refusal, playing ? "" : kLeadOn);
+      page::Refuse(name, verdict.line, playing ? "" : kLeadOn);
       if (!playing) AwaitNewGame();
       Animate();
     }
     return;
   }
   StopPlaying();
-  LoadedScript& loaded = loader.script();
-  Script script;
-  script.events = std::move(loaded.events);
-  script.end = loaded.end;
-  script.check = CheckpointCheck(std::move(loaded.recording.checkpoints));
-  if (!loaded.cutOff.empty()) script.cutOff = Quoted(name) + ": " + loaded.cutOff;
-  script.name = Quoted(name);
-  script.recording = loaded.recording.header.has_value();
-  loop.script = std::move(script);
+  loop.script = Script{std::move(watch), Quoted(name)};
   loop.fullSpeed = fullSpeed != 0;
   loop.leadOn = leadsOn;
   Play(trace != 0);

@@ -257,6 +257,8 @@ void GameOver(int) {}
 std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
   return standard_streams::OpenFile(name, mode, why);
 }
+
+bool RemoveFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
 // The page has no files of its own (its recordings come and go as bytes).
 std::FILE* CreateNewFile(const std::string&, std::string& why) {
   errno = ENOSYS;

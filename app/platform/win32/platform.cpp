@@ -1233,8 +1233,16 @@ std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why)
     why = SystemReason(GetLastError());
     return nullptr;
   }
+  // A console, a pipe or a device named as a file would keep the reader waiting for ever.
+  if (!writing && GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    why = "a FIFO or a device, not a file to read";
+    return nullptr;
+  }
   return FileFromHandle(handle, writing, why);
 }
+
+bool RemoveFile(const std::string& name) { return DeleteFileW(Widen(name.c_str()).c_str()) != 0; }
 
 void WriteErrorLine(const std::string& line) {
   DWORD failure = 0;  // a stream that refuses the line leaves nobody else to tell
