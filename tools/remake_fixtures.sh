@@ -3,7 +3,8 @@
 # rule was changed on purpose:
 #   tests/replay_corpus/long_game.txt   the virtual player's long game, played again (orvanta-autoplay)
 #   tests/replay_corpus/*.rec           each recording's checkpoints, from its own keys played again
-#                                       (its comments, header and keys stay as they were)
+#                                       (its comments, header and keys stay as they were, the
+#                                       header naming the rules the game is now played by)
 #   tests/recording_verdicts/*.rec      the recording verdicts' cases, made again by their
 #                                       make_cases.py from the remade played_on_linux.rec
 #   tests/cli/test_recordings.sh        the long game's end: its last frame, score, level, spare balls
@@ -67,7 +68,13 @@ for rec in "$corpus"/*.rec; do
     say "$rec was not remade: $(sed "s|$work/keys-$n.txt|$rec|" "$work/replay.err")"
     exit 1
   fi
-  { head -n "$header" "$rec"; tail -n +2 "$work/made-$n.rec"; } >"$made/$rec"
+  # The header names the rules the recording now holds a game of: a header written before rules
+  # were named holds the first, and stays as it is while they still hold.
+  was=$(sed -n "${header}p" "$rec" | sed -nE 's/.* rules ([0-9]+)$/\1/p')
+  now=$(head -n 1 "$work/made-$n.rec" | sed -nE 's/.* rules ([0-9]+)$/\1/p')
+  line=$(sed -n "${header}p" "$rec")
+  [[ ${was:-1} == "${now:-1}" ]] || line="$(sed -E 's/ rules [0-9]+$//' <<<"$line") rules $now"
+  { head -n "$((header - 1))" "$rec"; echo "$line"; tail -n +2 "$work/made-$n.rec"; } >"$made/$rec"
 done
 
 # The verdicts' cases, made by their own script from the remade recording it starts from.

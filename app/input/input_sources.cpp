@@ -83,6 +83,7 @@ void InputSources::Regain(Keyboard& keyboard) {
   ReleaseAll(false);
   active_ = true;
   keyboard.Activate();
+  Followed(keyboard);  // this release is the one just made: the devices' keys are pressed again
 }
 
 void InputSources::Deactivate(Keyboard& keyboard) {

@@ -86,7 +86,12 @@ done
 end=$("$build/orvanta-replay-changed-rule" "$long" | tail -n 1 | grep -o '^{"frame":[0-9]*,"score":[0-9]*,"level":[0-9]*,"lives":-[0-9]*,')
 [[ -n $end ]] && grep -qF "^$end" "$tree/tests/cli/test_recordings.sh" ||
   fail changed-rule "the long game's end ($end) is not what the recordings' test pins"
-[[ $(head -n 3 "$tree/tests/replay_corpus/played_on_linux.rec") == "$(git -C "$tree" show HEAD:tests/replay_corpus/played_on_linux.rec | head -n 3)" ]] ||
-  fail changed-rule "played_on_linux.rec's comments and header were not kept"
+# Its comments and header kept, the header now naming the changed rules (the first rules named none).
+was=$(git -C "$tree" show HEAD:tests/replay_corpus/played_on_linux.rec | head -n 3)
+[[ $(head -n 2 "$tree/tests/replay_corpus/played_on_linux.rec") == "$(head -n 2 <<<"$was")" ]] ||
+  fail changed-rule "played_on_linux.rec's comments were not kept"
+header=$(sed -n 3p "$tree/tests/replay_corpus/played_on_linux.rec")
+[[ $header =~ ^"$(sed -n 3p <<<"$was")"\ rules\ ([0-9]+)$ && ${BASH_REMATCH[1]} != 1 ]] ||
+  fail changed-rule "played_on_linux.rec's header does not name the changed rules: $header"
 ((CHECK_FAILURES > failures_before)) || pass changed-rule
 finish

@@ -9,6 +9,7 @@
 # what every reader must make of each. Run from anywhere; it rewrites the .rec files here, the same
 # bytes every time.
 import pathlib
+import re
 
 here = pathlib.Path(__file__).resolve().parent
 base = (here.parent / "replay_corpus" / "played_on_linux.rec").read_bytes()
@@ -59,7 +60,11 @@ cases = {
     "empty": b"",
     "picture": b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00\x03\x20\x00\x00\x02\x58\x08\x02\x00\x00\x00",
     "cut_before_first_checkpoint": upto(b"recording ", b"60 checkpoint {"),
-    "other_rules": replaced(b"recording 1 orvanta 1.0.0 linux\n", b"recording 1 orvanta 1.0.0 linux rules 999\n"),
+    # The header, whatever rules it names now, naming rules no game plays.
+    "other_rules": whole(
+        re.sub(rb" rules [0-9]+$", b"", line) + b" rules 999" if line.startswith(b"recording ") else line
+        for line in lines
+    ),
     "one_checkpoint": upto(b"60 checkpoint"),
 }
 for old in here.glob("*.rec"):

@@ -139,6 +139,9 @@ bool CutFile(std::FILE* file, int64_t size) { return posix_files::Cut(file, size
 // Whether the open file is gone from the disk, where the system can tell; false where it cannot.
 bool FileRemoved(std::FILE* file) { return posix_files::Removed(file); }
 
+// Removes the file `name` (a recording just made that could not take its first line).
+bool RemoveFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
+
 // Run when the process is about to end without unwinding (the display lost, the session ending):
 // kept here and called from the place that ends it; a platform that only ever ends by returning
 // keeps nothing.
