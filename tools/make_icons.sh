@@ -35,14 +35,16 @@ done
 
 # Windows picks the size nearest to what it draws: 16 (caption, small icons), 20 and 24 (the same
 # at 125 % and 150 %), 32 (Alt+Tab, the taskbar), 40, 48 (Explorer's medium icons), 64, and 256
-# (large icons, scaled down for the rest). The 256 one is kept as PNG, as Windows Vista and later allow.
+# (large icons, scaled down for the rest). From 40 up they are kept as PNG, as Windows Vista and
+# later read at any size: as bitmaps those four were 33 kB of the exe's 50 kB of resources. The
+# small ones stay bitmaps, which every piece of Windows that draws an icon reads.
 ico_sizes=(16 20 24 32 40 48 64 256)
-bitmaps=()
+images=()
 for size in "${ico_sizes[@]}"; do
   render "$size" "$tmp/ico-$size.png"
-  ((size == 256)) || bitmaps+=("$tmp/ico-$size.png")
+  if ((size >= 40)); then images+=(--raw="$tmp/ico-$size.png"); else images+=("$tmp/ico-$size.png"); fi
 done
-icotool --create --output "$out/orvanta.ico" "${bitmaps[@]}" --raw="$tmp/ico-256.png"
+icotool --create --output "$out/orvanta.ico" "${images[@]}"
 
 # The window icon on Linux is compiled in: no file to find at run time.
 convert "$out/orvanta-64.png" -depth 8 rgba:"$tmp/icon.rgba"

@@ -9,8 +9,18 @@ bool Recorded(int32_t code) { return code >= 1 && code < Keyboard::kCodes; }
 }  // namespace
 
 void InputSources::Follow(const Keyboard& keyboard) {
-  if (&keyboard != model_ || keyboard.releases() != releasesSeen_) ReleaseAll();
+  if (&keyboard != model_ || keyboard.releases() != releasesSeen_) LetGoOfHeld();
   Followed(keyboard);
+}
+
+// Only what was held when the model let go waits to be let go: a key a device presses after it
+// (a pad's A on the end screen, read for the first time since) counts at once.
+void InputSources::LetGoOfHeld() {
+  keyboardHeld_.reset();
+  for (Device& d : devices_) {
+    d.ignored |= d.held;
+    d.held.reset();
+  }
 }
 
 void InputSources::Followed(const Keyboard& keyboard) {

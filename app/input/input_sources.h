@@ -75,6 +75,7 @@ class InputSources {
   // device's key still held counts only once let go and pressed again, so it gives no key-up
   // without its key-down and holds no key of the keyboard's.
   void Follow(const Keyboard& keyboard);
+  void LetGoOfHeld();
   void Followed(const Keyboard& keyboard);
   Device& Find(int32_t id);
   // Whether anyone but the keyboard, or `device` when not null, holds `code`.
