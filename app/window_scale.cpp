@@ -68,6 +68,20 @@ WindowFit FitWindow(const ScaleQuestion& q) {
   return fit;
 }
 
+WindowFit InWholeUnits(const ScaleQuestion& q, WindowFit fit, int32_t unit) {
+  const int32_t g = std::gcd(q.width, q.height);
+  if (unit <= 1 || g <= 0) return fit;
+  const int64_t stepWidth = q.width / g, stepHeight = q.height / g;
+  const auto whole = [&](int64_t steps) { return (stepWidth * steps) % unit == 0 && (stepHeight * steps) % unit == 0; };
+  int64_t steps = fit.width / stepWidth;
+  while (steps > g && !whole(steps)) --steps;
+  while (!whole(steps)) ++steps;  // below scale 1 no more: up, to at most g + unit - 1 steps
+  fit.width = static_cast<int32_t>(stepWidth * steps);
+  fit.height = static_cast<int32_t>(stepHeight * steps);
+  fit.scale = static_cast<double>(steps) / g;
+  return fit;
+}
+
 std::string LoweredNote(const ScaleQuestion& q, const WindowFit& fit) {
   if (!fit.lowered) return "";
   const std::string asked = q.wanted >= 1.0 ? "--scale " + Decimal(q.wanted) : "the display's scale " + Decimal(fit.asked);
