@@ -68,14 +68,23 @@ WindowFit FitWindow(const ScaleQuestion& q) {
   return fit;
 }
 
-WindowFit InWholeUnits(const ScaleQuestion& q, WindowFit fit, int32_t unit) {
+WindowFit InWholeUnits(const ScaleQuestion& q, WindowFit fit, double unit) {
   const int32_t g = std::gcd(q.width, q.height);
-  if (unit <= 1 || g <= 0) return fit;
+  if (!(unit > 1.0) || g <= 0) return fit;
   const int64_t stepWidth = q.width / g, stepHeight = q.height / g;
-  const auto whole = [&](int64_t steps) { return (stepWidth * steps) % unit == 0 && (stepHeight * steps) % unit == 0; };
+  const auto whole = [&](int64_t pixels) {
+    const double units = static_cast<double>(pixels) / unit;
+    return std::abs(units - std::round(units)) < 1e-6;
+  };
+  const auto fits = [&](int64_t steps) { return whole(stepWidth * steps) && whole(stepHeight * steps); };
   int64_t steps = fit.width / stepWidth;
-  while (steps > g && !whole(steps)) --steps;
-  while (!whole(steps)) ++steps;  // below scale 1 no more: up, to at most g + unit - 1 steps
+  while (steps > g && !fits(steps)) --steps;
+  if (!fits(steps)) {  // none from the fit down to scale 1: the smallest above it that is
+    int64_t up = g + 1;
+    while (up < 2 * g && !fits(up)) ++up;
+    if (!fits(up)) return fit;
+    steps = up;
+  }
   fit.width = static_cast<int32_t>(stepWidth * steps);
   fit.height = static_cast<int32_t>(stepHeight * steps);
   fit.scale = static_cast<double>(steps) / g;

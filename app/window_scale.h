@@ -64,9 +64,10 @@ WindowFit FitWindow(const ScaleQuestion& question);
 
 // `fit` (FitWindow's answer to `question`) where a client area must be a whole number of units of
 // `unit` pixels each way (a Wayland window: its size is set in the compositor's logical units, each
-// the output's scale in pixels): the largest step at or below it that is, never below scale 1
-// (there the smallest step above it that is). `lowered` stays FitWindow's: the work area's say.
-WindowFit InWholeUnits(const ScaleQuestion& question, WindowFit fit, int32_t unit);
+// the output's scale in pixels, 2 or 1.5 alike): the largest step at or below it that is, never
+// below scale 1 (there the smallest step above it that is). `lowered` stays FitWindow's: the work
+// area's say.
+WindowFit InWholeUnits(const ScaleQuestion& question, WindowFit fit, double unit);
 
 // One line for standard error where the fit was lowered: what was asked, what is shown and why.
 // Empty where it was not.

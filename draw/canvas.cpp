@@ -30,6 +30,17 @@ Canvas::~Canvas() {
   gpu::ReleaseFixedState();
 }
 
+ScratchSurface::ScratchSurface(Canvas& canvas) : canvas_(canvas) {
+  if (canvas_.live() && !canvas_.offscreen_)
+    turnedOn_ = canvas_.offscreen_ = gpu::DrawOffscreen(true, canvas_.width(), canvas_.height());
+}
+
+ScratchSurface::~ScratchSurface() {
+  if (!turnedOn_) return;
+  gpu::DrawOffscreen(false, canvas_.width(), canvas_.height());
+  canvas_.offscreen_ = false;
+}
+
 void ClearFrame(Canvas& c) {
   if (c.live()) gpu::Clear();
 }

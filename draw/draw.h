@@ -112,6 +112,7 @@ class Canvas {
   PicturePlace place_;
   int32_t textureLimit_ = 0;  // 0: whatever the driver allows
   Fill fill_ = Fill::kOnlyWhatShows;
+  bool offscreen_ = false;  // drawing off the window (ScratchSurface)
   uint32_t fontTexture_ = 0;
   // sin and cos of the rotation, stored as floats, and the rotation they belong to: a brick
   // pass sets the same few rotations hundreds of times a frame, so they are worked out only
@@ -119,6 +120,23 @@ class Canvas {
   float sinCosRotation_ = 0.0f;
   float sine_ = 0.0f, cosine_ = 1.0f;
   friend struct CanvasAccess;
+  friend class ScratchSurface;
+};
+
+// While one lives, `canvas` draws off the window, into a picture of its frame's size that nothing
+// the system does to the window (a size its window manager holds it to, a back buffer swapped for
+// one of a new size) can cut or clear, where the driver can (else in the back buffer, as always).
+// The start-up pictures are drawn and grabbed on it as a scratch surface. A dark canvas: nothing.
+class ScratchSurface {
+ public:
+  explicit ScratchSurface(Canvas& canvas);
+  ~ScratchSurface();
+  ScratchSurface(const ScratchSurface&) = delete;
+  ScratchSurface& operator=(const ScratchSurface&) = delete;
+
+ private:
+  Canvas& canvas_;
+  bool turnedOn_ = false;  // this one moved the drawing off the window, and moves it back
 };
 
 // State. Each takes its arguments as passed; clamping happens when drawing.

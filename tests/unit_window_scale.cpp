@@ -129,7 +129,7 @@ struct UnitCase {
   double displayScale, wanted;
   int32_t workWidth, workHeight;
   FrameInsets frame;
-  int32_t unit;
+  double unit;
   int32_t width, height;
   bool lowered;
 };
@@ -144,6 +144,10 @@ const std::vector<UnitCase> kUnits = {
     {"--scale 1.5 on a scale-2 output: 600 x 450 units", 2.0, 1.5, 3840, 2160, kNoFrame, 2, 1200, 900, false},
     {"scale 1 never comes down further", 2.0, 0, 640, 480, kNoFrame, 2, 800, 600, true},
     {"a unit that 800 x 600 is no multiple of: the next step up", 3.0, 1, 3840, 2160, kNoFrame, 3, 804, 603, false},
+    {"scale 1.5 through the viewporter: 1200 x 900 are 800 x 600 units", 1.5, 0, 1800, 1350, {3, 60, 3, 36}, 1.5, 1200,
+     900, false},
+    {"--scale 1 at 1.5: 533 1/3 units are none, 804 x 603 are 536 x 402", 1.5, 1, 1800, 1350, kNoFrame, 1.5, 804, 603,
+     false},
     {"X11's unit of 1 changes nothing", 1.5, 0, 1024, 768, kFrame96, 1, 972, 729, true},
 };
 

@@ -254,30 +254,38 @@ FrameInsets AwaitFrame(SDL_Window* window, bool frameExpected) {
 void PlaceClientArea(SDL_Window* window, ClientCorner corner) { SDL_SetWindowPosition(window, corner.x, corner.y); }
 
 // The drawable's pixels to a unit of the window's size: 1 on X11; on Wayland the output's scale as
-// SDL 2.26 has it, a whole number (a fractional output's next whole number, the compositor smoothing
-// the buffer down), as a window's size there is in the compositor's logical units and
-// SDL_WINDOW_ALLOW_HIGHDPI gives the drawable that many pixels to a unit. Rounded, not truncated:
-// a drawable a pixel short of its units must not halve the scale.
-int PixelsPerUnit(SDL_Window* window) {
+// SDL 2.26 serves it, as a window's size there is in the compositor's logical units and
+// SDL_WINDOW_ALLOW_HIGHDPI gives the drawable that many pixels to a unit: a whole output scale as
+// the surface's buffer scale, a fractional one (1.5) through the viewporter, a buffer of 1200 x 900
+// pixels shown as 800 x 600 units. So it is a ratio, not a whole number.
+double PixelsPerUnit(SDL_Window* window) {
   int unitWidth = 0, unitHeight = 0, pixelWidth = 0, pixelHeight = 0;
   SDL_GetWindowSize(window, &unitWidth, &unitHeight);
   SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
-  if (unitWidth <= 0) return 1;
-  return std::max(1, static_cast<int>(std::lround(static_cast<double>(pixelWidth) / unitWidth)));
+  if (unitWidth <= 0 || pixelWidth <= 0) return 1.0;
+  return static_cast<double>(pixelWidth) / unitWidth;
 }
 
-FrameInsets InPixels(const FrameInsets& units, int pixelsPerUnit) {
-  return FrameInsets{units.left * pixelsPerUnit, units.top * pixelsPerUnit, units.right * pixelsPerUnit,
-                     units.bottom * pixelsPerUnit};
+int32_t ToPixels(int32_t units, double pixelsPerUnit) {
+  return static_cast<int32_t>(std::lround(units * pixelsPerUnit));
+}
+int32_t ToUnits(int32_t pixels, double pixelsPerUnit) {
+  return static_cast<int32_t>(std::lround(pixels / pixelsPerUnit));
+}
+
+FrameInsets InPixels(const FrameInsets& units, double pixelsPerUnit) {
+  return FrameInsets{ToPixels(units.left, pixelsPerUnit), ToPixels(units.top, pixelsPerUnit),
+                     ToPixels(units.right, pixelsPerUnit), ToPixels(units.bottom, pixelsPerUnit)};
 }
 
 // The work area of the window's display in pixels (on X11 _NET_WORKAREA, which SDL reads), or the
 // display's bounds; 0 x 0 where SDL knows neither, and then nothing above scale 1 fits.
-SDL_Rect WorkArea(SDL_Window* window, int pixelsPerUnit) {
+SDL_Rect WorkArea(SDL_Window* window, double pixelsPerUnit) {
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
   SDL_Rect work{};
   if (SDL_GetDisplayUsableBounds(display, &work) != 0 && SDL_GetDisplayBounds(display, &work) != 0) return SDL_Rect{};
-  return SDL_Rect{work.x * pixelsPerUnit, work.y * pixelsPerUnit, work.w * pixelsPerUnit, work.h * pixelsPerUnit};
+  return SDL_Rect{ToPixels(work.x, pixelsPerUnit), ToPixels(work.y, pixelsPerUnit), ToPixels(work.w, pixelsPerUnit),
+                  ToPixels(work.h, pixelsPerUnit)};
 }
 
 // Chooses the window's scale for `frame` (in the window's units, window_scale.h), whole or not,
@@ -290,22 +298,23 @@ SDL_Rect WorkArea(SDL_Window* window, int pixelsPerUnit) {
 enum class Resize { kAny, kShrinkOnly };
 std::string ScaleWindow(SDL_Window* window, const platform::WindowRequest& wanted, const FrameInsets& frame,
                         Resize resize) {
-  const int unit = PixelsPerUnit(window);
+  const double unit = PixelsPerUnit(window);
   const SDL_Rect work = WorkArea(window, unit);
-  const double displayScale = x11::DesktopScale().value_or(static_cast<double>(unit));
+  const double displayScale = x11::DesktopScale().value_or(unit);
   const ScaleQuestion question{displayScale, wanted.scale, wanted.width, wanted.height, work.w, work.h,
                                InPixels(frame, unit)};
   const WindowFit fit = InWholeUnits(question, FitWindow(question), unit);
+  const int32_t fitWidth = ToUnits(fit.width, unit), fitHeight = ToUnits(fit.height, unit);
   int unitWidth = 0, unitHeight = 0;
   SDL_GetWindowSize(window, &unitWidth, &unitHeight);
-  const bool grows = unitWidth < fit.width / unit || unitHeight < fit.height / unit;
-  if ((unitWidth != fit.width / unit || unitHeight != fit.height / unit) && !(grows && resize == Resize::kShrinkOnly))
-    SDL_SetWindowSize(window, fit.width / unit, fit.height / unit);
+  const bool grows = unitWidth < fitWidth || unitHeight < fitHeight;
+  if ((unitWidth != fitWidth || unitHeight != fitHeight) && !(grows && resize == Resize::kShrinkOnly))
+    SDL_SetWindowSize(window, fitWidth, fitHeight);
   sdl.scale = fit.scale;
   sdl.blocks = ShowAt(wanted.width, wanted.height, fit.scale).blocks;
   const ClientCorner corner = CornerAtScale(wanted.left, wanted.top, fit.scale, frame);
-  sdl.corner = KeepOnWorkArea(corner, fit.width / unit, fit.height / unit,
-                              ScaleQuestion{1.0, 0, 0, 0, work.w / unit, work.h / unit, frame});
+  sdl.corner = KeepOnWorkArea(corner, fitWidth, fitHeight,
+                              ScaleQuestion{1.0, 0, 0, 0, ToUnits(work.w, unit), ToUnits(work.h, unit), frame});
   return LoweredNote(question, fit);
 }
 

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The window under a real Wayland compositor (headless sway), started as a desktop starts it, with
+# WAYLAND_DISPLAY and DISPLAY both set, at output scales 1, 1.5 and 2, natively and through
+# Xwayland (SDL_VIDEODRIVER=x11). Natively it is a Wayland window whose app_id is the desktop
+# entry's id, floating at its size, and the output shows the first frame as the replay tool draws
+# it: byte for byte at 1, every pixel a 2 x 2 block at 2, at 1.5 the frame enlarged twice and
+# smoothed down to 1200 x 900 within 38 dB. Through Xwayland it is an X window of that class, its
+# own pixels the frame byte for byte, which the compositor then enlarges: at 2 in whole blocks, at
+# 1.5 only within a looser bound (25 dB; 31.6 measured), the reason the game is a Wayland client
+# wherever it can be.
+# Usage: test_scale.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+wt_reference_first_frame
+app=org.orvanta.orvanta
+
+# The X window's own pixels, read from Xwayland, against the frame.
+x_side_matches() {
+  local id
+  id=$(wl_as_user xdotool search --name '^Orvanta$' 2>/dev/null | head -1)
+  [[ -n "$id" ]] || stop "$1: no X window titled Orvanta on $WL_X_DISPLAY"
+  wl_as_user import -window "$id" "$WL_DIR/$1-x.ppm" || stop "$1: import could not read the X window"
+  convert "$WL_DIR/$1-x.ppm" -alpha off -depth 8 "$WT_TMP/$1-x.ppm" || stop "$1: convert could not read the X window's pixels"
+  wt_pixels matches "$1-x" reference 1 || stop "$1: the X window's own pixels are not the first frame"
+}
+
+# whole UNITS SCALE: whether UNITS logical units are a whole number of pixels at SCALE.
+whole() { python3 -c 'import sys; v = float(sys.argv[1]) * float(sys.argv[2]); sys.exit(v != round(v))' "$1" "$2"; }
+
+# row NAME MODE SCALE DRIVER LOGICAL_WIDTH CHECK [LEAST_PSNR]: the game in sway on an output of
+# MODE at SCALE, SDL's driver DRIVER (wayland: the default; x11: Xwayland forced), its window
+# LOGICAL_WIDTH units wide; the output's picture of it checked as CHECK (matches or smoothed).
+row() {
+  local name=$1 mode=$2 scale=$3 driver=$4 width=$5 check=$6 least=${7:-}
+  wl_start_sway "$mode" "$scale"
+  WL_GAME_ENV=()
+  [[ "$driver" == wayland ]] || WL_GAME_ENV=("SDL_VIDEODRIVER=$driver")
+  wl_start_held "$name"
+  wl_wait_window "$app"
+  # Whole pixels at any scale: the content's corner on an even logical position.
+  local criteria="app_id=\"$app\""
+  [[ "$driver" == wayland ]] || criteria="class=\"$app\""
+  local shell x y w h kind to_x=100 to_y=100 tries
+  for tries in 1 2 3; do
+    wl_as_user swaymsg "[$criteria] move position $to_x $to_y" >/dev/null || stop "$name: sway could not move the window"
+    wl_wait_window "$app"
+    read -r shell x y w h kind <<<"$WL_WINDOW"
+    whole "$x" "$scale" && whole "$y" "$scale" && break
+    whole "$x" "$scale" || to_x=$((to_x + 1))
+    whole "$y" "$scale" || to_y=$((to_y + 1))
+  done
+  wt_log "$name: a $shell window ($kind) at $x,$y, $w x $h units"
+  local wanted_shell=xdg_shell
+  [[ "$driver" == wayland ]] || wanted_shell=xwayland
+  [[ "$shell" == "$wanted_shell" ]] || stop "$name: the window is $shell, expected $wanted_shell"
+  [[ "$kind" == floating_con ]] || stop "$name: sway tiles the window ($kind) rather than keep it at its size"
+  [[ "$w" == "$width" ]] || stop "$name: the window is $w units wide, expected $width"
+  local px py pw ph
+  read -r px py pw ph < <(python3 -c "import sys; s=float(sys.argv[1]); print(*[round(float(v)*s) for v in sys.argv[2:]])" "$scale" "$x" "$y" "$w" "$h")
+  wl_shot "$name" "$px" "$py" "$pw" "$ph"
+  [[ "$(wt_hold_state)" == holding ]] || stop "$name: the second frame's swap went through before the screenshot"
+  wt_keep "$name"
+  if [[ "$check" == matches ]]; then
+    wt_pixels matches "$name" reference $((pw / 800)) || stop "$name: the output does not show the first frame enlarged $((pw / 800)) times"
+  else
+    wt_pixels smoothed "$name" reference "$least" || stop "$name: the output does not show the first frame at $pw x $ph within $least dB"
+  fi
+  [[ "$driver" == wayland ]] || x_side_matches "$name"
+  wt_release_hold "$name"
+  kill "$WT_GAME_PID" 2>/dev/null || true
+  wt_wait_game_end 10
+  wl_stop_sway
+}
+
+row native-1 1024x768 1 wayland 800 matches
+row native-1.5 1800x1350 1.5 wayland 800 smoothed 38
+row native-2 2048x1536 2 wayland 800 matches
+row xwayland-1 1024x768 1 x11 800 matches
+row xwayland-1.5 1800x1350 1.5 x11 800 smoothed 25
+row xwayland-2 2048x1536 2 x11 800 matches
+finish
