@@ -62,8 +62,9 @@ EOF
   ((EUID != 0)) || chown -R "$WL_USER" "$WL_DIR"
   WL_SOCKET="" WL_DISPLAY="" WL_X_DISPLAY=""
   # setpriv and env exec sway in turn: the pid is sway's.
-  wl_as_user WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 \
-    sway -c "$WL_DIR/config" >"$WL_DIR/sway.log" 2>&1 &
+  wl_user_command WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 \
+    sway -c "$WL_DIR/config"
+  "${WL_COMMAND[@]}" >"$WL_DIR/sway.log" 2>&1 &
   WL_SWAY_PID=$!
   WT_EXTRA_PIDS+=("$WL_SWAY_PID")
   desktop_wait_until 30 test -s "$WL_DIR/x-display" || stop "sway did not start: $(tail -n 5 "$WL_DIR/sway.log" 2>&1)"
