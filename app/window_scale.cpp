@@ -91,6 +91,14 @@ WindowFit InWholeUnits(const ScaleQuestion& q, WindowFit fit, double unit) {
   return fit;
 }
 
+std::string HeldNote(int32_t heldWidth, int32_t heldHeight, const WindowFit& fit, int32_t shownWidth,
+                     int32_t shownHeight, int32_t frameWidth) {
+  const auto size = [](int64_t w, int64_t h) { return std::to_string(w) + " x " + std::to_string(h); };
+  return "the window manager holds the window at " + size(heldWidth, heldHeight) + ", not " +
+         size(fit.width, fit.height) + ": the game is shown at " + Decimal(static_cast<double>(shownWidth) / frameWidth) +
+         ", " + size(shownWidth, shownHeight);
+}
+
 std::string LoweredNote(const ScaleQuestion& q, const WindowFit& fit) {
   if (!fit.lowered) return "";
   const std::string asked = q.wanted >= 1.0 ? "--scale " + Decimal(q.wanted) : "the display's scale " + Decimal(fit.asked);

@@ -69,6 +69,12 @@ WindowFit FitWindow(const ScaleQuestion& question);
 // area's say.
 WindowFit InWholeUnits(const ScaleQuestion& question, WindowFit fit, double unit);
 
+// One line for standard error where the window manager holds the window at heldWidth x heldHeight
+// pixels, smaller than the fit asked of it (a screen too short for it, a tile): what is shown in
+// it, `shown` (draw/picture_place.h), the frame being frameWidth pixels wide, and why.
+std::string HeldNote(int32_t heldWidth, int32_t heldHeight, const WindowFit& fit, int32_t shownWidth,
+                     int32_t shownHeight, int32_t frameWidth);
+
 // One line for standard error where the fit was lowered: what was asked, what is shown and why.
 // Empty where it was not.
 std::string LoweredNote(const ScaleQuestion& question, const WindowFit& fit);

@@ -38,10 +38,16 @@ const std::vector<PlaceCase> kPlaces = {
     {"a turned monitor, 1080 x 1920", 1.0, 1080, 1920, {{1080, 810, 2, true}, 0, 555, 1080, 1920}},
     {"900 x 600: the frame itself, centred", 1.0, 900, 600, {{800, 600, 1, false}, 50, 0, 900, 600}},
     {"1600 x 1201: twice, a black row below", 1.0, 1600, 1201, {{1600, 1200, 2, false}, 0, 0, 1600, 1201}},
-    {"not yet resized: the window's picture", 2.0, 800, 600, {{1600, 1200, 2, false}, 0, 0, 1600, 1200}},
-    {"smaller one way only: the window's picture", 1.5, 1920, 800, {{1200, 900, 2, true}, 0, 0, 1200, 900}},
+    {"not yet resized: the frame itself, never a crop of twice", 2.0, 800, 600, {{800, 600, 1, false}, 0, 0, 800, 600}},
+    {"smaller one way only: the largest step inside, centred", 1.5, 1920, 800,
+     {{1064, 798, 2, true}, 428, 1, 1920, 800}},
+    {"a tile of 1920 x 1026 at 2: 1368 x 1026, not a crop", 2.0, 1920, 1026,
+     {{1368, 1026, 2, true}, 276, 0, 1920, 1026}},
     {"not known, 0 x 0: the window's picture", 1.5, 0, 0, {{1200, 900, 2, true}, 0, 0, 1200, 900}},
-    {"a screen smaller than the frame: the frame", 1.0, 640, 480, {{800, 600, 1, false}, 0, 0, 800, 600}},
+    {"a window held at 800 x 540: the whole frame at 720 x 540", 1.0, 800, 540,
+     {{720, 540, 1, true}, 40, 0, 800, 540}},
+    {"a screen smaller than the frame: the frame smoothed down", 1.0, 640, 480, {{640, 480, 1, true}, 0, 0, 640, 480}},
+    {"smaller than one step: one step, counted as the drawable", 1.0, 3, 2, {{4, 3, 1, true}, 0, 0, 4, 3}},
 };
 
 class PlacedPicture : public ::testing::TestWithParam<PlaceCase> {};

@@ -166,6 +166,15 @@ TEST_P(WindowInUnits, IsAWholeNumberOfUnitsInTheFramesShape) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowInUnits, ::testing::ValuesIn(kUnits), tables::RowName());
 
+TEST(HeldWindow, SaysWhatIsShownAndWhy) {
+  const WindowFit fit{800, 600, 1.0, 1.0, false};
+  EXPECT_EQ(HeldNote(800, 540, fit, 720, 540, 800),
+            "the window manager holds the window at 800 x 540, not 800 x 600: the game is shown at 0.9, 720 x 540");
+  const WindowFit twice{1600, 1200, 2.0, 2.0, false};
+  EXPECT_EQ(HeldNote(1920, 1026, twice, 1368, 1026, 800),
+            "the window manager holds the window at 1920 x 1026, not 1600 x 1200: the game is shown at 1.71, 1368 x 1026");
+}
+
 struct CornerCase {
   std::string name;
   double scale;

@@ -210,6 +210,27 @@ bool DrawOffscreen(bool on, int32_t width, int32_t height) {
   return true;
 }
 
+namespace {
+
+// While one lives, drawing goes to the window's back buffer even when the frame is drawn off the
+// window: the frame shown there, and the margins round it.
+class OnWindow {
+ public:
+  OnWindow() : away_(gl11.offscreen.on) {
+    if (away_) framebuffers.Bind(kFramebuffer, 0);
+  }
+  ~OnWindow() {
+    if (away_) framebuffers.Bind(kFramebuffer, gl11.offscreen.framebuffer);
+  }
+  OnWindow(const OnWindow&) = delete;
+  OnWindow& operator=(const OnWindow&) = delete;
+
+ private:
+  bool away_;
+};
+
+}  // namespace
+
 // The window's context holds nothing of the layer's own beyond its textures.
 void ReleaseFixedState() {
   if (gl11.offscreen.on) DrawOffscreen(false, gl11.offscreen.width, gl11.offscreen.height);
@@ -312,6 +333,10 @@ void ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba) {
 
 void Clear() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (!gl11.offscreen.on) return;
+  // The frame is drawn off the window: the window is black too until a frame is shown on it.
+  const OnWindow window;
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -431,6 +456,7 @@ void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown, PixelCor
   gl11.frame.resize(static_cast<size_t>(width) * height * 4);
   glReadPixels(0, gl11.frameBottom, width, height, gl11.pixelOrder, GL_UNSIGNED_BYTE, gl11.frame.data());
   SmoothPixels(gl11.frame, width, height, shown, gl11.smoothed);
+  const OnWindow window;  // from a frame drawn off the window, onto it
   glViewport(corner.x, corner.y, shown.width, shown.height);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
@@ -440,7 +466,7 @@ void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown, PixelCor
   Prepare(DrawMode{});
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
-  glViewport(0, gl11.frameBottom, width, height);
+  glViewport(0, gl11.frameBottom, width, height);  // the same numbers on either target's frame
 }
 
 // Up to four strips, each cleared through the scissor: left and right of the picture the whole
@@ -451,6 +477,7 @@ void ClearAround(PixelCorner corner, int32_t w, int32_t h, int32_t drawableWidth
                                 {right, 0, drawableWidth - right, drawableHeight},
                                 {corner.x, 0, w, corner.y},
                                 {corner.x, top, w, drawableHeight - top}};
+  const OnWindow window;
   glEnable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   for (const auto& strip : strips) {

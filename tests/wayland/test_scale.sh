@@ -72,10 +72,43 @@ row() {
   wl_stop_sway
 }
 
+# Through Xwayland on a 1920 x 1080 output at scale 2 the X screen has 540 rows: the window manager
+# holds the window at 800 x 540, and the whole frame shows in it, 720 x 540 between black bars, its
+# wall whole, with one line saying so; the compositor then enlarges that twice.
+short_output() {
+  local name=xwayland-short
+  wl_start_sway 1920x1080 2
+  WL_GAME_ENV=(SDL_VIDEODRIVER=x11)
+  wl_start_held "$name"
+  wl_wait_window "$app"
+  local shell x y w h kind id
+  read -r shell x y w h kind <<<"$WL_WINDOW"
+  wt_log "$name: a $shell window ($kind) at $x,$y, $w x $h units"
+  [[ "$w x $h" == "800 x 540" ]] || stop "$name: the window is $w x $h, expected 800 x 540"
+  local held="orvanta: the window manager holds the window at 800 x 540, not 800 x 600: the game is shown at 0.9, 720 x 540"
+  [[ "$(cat "$WT_TMP/game.err")" == "$held" ]] || stop "$name: standard error is not the one line '$held'"
+  id=$(wl_as_user xdotool search --name '^Orvanta$' 2>/dev/null | head -1)
+  wl_as_user import -window "$id" "$WL_DIR/$name-x.ppm" || stop "$name: import could not read the X window"
+  convert "$WL_DIR/$name-x.ppm" -crop 720x540+40+0 +repage -alpha off -depth 8 "$WT_TMP/$name-x.ppm" &&
+    convert "$WL_DIR/$name-x.ppm" -crop 40x540+0+0 +repage -alpha off -depth 8 "$WT_TMP/$name-left.ppm" &&
+    convert "$WL_DIR/$name-x.ppm" -crop 40x540+760+0 +repage -alpha off -depth 8 "$WT_TMP/$name-right.ppm" ||
+    stop "$name: convert could not crop the X window's pixels"
+  wt_pixels smoothed "$name-x" reference 38 || stop "$name: the window does not show the whole frame at 720 x 540"
+  wt_pixels black "$WT_TMP/$name-left.ppm" && wt_pixels black "$WT_TMP/$name-right.ppm" || stop "$name: the bars beside the picture are not black"
+  wl_shot "$name" $(((x + 40) * 2)) $((y * 2)) 1440 1080
+  wt_keep "$name"
+  wt_pixels matches "$name" "$name-x" 2 || stop "$name: the output does not show the window's picture enlarged twice"
+  wt_release_hold "$name"
+  kill "$WT_GAME_PID" 2>/dev/null || true
+  wt_wait_game_end 10
+  wl_stop_sway
+}
+
 row native-1 1024x768 1 wayland 800 matches
 row native-1.5 1800x1350 1.5 wayland 800 smoothed 38
 row native-2 2048x1536 2 wayland 800 matches
 row xwayland-1 1024x768 1 x11 800 matches
 row xwayland-1.5 1800x1350 1.5 x11 800 smoothed 25
 row xwayland-2 2048x1536 2 x11 800 matches
+short_output
 finish

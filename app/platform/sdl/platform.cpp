@@ -39,6 +39,7 @@
 #include "app/platform/sdl/wayland.h"
 #include "app/platform/sdl/x11_glue.h"
 #include "app/window_scale.h"
+#include "draw/picture_place.h"
 #include "draw/shown_size.h"
 
 // The key table names SDL's scancodes by their numbers; they are USB HID usages, fixed in SDL's
@@ -288,6 +289,14 @@ SDL_Rect WorkArea(SDL_Window* window, double pixelsPerUnit) {
                   ToPixels(work.h, pixelsPerUnit)};
 }
 
+// The line for a window its window manager holds smaller than `fit`: what its drawable shows.
+std::string HeldWindowNote(SDL_Window* window, const platform::WindowRequest& wanted, const WindowFit& fit) {
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  const PicturePlace place = PlacePicture(wanted.width, wanted.height, fit.scale, width, height);
+  return HeldNote(width, height, fit, place.shown.width, place.shown.height, wanted.width);
+}
+
 // Chooses the window's scale for `frame` (in the window's units, window_scale.h), whole or not,
 // sizes the client area for it and notes it in `sdl`; returns the line that says why it was
 // lowered, if it was. The display's scale is Xft.dpi on X11 and the output's on Wayland. On Wayland
@@ -307,14 +316,14 @@ std::string ScaleWindow(SDL_Window* window, const platform::WindowRequest& wante
   const int32_t fitWidth = ToUnits(fit.width, unit), fitHeight = ToUnits(fit.height, unit);
   int unitWidth = 0, unitHeight = 0;
   SDL_GetWindowSize(window, &unitWidth, &unitHeight);
-  const bool grows = unitWidth < fitWidth || unitHeight < fitHeight;
-  if ((unitWidth != fitWidth || unitHeight != fitHeight) && !(grows && resize == Resize::kShrinkOnly))
-    SDL_SetWindowSize(window, fitWidth, fitHeight);
+  const bool held = (unitWidth < fitWidth || unitHeight < fitHeight) && resize == Resize::kShrinkOnly;
+  if ((unitWidth != fitWidth || unitHeight != fitHeight) && !held) SDL_SetWindowSize(window, fitWidth, fitHeight);
   sdl.scale = fit.scale;
   sdl.blocks = ShowAt(wanted.width, wanted.height, fit.scale).blocks;
   const ClientCorner corner = CornerAtScale(wanted.left, wanted.top, fit.scale, frame);
   sdl.corner = KeepOnWorkArea(corner, fitWidth, fitHeight,
                               ScaleQuestion{1.0, 0, 0, 0, ToUnits(work.w, unit), ToUnits(work.h, unit), frame});
+  if (held) return HeldWindowNote(window, wanted, fit);
   return LoweredNote(question, fit);
 }
 
