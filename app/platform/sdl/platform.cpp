@@ -416,7 +416,12 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     const bool started = !drivers.empty() && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
     RouteWaylandLog(WaylandLines::kWritten);
     sdl.videoStarted = started;
-    if (drivers.empty()) SDL_SetError("the Wayland compositor will not do: %s", unusable.c_str());
+    if (drivers.empty()) {
+      SDL_SetError("the Wayland compositor will not do: %s", unusable.c_str());
+    } else if (!started && !unusable.empty()) {
+      const std::string reason = SDL_GetError();
+      SDL_SetError("%s, and the Wayland compositor will not do: %s", reason.c_str(), unusable.c_str());
+    }
     if (!started && !sdl.waylandMessage.empty()) {
       const std::string reason = SDL_GetError();
       SDL_SetError("%s (libwayland: %s)", reason.c_str(), sdl.waylandMessage.c_str());
