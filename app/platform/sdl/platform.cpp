@@ -6,7 +6,9 @@
 // a closed pipe a failed write rather than a signal. On X11 also the frame hints, the activation
 // taken from the raw X events, a window black from the moment it is mapped, and X error handlers
 // that make every X failure one line of the game's own, or none once the game has ended
-// (x11_glue.cpp).
+// (x11_glue.cpp). On Wayland also a compositor that cannot hold the window left out before SDL
+// starts, the window floating at its size, and a compositor that goes away ending the game in one
+// line (wayland.cpp).
 // Does not: draw, pace frames, keep key state, handle text input, mice, audio or resizing, or know
 // any rule of play.
 #define SDL_MAIN_HANDLED  // the game has its own main (app/main.cpp); SDL must not rename it
@@ -300,10 +302,11 @@ std::string HeldWindowNote(SDL_Window* window, const platform::WindowRequest& wa
 // Chooses the window's scale for `frame` (in the window's units, window_scale.h), whole or not,
 // sizes the client area for it and notes it in `sdl`; returns the line that says why it was
 // lowered, if it was. The display's scale is Xft.dpi on X11 and the output's on Wayland. On Wayland
-// the size is set in units: a client area the units cannot express exactly (1.25 to an output of
-// 2) gives way to the next step down that they can. Once the window is shown, `resize` is kShrinkOnly: a window the
-// window manager made smaller than asked (a short screen's, a tile's) is never grown back, as it
-// would stay small while SDL took it for the size asked.
+// the size is set in units: a client area the units cannot express exactly (1.125 to an output of
+// 2) gives way to the next step down that they can. Once the window is shown, `resize` is
+// kShrinkOnly: a window the window manager made smaller than asked (a short screen's, a tile's) is
+// never grown back, as it would stay small while SDL took it for the size asked; the line then
+// says what the window shows instead.
 enum class Resize { kAny, kShrinkOnly };
 std::string ScaleWindow(SDL_Window* window, const platform::WindowRequest& wanted, const FrameInsets& frame,
                         Resize resize) {
