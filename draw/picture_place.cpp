@@ -30,9 +30,7 @@ PicturePlace PlacePicture(int32_t width, int32_t height, double scale, int32_t d
   if (drawableWidth <= 0 || drawableHeight <= 0) return {shown, 0, 0, shown.width, shown.height};
   if (drawableWidth < shown.width || drawableHeight < shown.height)
     return Centred(LargestStepInside(width, height, drawableWidth, drawableHeight), drawableWidth, drawableHeight);
-  const double fits = std::min(static_cast<double>(drawableWidth) / width, static_cast<double>(drawableHeight) / height);
-  const ShownSize largest = ShowAt(width, height, fits);
-  const bool inside = largest.width <= drawableWidth && largest.height <= drawableHeight;
-  if (inside && (largest.width > shown.width || largest.height > shown.height)) shown = largest;
+  const ShownSize largest = LargestStepInside(width, height, drawableWidth, drawableHeight);
+  if (largest.width > shown.width) shown = largest;
   return Centred(shown, drawableWidth, drawableHeight);
 }

@@ -18,7 +18,8 @@ struct PicturePlace {
 
 // The `width` x `height` frame shown at `scale` (ShowAt) in a drawable of drawableWidth x
 // drawableHeight pixels. A drawable that holds a larger picture of the frame's shape shows the
-// largest it holds instead: min(drawableWidth / width, drawableHeight / height) times the frame.
+// largest it holds instead, in steps of the frame's exact shape (4 x 3 for 800 x 600), so a tile or
+// a monitor of any size never stretches it a pixel out of shape.
 // The picture is centred; an odd pixel left over goes to the right or bottom margin. A drawable
 // smaller than the picture at `scale` either way (a window its window manager holds smaller, a
 // tile, one not yet resized) shows the largest picture of the frame's exact shape it holds, in

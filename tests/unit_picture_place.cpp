@@ -35,6 +35,7 @@ const std::vector<PlaceCase> kPlaces = {
      {{2400, 1800, 3, false}, 0, 0, 2400, 1800}},
     {"1366 x 768: 1024 x 768", 1.0, 1366, 768, {{1024, 768, 2, true}, 171, 0, 1366, 768}},
     {"an odd margin: the spare pixel on the right", 1.0, 1921, 1080, {{1440, 1080, 2, true}, 240, 0, 1921, 1080}},
+    {"a tile of 1020 x 739: 984 x 738, a step, not 985 x 739", 1.0, 1020, 739, {{984, 738, 2, true}, 18, 0, 1020, 739}},
     {"a turned monitor, 1080 x 1920", 1.0, 1080, 1920, {{1080, 810, 2, true}, 0, 555, 1080, 1920}},
     {"900 x 600: the frame itself, centred", 1.0, 900, 600, {{800, 600, 1, false}, 50, 0, 900, 600}},
     {"1600 x 1201: twice, a black row below", 1.0, 1600, 1201, {{1600, 1200, 2, false}, 0, 0, 1600, 1201}},
@@ -60,8 +61,8 @@ TEST_P(PlacedPicture, IsAsLargeAsFitsAndCentred) {
 INSTANTIATE_TEST_SUITE_P(Table, PlacedPicture, ::testing::ValuesIn(kPlaces), tables::RowName());
 
 // Over every screen from the frame's size to beyond 4K: the picture lies inside, its margins on
-// opposite sides differ by at most a pixel, it meets two opposite sides (nothing larger would
-// fit), and it keeps the frame's shape to within rounding.
+// opposite sides differ by at most a pixel, it comes within a step of two opposite sides (no
+// larger step would fit), and it keeps the frame's shape exactly.
 TEST(PlacedPicture, FillsEveryScreenOneWayAndIsCentredTheOther) {
   for (int32_t w = 800; w <= 4000; w += 7) {
     for (int32_t h = 600; h <= 2400; h += 13) {
@@ -73,8 +74,8 @@ TEST(PlacedPicture, FillsEveryScreenOneWayAndIsCentredTheOther) {
       ASSERT_LE(p.y + p.shown.height, h);
       ASSERT_LE(std::abs(w - p.shown.width - 2 * p.x), 1);
       ASSERT_LE(std::abs(h - p.shown.height - 2 * p.y), 1);
-      ASSERT_TRUE(p.shown.width == w || p.shown.height == h) << p.shown.width << " x " << p.shown.height;
-      ASSERT_LE(std::abs(p.shown.width * 3 - p.shown.height * 4), 4) << p.shown.width << " x " << p.shown.height;
+      ASSERT_TRUE(w - p.shown.width < 4 || h - p.shown.height < 3) << p.shown.width << " x " << p.shown.height;
+      ASSERT_EQ(p.shown.width * 3, p.shown.height * 4) << p.shown.width << " x " << p.shown.height;
       ASSERT_EQ(p.hasMargins(), p.shown.width != w || p.shown.height != h);
     }
   }

@@ -94,20 +94,22 @@ wl_use_game() {
   chmod 755 "$WT_GAME"
 }
 
-# wl_start_held CASE [GAME ARGUMENTS...]: the game started in sway with its fourth swap held, as
-# wt_start_held does on X: the first frame stays on the output to be looked at.
+# wl_start_held CASE [SWAP] [GAME ARGUMENTS...]: the game started in sway with its fourth swap (or
+# SWAP) held, as wt_start_held does on X: the first frame (frame SWAP - 3: two swaps show the
+# window black) stays on the output to be looked at.
 wl_start_held() {
-  local name=$1
+  local name=$1 at=4
   shift
+  [[ "${1:-}" =~ ^[0-9]+$ ]] && { at=$1; shift; }
   wt_use_swap_hold
   WT_HOLD_LOG="$WL_DIR/swap-hold"
   rm -f "$WT_HOLD_LOG"
-  WL_GAME_ENV+=("LD_PRELOAD=$WT_SHIM" "ORVANTA_SWAP_HOLD_LOG=$WT_HOLD_LOG" ORVANTA_SWAP_HOLD_AT=4
+  WL_GAME_ENV+=("LD_PRELOAD=$WT_SHIM" "ORVANTA_SWAP_HOLD_LOG=$WT_HOLD_LOG" "ORVANTA_SWAP_HOLD_AT=$at"
     ORVANTA_SWAP_HOLD_SECONDS=60)
   wl_use_game
   wt_start_game "$@"
   desktop_wait_until 60 eval '[[ "$(wt_hold_state)" == holding ]]' ||
-    stop "$name: the game's fourth swap never came (hold state '$(wt_hold_state)')"
+    stop "$name: the game's swap $at never came (hold state '$(wt_hold_state)')"
 }
 
 # wl_tree_window APP: sway's view of the window whose app_id (native) or X11 class (Xwayland) is

@@ -12,7 +12,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 wt_reference_first_frame
-app=org.orvanta.orvanta
+# The app_id the desktop entry is found by: its own file name.
+app=$(basename "$WT_SOURCE"/packaging/linux/*.desktop .desktop)
 
 # The X window's own pixels, read from Xwayland, against the frame.
 x_side_matches() {
@@ -104,6 +105,32 @@ short_output() {
   wl_stop_sway
 }
 
+# A rule of the user's tiles the window (sway's `floating disable`): the tile shows the largest
+# picture of the frame's 4:3 shape it holds, centred on black, smoothed: frame 59 (swap 62 held),
+# well after the tile's size has come, against the replay tool's frame 59.
+tiled() {
+  local name=native-tiled
+  EGL_PLATFORM=surfaceless "$WT_BUILD/orvanta-replay" --frames 59 --png "59:$WT_TMP/frame59.png" </dev/null >/dev/null 2>&1 &&
+    convert "$WT_TMP/frame59.png" -alpha off "$WT_TMP/frame59.ppm" || stop "$name: the replay tool drew no frame 59"
+  wl_start_sway 1024x768 1
+  wl_as_user swaymsg "for_window [app_id=\"$app\"] floating disable" >/dev/null || stop "$name: sway took no rule"
+  WL_GAME_ENV=()
+  wl_start_held "$name" 62
+  wl_wait_window "$app"
+  local shell x y w h kind
+  read -r shell x y w h kind <<<"$WL_WINDOW"
+  wt_log "$name: a $shell window ($kind) at $x,$y, $w x $h units"
+  [[ "$kind" == con ]] || stop "$name: sway did not tile the window ($kind)"
+  local n=$(((w / 4) < (h / 3) ? (w / 4) : (h / 3)))
+  wl_shot "$name" $((x + (w - 4 * n) / 2)) $((y + (h - 3 * n) / 2)) $((4 * n)) $((3 * n))
+  wt_keep "$name"
+  wt_pixels smoothed "$name" frame59 38 || stop "$name: the tile does not show frame 59 at $((4 * n)) x $((3 * n))"
+  wt_release_hold "$name"
+  kill "$WT_GAME_PID" 2>/dev/null || true
+  wt_wait_game_end 10
+  wl_stop_sway
+}
+
 row native-1 1024x768 1 wayland 800 matches
 row native-1.5 1800x1350 1.5 wayland 800 smoothed 38
 row native-2 2048x1536 2 wayland 800 matches
@@ -111,4 +138,5 @@ row xwayland-1 1024x768 1 x11 800 matches
 row xwayland-1.5 1800x1350 1.5 x11 800 smoothed 25
 row xwayland-2 2048x1536 2 x11 800 matches
 short_output
+tiled
 finish
