@@ -1,8 +1,9 @@
 // The drawing layer's graphics operations on OpenGL 1.1, the desktop's: what Windows' stock
 // opengl32 offers without a loader, and every pixel the gl tests check. SetUpFixedState lists all
 // of the state; the per-draw part (blending, alpha test, tint, texturing) follows each DrawMode.
-// Nothing here reads or chooses the draw or read buffer: the default is the back buffer of a
-// double-buffered window and the only buffer of a pbuffer, which is what the game wants.
+// Nothing here reads or chooses the window's draw or read buffer: the default is the back buffer
+// of a double-buffered window and the only buffer of a pbuffer, which is what the game wants. Off
+// the window (DrawOffscreen) the drawing goes to one framebuffer object of the frame's size.
 #include <algorithm>
 #include <string>
 #include <vector>
