@@ -89,9 +89,19 @@ wl_stop_sway() {
 WL_GAME_ENV=()
 wl_use_game() {
   WT_GAME="$WT_TMP/orvanta-in-sway"
-  wl_user_command "${WL_GAME_ENV[@]}" "$WT_BUILD/orvanta"
+  wl_user_command "${WL_GAME_ENV[@]}" "$(wl_reachable "$WT_BUILD/orvanta")"
   printf '#!/usr/bin/env bash\nexec %s "$@"\n' "$(printf '%q ' "${WL_COMMAND[@]}")" >"$WT_GAME"
   chmod 755 "$WT_GAME"
+}
+
+# wl_reachable FILE: a copy of FILE in the user's folder, its path printed: the build folder may
+# lie where the user cannot reach (a clone in root's home).
+wl_reachable() {
+  local copy
+  copy="$WL_DIR/bin/$(basename "$1")"
+  mkdir -p "$WL_DIR/bin"
+  [[ -f "$copy" ]] || install -m 755 "$1" "$copy" || stop "could not copy $1 where $WL_USER can reach it"
+  echo "$copy"
 }
 
 # wl_start_held CASE [SWAP] [GAME ARGUMENTS...]: the game started in sway with its fourth swap (or
@@ -104,7 +114,7 @@ wl_start_held() {
   wt_use_swap_hold
   WT_HOLD_LOG="$WL_DIR/swap-hold"
   rm -f "$WT_HOLD_LOG"
-  WL_GAME_ENV+=("LD_PRELOAD=$WT_SHIM" "ORVANTA_SWAP_HOLD_LOG=$WT_HOLD_LOG" "ORVANTA_SWAP_HOLD_AT=$at"
+  WL_GAME_ENV+=("LD_PRELOAD=$(wl_reachable "$WT_SHIM")" "ORVANTA_SWAP_HOLD_LOG=$WT_HOLD_LOG" "ORVANTA_SWAP_HOLD_AT=$at"
     ORVANTA_SWAP_HOLD_SECONDS=60)
   wl_use_game
   wt_start_game "$@"

@@ -24,7 +24,7 @@ expect() {
   local what=$1 status=0 start took
   shift
   start=$(desktop_now_ms)
-  wl_as_user "$@" timeout -k 5 30 "$WT_BUILD/orvanta" >"$WT_TMP/out" 2>"$WT_TMP/err" </dev/null || status=$?
+  wl_as_user "$@" timeout -k 5 30 "$(wl_reachable "$WT_BUILD/orvanta")" >"$WT_TMP/out" 2>"$WT_TMP/err" </dev/null || status=$?
   took=$(($(desktop_now_ms) - start))
   wt_log "$what: status $status after $took ms, stderr: $(head -c 300 "$WT_TMP/err")"
   ((status == 255)) || stop "$what: exit status $status, expected 255 (139 is SDL's crash)"
