@@ -7,7 +7,8 @@
 # smoothed down to 1200 x 900 within 38 dB. Through Xwayland it is an X window of that class, its
 # own pixels the frame byte for byte, which the compositor then enlarges: at 2 in whole blocks, at
 # 1.5 only within a looser bound (25 dB; 31.6 measured), the reason the game is a Wayland client
-# wherever it can be.
+# wherever it can be. Then a window the window manager holds smaller (Xwayland on a short output)
+# and one a rule tiles (natively): each shows the whole frame in the largest 4:3 step it holds.
 # Usage: test_scale.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -38,7 +39,8 @@ row() {
   [[ "$driver" == wayland ]] || WL_GAME_ENV=("SDL_VIDEODRIVER=$driver")
   wl_start_held "$name"
   wl_wait_window "$app"
-  # Whole pixels at any scale: the content's corner on an even logical position.
+  # Whole pixels at any scale: the content's corner moved to a logical position that is a whole
+  # number of pixels, so the compositor copies the window's pixels rather than blend them.
   local criteria="app_id=\"$app\""
   [[ "$driver" == wayland ]] || criteria="class=\"$app\""
   local shell x y w h kind to_x=100 to_y=100 tries
