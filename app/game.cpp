@@ -63,10 +63,15 @@ void PrintValue(Canvas& canvas, const char* label, int32_t value, float y) {
 // pictures, the background, bat and ball, and the first wall.
 void MakeWorld(Game& game, Canvas& canvas) {
   SetBlendMode(canvas, BlendAlpha);
-  // Both pictures are drawn on the back buffer as a scratch surface and taken from it; the first
-  // frame clears it before anything is shown.
-  game.brickImage = MakeBrickImage(canvas);
-  game.bgImage = MakeBackgroundImage(canvas);
+  // Both pictures are drawn on a scratch surface off the window and taken from it, so a window the
+  // window manager holds smaller, or a back buffer the system replaces as the window takes its
+  // output's scale, cuts nothing of them. Where the driver has no such surface it is the back
+  // buffer, which the first frame clears before anything is shown.
+  {
+    const ScratchSurface scratch(canvas);
+    game.brickImage = MakeBrickImage(canvas);
+    game.bgImage = MakeBackgroundImage(canvas);
+  }
   game.bg = TBG{};
   game.bat = TBat::Create();
   game.ball = TBall::Create();

@@ -68,6 +68,37 @@ WindowFit FitWindow(const ScaleQuestion& q) {
   return fit;
 }
 
+WindowFit InWholeUnits(const ScaleQuestion& q, WindowFit fit, double unit) {
+  const int32_t g = std::gcd(q.width, q.height);
+  if (!(unit > 1.0) || g <= 0) return fit;
+  const int64_t stepWidth = q.width / g, stepHeight = q.height / g;
+  const auto whole = [&](int64_t pixels) {
+    const double units = static_cast<double>(pixels) / unit;
+    return std::abs(units - std::round(units)) < 1e-6;
+  };
+  const auto fits = [&](int64_t steps) { return whole(stepWidth * steps) && whole(stepHeight * steps); };
+  int64_t steps = fit.width / stepWidth;
+  while (steps > g && !fits(steps)) --steps;
+  if (!fits(steps)) {  // none from the fit down to scale 1: the smallest above it that is
+    int64_t up = g + 1;
+    while (up < 2 * g && !fits(up)) ++up;
+    if (!fits(up)) return fit;
+    steps = up;
+  }
+  fit.width = static_cast<int32_t>(stepWidth * steps);
+  fit.height = static_cast<int32_t>(stepHeight * steps);
+  fit.scale = static_cast<double>(steps) / g;
+  return fit;
+}
+
+std::string HeldNote(int32_t heldWidth, int32_t heldHeight, const WindowFit& fit, int32_t shownWidth,
+                     int32_t shownHeight, int32_t frameWidth) {
+  const auto size = [](int64_t w, int64_t h) { return std::to_string(w) + " x " + std::to_string(h); };
+  return "the window manager holds the window at " + size(heldWidth, heldHeight) + ", not " +
+         size(fit.width, fit.height) + ": the game is shown at " + Decimal(static_cast<double>(shownWidth) / frameWidth) +
+         ", " + size(shownWidth, shownHeight);
+}
+
 std::string LoweredNote(const ScaleQuestion& q, const WindowFit& fit) {
   if (!fit.lowered) return "";
   const std::string asked = q.wanted >= 1.0 ? "--scale " + Decimal(q.wanted) : "the display's scale " + Decimal(fit.asked);

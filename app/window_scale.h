@@ -62,6 +62,19 @@ struct WindowFit {
 // with its frame; never below 1.
 WindowFit FitWindow(const ScaleQuestion& question);
 
+// `fit` (FitWindow's answer to `question`) where a client area must be a whole number of units of
+// `unit` pixels each way (a Wayland window: its size is set in the compositor's logical units, each
+// the output's scale in pixels, 2 or 1.5 alike): the largest step at or below it that is, never
+// below scale 1 (there the smallest step above it that is). `lowered` stays FitWindow's: the work
+// area's say.
+WindowFit InWholeUnits(const ScaleQuestion& question, WindowFit fit, double unit);
+
+// One line for standard error where the window manager holds the window at heldWidth x heldHeight
+// pixels, smaller than the fit asked of it (a screen too short for it, a tile): what is shown in
+// it, `shown` (draw/picture_place.h), the frame being frameWidth pixels wide, and why.
+std::string HeldNote(int32_t heldWidth, int32_t heldHeight, const WindowFit& fit, int32_t shownWidth,
+                     int32_t shownHeight, int32_t frameWidth);
+
 // One line for standard error where the fit was lowered: what was asked, what is shown and why.
 // Empty where it was not.
 std::string LoweredNote(const ScaleQuestion& question, const WindowFit& fit);

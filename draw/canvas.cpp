@@ -18,7 +18,14 @@ Canvas::Canvas(CanvasKind kind, int32_t width, int32_t height)
 }
 
 void Canvas::SetDrawable(double scale, int32_t drawableWidth, int32_t drawableHeight) {
-  const PicturePlace place = PlacePicture(width_, height_, scale >= 1.0 ? scale : 1.0, drawableWidth, drawableHeight);
+  scale = scale >= 1.0 ? scale : 1.0;
+  PicturePlace place = PlacePicture(width_, height_, scale, drawableWidth, drawableHeight);
+  // A drawable smaller than the frame cannot hold it as drawn: the frame is drawn off the window
+  // then and shown smoothed down, where the driver allows; where not, the window shows what it
+  // holds of the picture at its scale, from the top-left.
+  const bool smaller = place.shown.width < width_;
+  if (live_ && smaller != offscreen_ && gpu::DrawOffscreen(smaller, width_, height_)) offscreen_ = smaller;
+  if (smaller && !offscreen_) place = PlacePicture(width_, height_, scale, 0, 0);
   if (place == place_) return;
   place_ = place;
   if (live_) gpu::SetUpFixedState(width_, height_, place_.drawableHeight);
@@ -28,6 +35,17 @@ Canvas::~Canvas() {
   if (!live_) return;
   if (fontTexture_ != 0) gpu::DeleteTexture(fontTexture_);
   gpu::ReleaseFixedState();
+}
+
+ScratchSurface::ScratchSurface(Canvas& canvas) : canvas_(canvas) {
+  if (canvas_.live() && !canvas_.offscreen_)
+    turnedOn_ = canvas_.offscreen_ = gpu::DrawOffscreen(true, canvas_.width(), canvas_.height());
+}
+
+ScratchSurface::~ScratchSurface() {
+  if (!turnedOn_) return;
+  gpu::DrawOffscreen(false, canvas_.width(), canvas_.height());
+  canvas_.offscreen_ = false;
 }
 
 void ClearFrame(Canvas& c) {

@@ -82,12 +82,15 @@ class Canvas {
   // software OpenGL rasterises and samples at the very coordinates it uses for a drawable of the
   // canvas's own size, so the frame is the same to the last bit (in the bottom-left corner, llvmpipe
   // was seen to sample the turned background a step differently at a few pixels). Sets the fixed
-  // state again when the shown size changes. 1 when the canvas is made; below 1 is taken as 1, as
-  // the frame is drawn inside the drawable.
+  // state again when the shown size changes. 1 when the canvas is made; below 1 is taken as 1: a
+  // picture smaller than the frame comes only from a drawable too small for it (SetDrawable).
   void SetDrawableScale(double scale) { SetDrawable(scale, 0, 0); }
   // The same for a drawable of drawableWidth x drawableHeight pixels that may be larger than the
   // picture (a full screen's): the picture goes where draw/picture_place.h says, as large as fits
-  // there, and EnlargeFrame makes the rest black. 0 x 0: the picture's own size.
+  // there, and EnlargeFrame makes the rest black. 0 x 0: the picture's own size. A drawable smaller
+  // than the frame (a window its window manager holds smaller) shows the whole frame smoothed down:
+  // the frame is drawn off the window then, where the driver has framebuffer objects.
+  // ScratchSurfaces are not to live across it.
   void SetDrawable(double scale, int32_t drawableWidth, int32_t drawableHeight);
   const ShownSize& shown() const { return place_.shown; }
   const PicturePlace& place() const { return place_; }
@@ -112,6 +115,7 @@ class Canvas {
   PicturePlace place_;
   int32_t textureLimit_ = 0;  // 0: whatever the driver allows
   Fill fill_ = Fill::kOnlyWhatShows;
+  bool offscreen_ = false;  // drawing off the window: a ScratchSurface, or a drawable smaller than the frame
   uint32_t fontTexture_ = 0;
   // sin and cos of the rotation, stored as floats, and the rotation they belong to: a brick
   // pass sets the same few rotations hundreds of times a frame, so they are worked out only
@@ -119,6 +123,23 @@ class Canvas {
   float sinCosRotation_ = 0.0f;
   float sine_ = 0.0f, cosine_ = 1.0f;
   friend struct CanvasAccess;
+  friend class ScratchSurface;
+};
+
+// While one lives, `canvas` draws off the window, into a picture of its frame's size that nothing
+// the system does to the window (a size its window manager holds it to, a back buffer swapped for
+// one of a new size) can cut or clear, where the driver can (else in the back buffer, as always).
+// The start-up pictures are drawn and grabbed on it as a scratch surface. A dark canvas: nothing.
+class ScratchSurface {
+ public:
+  explicit ScratchSurface(Canvas& canvas);
+  ~ScratchSurface();
+  ScratchSurface(const ScratchSurface&) = delete;
+  ScratchSurface& operator=(const ScratchSurface&) = delete;
+
+ private:
+  Canvas& canvas_;
+  bool turnedOn_ = false;  // this one moved the drawing off the window, and moves it back
 };
 
 // State. Each takes its arguments as passed; clamping happens when drawing.

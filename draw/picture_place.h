@@ -18,9 +18,13 @@ struct PicturePlace {
 
 // The `width` x `height` frame shown at `scale` (ShowAt) in a drawable of drawableWidth x
 // drawableHeight pixels. A drawable that holds a larger picture of the frame's shape shows the
-// largest it holds instead: min(drawableWidth / width, drawableHeight / height) times the frame.
+// largest it holds instead, in steps of the frame's exact shape (4 x 3 for 800 x 600), so a tile or
+// a monitor of any size never stretches it a pixel out of shape.
 // The picture is centred; an odd pixel left over goes to the right or bottom margin. A drawable
-// smaller than the picture at `scale` either way (one not yet resized, or not known: 0 x 0)
-// counts as the picture's own size.
+// smaller than the picture at `scale` either way (a window its window manager holds smaller, a
+// tile, one not yet resized) shows the largest picture of the frame's exact shape it holds, in
+// steps of 4 x 3 for 800 x 600, smaller than the frame itself where it must be (smoothed down, as
+// the canvas draws the frame off the window then). One not known (0 x 0) counts as the picture's
+// own size.
 PicturePlace PlacePicture(int32_t width, int32_t height, double scale, int32_t drawableWidth,
                           int32_t drawableHeight);

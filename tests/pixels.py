@@ -276,14 +276,15 @@ def smoothed_axis(size, shown, k):
 
 def check_smoothed(shown_path, frame_path, least_psnr):
     """The shown picture is the frame enlarged by the next whole number above its scale, every
-    pixel a block, then smoothed down linearly to the shown size: the peak signal-to-noise ratio of
+    pixel a block, then smoothed down linearly to the shown size (a picture smaller than the frame:
+    the frame itself smoothed down): the peak signal-to-noise ratio of
     the shown picture against that, computed here, is at least LEAST_PSNR dB."""
     width, height, frame = read_ppm(frame_path)
     shown_width, shown_height, shown = read_ppm(shown_path)
-    if shown_width * height != shown_height * width or shown_width <= width:
-        print(f"shown {shown_width} x {shown_height} is not the {width} x {height} frame's shape, enlarged")
+    if shown_width * height != shown_height * width or shown_width == width:
+        print(f"shown {shown_width} x {shown_height} is not the {width} x {height} frame's shape, enlarged or made smaller")
         return False
-    k = -(-shown_width // width)
+    k = -(-shown_width // width)  # 1 for a picture smaller than the frame: only smoothed
     across = smoothed_axis(width, shown_width, k)
     down = smoothed_axis(height, shown_height, k)
     # Along the rows first, then down the columns, as the smoothing is one along each axis.

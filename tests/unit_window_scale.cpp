@@ -122,6 +122,59 @@ TEST_P(WindowFitted, KeepsTheShapeAndSaysWhyItWasLowered) {
 
 INSTANTIATE_TEST_SUITE_P(Table, WindowFitted, ::testing::ValuesIn(kFits), tables::RowName());
 
+// A Wayland window is sized in the compositor's units, each the output's scale in pixels: the fit
+// comes down to a step both of whose sides are whole units, and never goes below the frame.
+struct UnitCase {
+  std::string name;
+  double displayScale, wanted;
+  int32_t workWidth, workHeight;
+  FrameInsets frame;
+  double unit;
+  int32_t width, height;
+  bool lowered;
+};
+void PrintTo(const UnitCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+
+const std::vector<UnitCase> kUnits = {
+    {"scale 2 on 2048 x 1536: 1600 x 1200 as it is", 2.0, 0, 2048, 1536, kNoFrame, 2, 1600, 1200, false},
+    {"scale 2 on 1920 x 1080 with a title bar: 951 rows are odd, 948 are not", 2.0, 0, 1920, 1080, {4, 80, 4, 48}, 2,
+     1264, 948, true},
+    {"--scale 1.125 on a scale-2 output: 675 rows are odd, 672 are not", 2.0, 1.125, 3840, 2160, kNoFrame, 2, 896, 672,
+     false},
+    {"--scale 1.5 on a scale-2 output: 600 x 450 units", 2.0, 1.5, 3840, 2160, kNoFrame, 2, 1200, 900, false},
+    {"scale 1 never comes down further", 2.0, 0, 640, 480, kNoFrame, 2, 800, 600, true},
+    {"a unit that 800 x 600 is no multiple of: the next step up", 3.0, 1, 3840, 2160, kNoFrame, 3, 804, 603, false},
+    {"scale 1.5 through the viewporter: 1200 x 900 are 800 x 600 units", 1.5, 0, 1800, 1350, {3, 60, 3, 36}, 1.5, 1200,
+     900, false},
+    {"--scale 1 at 1.5: 533 1/3 units are none, 804 x 603 are 536 x 402", 1.5, 1, 1800, 1350, kNoFrame, 1.5, 804, 603,
+     false},
+    {"X11's unit of 1 changes nothing", 1.5, 0, 1024, 768, kFrame96, 1, 972, 729, true},
+};
+
+class WindowInUnits : public ::testing::TestWithParam<UnitCase> {};
+
+TEST_P(WindowInUnits, IsAWholeNumberOfUnitsInTheFramesShape) {
+  const UnitCase& c = GetParam();
+  const ScaleQuestion question{c.displayScale, c.wanted, 800, 600, c.workWidth, c.workHeight, c.frame};
+  const WindowFit fit = InWholeUnits(question, FitWindow(question), c.unit);
+  EXPECT_EQ(fit.width, c.width);
+  EXPECT_EQ(fit.height, c.height);
+  EXPECT_EQ(fit.lowered, c.lowered);
+  EXPECT_DOUBLE_EQ(fit.scale, fit.width / 800.0);
+  EXPECT_EQ(fit.width * 3, fit.height * 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowInUnits, ::testing::ValuesIn(kUnits), tables::RowName());
+
+TEST(HeldWindow, SaysWhatIsShownAndWhy) {
+  const WindowFit fit{800, 600, 1.0, 1.0, false};
+  EXPECT_EQ(HeldNote(800, 540, fit, 720, 540, 800),
+            "the window manager holds the window at 800 x 540, not 800 x 600: the game is shown at 0.9, 720 x 540");
+  const WindowFit twice{1600, 1200, 2.0, 2.0, false};
+  EXPECT_EQ(HeldNote(1920, 1026, twice, 1368, 1026, 800),
+            "the window manager holds the window at 1920 x 1026, not 1600 x 1200: the game is shown at 1.71, 1368 x 1026");
+}
+
 struct CornerCase {
   std::string name;
   double scale;

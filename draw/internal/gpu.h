@@ -39,6 +39,14 @@ uint8_t ChannelByte(int32_t value);
 // pixel transfers, opaque black clears. The list is in each implementation. From then on, the rows
 // of Scissor and ReadPixels count from the bottom of the frame.
 void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight);
+// Points the drawing at a width x height picture of the layer's own, off the window (a framebuffer
+// object), or (`on` false) back at the window's back buffer, the frame placed on it as
+// SetUpFixedState last said. Off the window nothing the system does to the window (a size it
+// changes, a buffer it swaps for a new one) cuts or clears what is drawn; ReadPixels reads it there.
+// False where the driver has no framebuffer objects (Windows' generic OpenGL): then everything goes
+// on in the back buffer as before. While it is on, Clear blackens the window's back buffer as well,
+// and SmoothFrame and ClearAround draw on the window's back buffer: the frame shown from off it.
+bool DrawOffscreen(bool on, int32_t width, int32_t height);
 // Gives back what SetUpFixedState made for itself (the browser's back buffer and program).
 void ReleaseFixedState();
 

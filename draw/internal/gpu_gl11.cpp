@@ -1,12 +1,15 @@
 // The drawing layer's graphics operations on OpenGL 1.1, the desktop's: what Windows' stock
 // opengl32 offers without a loader, and every pixel the gl tests check. SetUpFixedState lists all
 // of the state; the per-draw part (blending, alpha test, tint, texturing) follows each DrawMode.
-// Nothing here reads or chooses the draw or read buffer: the default is the back buffer of a
-// double-buffered window and the only buffer of a pbuffer, which is what the game wants.
+// Nothing here reads or chooses the window's draw or read buffer: the default is the back buffer
+// of a double-buffered window and the only buffer of a pbuffer, which is what the game wants. Off
+// the window (DrawOffscreen) the drawing goes to one framebuffer object of the frame's size.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "draw/extension_list.h"
+#include "draw/internal/gl_functions.h"
 #include "draw/internal/gl_includes.h"
 #include "draw/internal/gpu.h"
 #include "draw/internal/smooth_pixels.h"
@@ -22,8 +25,17 @@ struct SmoothingTexture {
   int32_t width = 0, height = 0;  // texels, powers of two as OpenGL 1.1 wants
 };
 
+// The picture off the window: a framebuffer object drawing into a texture of the frame's size.
+struct Offscreen {
+  bool on = false;
+  GLuint framebuffer = 0, texture = 0;
+  int32_t width = 0, height = 0;
+};
+
 struct Gl11State {
   int32_t frameBottom = 0;  // the GL row of the frame's bottom: it sits at the drawable's top-left
+  int32_t windowFrameBottom = 0;  // the same in the window's back buffer, while drawing off it
+  Offscreen offscreen;
   // The frame read back and the picture smoothed from it, four bytes a pixel in the order read,
   // and the textures that picture is shown through, one per tile, row by row from the bottom.
   std::vector<uint8_t> frame, smoothed;
@@ -38,6 +50,11 @@ Gl11State gl11;
 // EXT_bgra's order (OpenGL 1.2's GL_BGRA): blue, green, red, alpha, the order Mesa's llvmpipe and
 // Windows' GDI bitmaps keep a drawable in, so reading it back and uploading it are plain copies.
 constexpr GLenum kBgra = 0x80E1;
+
+void ClearGlErrors() {
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
 
 }  // namespace
 
@@ -56,7 +73,8 @@ constexpr GLenum kBgra = 0x80E1;
 //   drawable's own order, BGRA, where the driver offers it for the smoothed frame's round trip);
 // - clear colour opaque black; blend factors source alpha, one minus source alpha.
 void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
-  gl11.frameBottom = drawableHeight - height;
+  gl11.windowFrameBottom = drawableHeight - height;
+  gl11.frameBottom = gl11.offscreen.on ? 0 : gl11.windowFrameBottom;
   const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   gl11.pixelOrder = ListsExtension(extensions, "GL_EXT_bgra") ? kBgra : GL_RGBA;
   GLint largest = 0;
@@ -104,8 +122,120 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
   glAlphaFunc(GL_GEQUAL, 0.5f);
 }
 
+namespace {
+
+// The framebuffer object calls, which OpenGL 1.1 lacks: ARB_framebuffer_object's (OpenGL 3.0's,
+// which the GL library exports by their core names), else EXT_framebuffer_object's, the same calls
+// with the same numbers, looked up in the driver only where it offers them; with a texture of any
+// size (non-power-of-two, OpenGL 2.0's), so the picture is exactly the frame and ReadPixels reads
+// it at the coordinates a drawable of the frame's own size would give.
+struct FramebufferCalls {
+  void(APIENTRY* Gen)(GLsizei, GLuint*) = nullptr;
+  void(APIENTRY* Bind)(GLenum, GLuint) = nullptr;
+  void(APIENTRY* Texture2D)(GLenum, GLenum, GLenum, GLuint, GLint) = nullptr;
+  GLenum(APIENTRY* Status)(GLenum) = nullptr;
+  void(APIENTRY* Delete)(GLsizei, const GLuint*) = nullptr;
+  bool looked = false;
+
+  bool Available() {
+    if (looked) return Gen && Bind && Texture2D && Status && Delete;
+    looked = true;
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!ListsExtension(extensions, "GL_ARB_texture_non_power_of_two")) return false;
+    if (ListsExtension(extensions, "GL_ARB_framebuffer_object")) FindAll("");
+    if (!(Gen && Bind && Texture2D && Status && Delete) && ListsExtension(extensions, "GL_EXT_framebuffer_object"))
+      FindAll("EXT");
+    return Gen && Bind && Texture2D && Status && Delete;
+  }
+
+ private:
+  void FindAll(const std::string& suffix) {
+    Find(Gen, "glGenFramebuffers" + suffix);
+    Find(Bind, "glBindFramebuffer" + suffix);
+    Find(Texture2D, "glFramebufferTexture2D" + suffix);
+    Find(Status, "glCheckFramebufferStatus" + suffix);
+    Find(Delete, "glDeleteFramebuffers" + suffix);
+  }
+  template <typename F>
+  static void Find(F& call, const std::string& name) {
+    call = reinterpret_cast<F>(GlFunction(name.c_str()));
+  }
+};
+FramebufferCalls framebuffers;
+
+constexpr GLenum kFramebuffer = 0x8D40;          // GL_FRAMEBUFFER
+constexpr GLenum kColourAttachment = 0x8CE0;     // GL_COLOR_ATTACHMENT0
+constexpr GLenum kFramebufferComplete = 0x8CD5;  // GL_FRAMEBUFFER_COMPLETE
+
+void DropOffscreen() {
+  Offscreen& o = gl11.offscreen;
+  if (o.framebuffer != 0) framebuffers.Delete(1, &o.framebuffer);
+  if (o.texture != 0) glDeleteTextures(1, &o.texture);
+  o = Offscreen{};
+}
+
+// The framebuffer object for a width x height picture, made or remade; false where it cannot be.
+bool HoldOffscreen(int32_t width, int32_t height) {
+  Offscreen& o = gl11.offscreen;
+  if (o.framebuffer != 0 && o.width == width && o.height == height) return true;
+  if (o.framebuffer != 0) DropOffscreen();
+  ClearGlErrors();
+  glGenTextures(1, &o.texture);
+  glBindTexture(GL_TEXTURE_2D, o.texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  framebuffers.Gen(1, &o.framebuffer);
+  framebuffers.Bind(kFramebuffer, o.framebuffer);
+  framebuffers.Texture2D(kFramebuffer, kColourAttachment, GL_TEXTURE_2D, o.texture, 0);
+  const bool complete = framebuffers.Status(kFramebuffer) == kFramebufferComplete && glGetError() == GL_NO_ERROR;
+  framebuffers.Bind(kFramebuffer, 0);
+  if (!complete) {
+    DropOffscreen();
+    return false;
+  }
+  o.width = width;
+  o.height = height;
+  return true;
+}
+
+}  // namespace
+
+bool DrawOffscreen(bool on, int32_t width, int32_t height) {
+  if (on == gl11.offscreen.on) return true;
+  if (on && !(framebuffers.Available() && HoldOffscreen(width, height))) return false;
+  gl11.offscreen.on = on;
+  framebuffers.Bind(kFramebuffer, on ? gl11.offscreen.framebuffer : 0);
+  gl11.frameBottom = on ? 0 : gl11.windowFrameBottom;
+  glViewport(0, gl11.frameBottom, width, height);
+  return true;
+}
+
+namespace {
+
+// While one lives, drawing goes to the window's back buffer even when the frame is drawn off the
+// window: the frame shown there, and the margins round it.
+class OnWindow {
+ public:
+  OnWindow() : away_(gl11.offscreen.on) {
+    if (away_) framebuffers.Bind(kFramebuffer, 0);
+  }
+  ~OnWindow() {
+    if (away_) framebuffers.Bind(kFramebuffer, gl11.offscreen.framebuffer);
+  }
+  OnWindow(const OnWindow&) = delete;
+  OnWindow& operator=(const OnWindow&) = delete;
+
+ private:
+  bool away_;
+};
+
+}  // namespace
+
 // The window's context holds nothing of the layer's own beyond its textures.
 void ReleaseFixedState() {
+  if (gl11.offscreen.on) DrawOffscreen(false, gl11.offscreen.width, gl11.offscreen.height);
+  if (gl11.offscreen.framebuffer != 0) DropOffscreen();
   for (const SmoothingTexture& tile : gl11.tiles) glDeleteTextures(1, &tile.name);
   gl11.tiles.clear();
   gl11.frame = {};
@@ -169,15 +299,6 @@ bool TextureFits(int32_t tw, int32_t th) {
   return width != 0;
 }
 
-namespace {
-
-void ClearGlErrors() {
-  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-  }
-}
-
-}  // namespace
-
 bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba, Sampling sampling) {
   ClearGlErrors();
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -213,6 +334,10 @@ void ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba) {
 
 void Clear() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (!gl11.offscreen.on) return;
+  // The frame is drawn off the window: the window is black too until a frame is shown on it.
+  const OnWindow window;
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -332,6 +457,7 @@ void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown, PixelCor
   gl11.frame.resize(static_cast<size_t>(width) * height * 4);
   glReadPixels(0, gl11.frameBottom, width, height, gl11.pixelOrder, GL_UNSIGNED_BYTE, gl11.frame.data());
   SmoothPixels(gl11.frame, width, height, shown, gl11.smoothed);
+  const OnWindow window;  // from a frame drawn off the window, onto it
   glViewport(corner.x, corner.y, shown.width, shown.height);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
@@ -341,7 +467,7 @@ void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown, PixelCor
   Prepare(DrawMode{});
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
-  glViewport(0, gl11.frameBottom, width, height);
+  glViewport(0, gl11.frameBottom, width, height);  // the same numbers on either target's frame
 }
 
 // Up to four strips, each cleared through the scissor: left and right of the picture the whole
@@ -352,6 +478,7 @@ void ClearAround(PixelCorner corner, int32_t w, int32_t h, int32_t drawableWidth
                                 {right, 0, drawableWidth - right, drawableHeight},
                                 {corner.x, 0, w, corner.y},
                                 {corner.x, top, w, drawableHeight - top}};
+  const OnWindow window;
   glEnable(GL_SCISSOR_TEST);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   for (const auto& strip : strips) {

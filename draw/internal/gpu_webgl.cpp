@@ -264,6 +264,10 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// The page sizes the canvas and never cuts the game's drawing buffer, which the browser keeps
+// until the page composites it; the drawing stays where it is.
+bool DrawOffscreen(bool on, int32_t, int32_t) { return !on; }
+
 void ReleaseFixedState() {
   if (!webgl.made) return;
   glDeleteBuffers(1, &webgl.vertices);

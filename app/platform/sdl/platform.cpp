@@ -6,7 +6,9 @@
 // a closed pipe a failed write rather than a signal. On X11 also the frame hints, the activation
 // taken from the raw X events, a window black from the moment it is mapped, and X error handlers
 // that make every X failure one line of the game's own, or none once the game has ended
-// (x11_glue.cpp).
+// (x11_glue.cpp). On Wayland also a compositor that cannot hold the window left out before SDL
+// starts, the window floating at its size, and a compositor that goes away ending the game in one
+// line (wayland.cpp).
 // Does not: draw, pace frames, keep key state, handle text input, mice, audio or resizing, or know
 // any rule of play.
 #define SDL_MAIN_HANDLED  // the game has its own main (app/main.cpp); SDL must not rename it
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -36,8 +39,11 @@
 #include "app/pacing.h"
 #include "app/platform/platform.h"
 #include "app/platform/sdl/vk_map.h"
+#include "app/platform/sdl/wayland.h"
 #include "app/platform/sdl/x11_glue.h"
 #include "app/window_scale.h"
+#include "draw/picture_place.h"
+#include "draw/shown_size.h"
 
 // The key table names SDL's scancodes by their numbers; they are USB HID usages, fixed in SDL's
 // ABI. Pin the anchors of its runs here, where SDL's own names are at hand.
@@ -69,27 +75,44 @@ struct SdlState {
 
 SdlState sdl;
 
-// The window's class, as packaging/linux/org.orvanta.orvanta.desktop's StartupWMClass names it.
-constexpr char kWindowClass[] = "orvanta";
+// The window's class and Wayland app_id: the desktop entry's own id (packaging/linux/
+// org.orvanta.orvanta.desktop), which Wayland desktops match the app_id against, and its
+// StartupWMClass, which X11 docks match the class against.
+constexpr char kWindowClass[] = "org.orvanta.orvanta";
 
-// The video drivers SDL tries unless SDL_VIDEODRIVER in the environment names others. Only a desktop
-// will do: left to itself, SDL would fall back to its offscreen driver when no display answers and
-// run the game in a window nobody can see. X11 comes first, as in SDL's own order (under XWayland
-// the window can still be placed); Wayland only in a Wayland session, because libwayland prints a
-// complaint of its own when it finds none.
-const char* DefaultVideoDrivers() {
-  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-  return wayland && *wayland ? "x11,wayland" : "x11";
+// The video drivers SDL is to try. Only a desktop will do: left to itself, SDL would fall back to
+// its offscreen driver when no display answers and run the game in a window nobody can see. An
+// SDL_VIDEODRIVER in the environment names them; else a Wayland session's compositor comes first,
+// where the window is the output's own scale and no X server stretches it, and X11 after it. A
+// compositor SDL cannot use (one without a seat, on which SDL 2.26 crashes) is left out either way,
+// with the reason in `why`; only when nothing is left does the window fail for it.
+std::string ChooseVideoDrivers(std::string& why) {
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  const char* session = SDL_getenv("WAYLAND_DISPLAY");
+  std::string drivers = chosen && *chosen ? chosen : session && *session ? "wayland,x11" : "x11";
+  for (char& c : drivers) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (drivers.find("wayland") == std::string::npos) return drivers;
+  why = wayland::WhyUnusable();
+  if (why.empty()) return drivers;
+  std::string kept;
+  for (size_t at = 0; at <= drivers.size();) {
+    const size_t end = std::min(drivers.find(',', at), drivers.size());
+    const std::string name = drivers.substr(at, end - at);
+    if (!name.empty() && name != "wayland") kept += (kept.empty() ? "" : ",") + name;
+    at = end + 1;
+  }
+  return kept;
 }
 
 #if defined(SDL_VIDEO_DRIVER_WAYLAND)
-// Whether SDL_Init may try the Wayland driver: the list in effect names it, the environment's
-// SDL_VIDEODRIVER (SDL_VIDEODRIVER=wayland without a compositor, say) or the default.
+// Whether libwayland may be asked anything while the window opens: the environment names a
+// compositor, or SDL_VIDEODRIVER names Wayland (SDL_VIDEODRIVER=wayland without a compositor, say).
 bool WaylandMayBeTried() {
   const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
-  std::string drivers = chosen && *chosen ? chosen : DefaultVideoDrivers();
+  const char* session = SDL_getenv("WAYLAND_DISPLAY");
+  std::string drivers = chosen && *chosen ? chosen : "";
   for (char& c : drivers) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return drivers.find("wayland") != std::string::npos;
+  return (session && *session) || drivers.find("wayland") != std::string::npos;
 }
 
 // libwayland writes a line of its own to stderr when it finds no compositor ("error:
@@ -165,8 +188,6 @@ void SetHints() {
   // follows its activation itself (on X11 in the raw X events) and reads no controller while
   // inactive; SDL's copy of their state is to stay true meanwhile.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  // An SDL_VIDEODRIVER set in the environment still wins over this default.
-  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, DefaultVideoDrivers(), SDL_HINT_DEFAULT);
   // A dock groups a window with its menu entry by the window's class (X11's WM_CLASS, Wayland's
   // app_id), which the desktop entry's StartupWMClass names. SDL takes it from these, else from the
   // executable's file name; set here, it is the game's whatever the file is called. A value the
@@ -221,46 +242,87 @@ FrameInsets AwaitFrame(SDL_Window* window, bool frameExpected) {
 // SDL_SetWindowPosition once it knows it (AwaitFrame); where no frame came the move changes nothing.
 void PlaceClientArea(SDL_Window* window, ClientCorner corner) { SDL_SetWindowPosition(window, corner.x, corner.y); }
 
-// The drawable's pixels to a unit of the window's size: 1 on X11; on Wayland the output's scale,
-// as a window's size there is in the compositor's logical units and SDL_WINDOW_ALLOW_HIGHDPI gives
-// the drawable that many pixels to a unit (SDL 2 offers no more direct word on it).
-int PixelsPerUnit(SDL_Window* window) {
+// The drawable's pixels to a unit of the window's size: 1 on X11; on Wayland the output's scale as
+// SDL 2.26 serves it, as a window's size there is in the compositor's logical units and
+// SDL_WINDOW_ALLOW_HIGHDPI gives the drawable that many pixels to a unit: a whole output scale as
+// the surface's buffer scale, a fractional one (1.5) through the viewporter, a buffer of 1200 x 900
+// pixels shown as 800 x 600 units. So it is a ratio, not a whole number.
+double PixelsPerUnit(SDL_Window* window) {
   int unitWidth = 0, unitHeight = 0, pixelWidth = 0, pixelHeight = 0;
   SDL_GetWindowSize(window, &unitWidth, &unitHeight);
   SDL_GL_GetDrawableSize(window, &pixelWidth, &pixelHeight);
-  return unitWidth > 0 ? std::max(1, pixelWidth / unitWidth) : 1;
+  if (unitWidth <= 0 || pixelWidth <= 0) return 1.0;
+  return static_cast<double>(pixelWidth) / unitWidth;
+}
+
+int32_t ToPixels(int32_t units, double pixelsPerUnit) {
+  return static_cast<int32_t>(std::lround(units * pixelsPerUnit));
+}
+int32_t ToUnits(int32_t pixels, double pixelsPerUnit) {
+  return static_cast<int32_t>(std::lround(pixels / pixelsPerUnit));
+}
+
+FrameInsets InPixels(const FrameInsets& units, double pixelsPerUnit) {
+  return FrameInsets{ToPixels(units.left, pixelsPerUnit), ToPixels(units.top, pixelsPerUnit),
+                     ToPixels(units.right, pixelsPerUnit), ToPixels(units.bottom, pixelsPerUnit)};
 }
 
 // The work area of the window's display in pixels (on X11 _NET_WORKAREA, which SDL reads), or the
 // display's bounds; 0 x 0 where SDL knows neither, and then nothing above scale 1 fits.
-SDL_Rect WorkArea(SDL_Window* window, int pixelsPerUnit) {
+SDL_Rect WorkArea(SDL_Window* window, double pixelsPerUnit) {
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
   SDL_Rect work{};
   if (SDL_GetDisplayUsableBounds(display, &work) != 0 && SDL_GetDisplayBounds(display, &work) != 0) return SDL_Rect{};
-  return SDL_Rect{work.x * pixelsPerUnit, work.y * pixelsPerUnit, work.w * pixelsPerUnit, work.h * pixelsPerUnit};
+  return SDL_Rect{ToPixels(work.x, pixelsPerUnit), ToPixels(work.y, pixelsPerUnit), ToPixels(work.w, pixelsPerUnit),
+                  ToPixels(work.h, pixelsPerUnit)};
 }
 
-// Chooses the window's scale for `frame` (window_scale.h), whole or not, sizes the client area for
-// it and notes it in `sdl`; returns the line that says why it was lowered, if it was. The display's
-// scale is Xft.dpi on X11 and the output's on Wayland. On Wayland the size is set in units: a client
-// area the units cannot express exactly (1.5 to an output of 2) gives way to the output's scale.
-std::string ScaleWindow(SDL_Window* window, const platform::WindowRequest& wanted, const FrameInsets& frame) {
-  const int unit = PixelsPerUnit(window);
+// The line for a window its window manager holds smaller than `fit`: what its drawable shows.
+std::string HeldWindowNote(SDL_Window* window, const platform::WindowRequest& wanted, const WindowFit& fit) {
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  const PicturePlace place = PlacePicture(wanted.width, wanted.height, fit.scale, width, height);
+  return HeldNote(width, height, fit, place.shown.width, place.shown.height, wanted.width);
+}
+
+// Chooses the window's scale for `frame` (in the window's units, window_scale.h), whole or not,
+// sizes the client area for it and notes it in `sdl`; returns the line that says why it was
+// lowered, if it was. The display's scale is Xft.dpi on X11 and the output's on Wayland. On Wayland
+// the size is set in units: a client area the units cannot express exactly (1.125 to an output of
+// 2) gives way to the next step down that they can. Once the window is shown, `resize` is
+// kShrinkOnly: a window the window manager made smaller than asked (a short screen's, a tile's) is
+// never grown back, as it would stay small while SDL took it for the size asked; the line then
+// says what the window shows instead.
+enum class Resize { kAny, kShrinkOnly };
+std::string ScaleWindow(SDL_Window* window, const platform::WindowRequest& wanted, const FrameInsets& frame,
+                        Resize resize) {
+  const double unit = PixelsPerUnit(window);
   const SDL_Rect work = WorkArea(window, unit);
-  const double displayScale = x11::DesktopScale().value_or(static_cast<double>(unit));
-  const ScaleQuestion question{displayScale, wanted.scale, wanted.width, wanted.height, work.w, work.h, frame};
-  WindowFit fit = FitWindow(question);
-  if (fit.width % unit != 0 || fit.height % unit != 0)
-    fit = WindowFit{wanted.width * unit, wanted.height * unit, static_cast<double>(unit), fit.asked, false};
+  const double displayScale = x11::DesktopScale().value_or(unit);
+  const ScaleQuestion question{displayScale, wanted.scale, wanted.width, wanted.height, work.w, work.h,
+                               InPixels(frame, unit)};
+  const WindowFit fit = InWholeUnits(question, FitWindow(question), unit);
+  const int32_t fitWidth = ToUnits(fit.width, unit), fitHeight = ToUnits(fit.height, unit);
   int unitWidth = 0, unitHeight = 0;
   SDL_GetWindowSize(window, &unitWidth, &unitHeight);
-  if (unitWidth != fit.width / unit || unitHeight != fit.height / unit)
-    SDL_SetWindowSize(window, fit.width / unit, fit.height / unit);
+  const bool held = (unitWidth < fitWidth || unitHeight < fitHeight) && resize == Resize::kShrinkOnly;
+  if ((unitWidth != fitWidth || unitHeight != fitHeight) && !held) SDL_SetWindowSize(window, fitWidth, fitHeight);
   sdl.scale = fit.scale;
   const ClientCorner corner = CornerAtScale(wanted.left, wanted.top, fit.scale, frame);
-  sdl.corner = KeepOnWorkArea(corner, fit.width / unit, fit.height / unit,
-                              ScaleQuestion{1.0, 0, 0, 0, work.w / unit, work.h / unit, frame});
+  sdl.corner = KeepOnWorkArea(corner, fitWidth, fitHeight,
+                              ScaleQuestion{1.0, 0, 0, 0, ToUnits(work.w, unit), ToUnits(work.h, unit), frame});
+  if (held) return HeldWindowNote(window, wanted, fit);
   return LoweredNote(question, fit);
+}
+
+// SDL 2.26 never tells a Wayland compositor the size limits of a window that cannot be resized, so a
+// tiling compositor (sway) tiles it, at a size that is not the game's. Limits equal to the size,
+// given before the first frame maps the window, make it float at its size there.
+void AskToKeepSize(SDL_Window* window) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  SDL_SetWindowMinimumSize(window, width, height);
+  SDL_SetWindowMaximumSize(window, width, height);
 }
 
 // The icon the desktop shows for the window (taskbar, window list, Alt+Tab), from pixels compiled
@@ -333,9 +395,18 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   if (!sdl.videoStarted) {
     x11::InstallErrorHandlers();
     RouteWaylandLog(WaylandLines::kKept);
-    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+    std::string unusable;
+    const std::string drivers = ChooseVideoDrivers(unusable);
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+    const bool started = !drivers.empty() && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
     RouteWaylandLog(WaylandLines::kWritten);
     sdl.videoStarted = started;
+    if (drivers.empty()) {
+      SDL_SetError("the Wayland compositor will not do: %s", unusable.c_str());
+    } else if (!started && !unusable.empty()) {
+      const std::string reason = SDL_GetError();
+      SDL_SetError("%s, and the Wayland compositor will not do: %s", reason.c_str(), unusable.c_str());
+    }
     if (!started && !sdl.waylandMessage.empty()) {
       const std::string reason = SDL_GetError();
       SDL_SetError("%s (libwayland: %s)", reason.c_str(), sdl.waylandMessage.c_str());
@@ -348,12 +419,17 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   // window, and the window does not flash up if the GL context cannot be made.
   sdl.window = SDL_CreateWindow(wanted.caption, wanted.left, wanted.top, wanted.width, wanted.height,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (sdl.window) x11::Attach(sdl.window);
-  if (sdl.window) x11::SetCaption(wanted.caption);
+  if (sdl.window) {
+    x11::Attach(sdl.window);
+    x11::SetCaption(wanted.caption);
+    wayland::Attach(sdl.window);
+  }
   if (StepFailed(!sdl.window, "cannot open the window", error)) return false;
-  // The frame is not known before the window manager maps the window: fitted without it now,
-  // and again once it is known.
-  ScaleWindow(sdl.window, wanted, FrameInsets{});
+  // An X11 frame is not known before the window manager maps the window: fitted without it now,
+  // and again once it is known. A Wayland frame is only ever assumed, so it is in place from the
+  // start: a compositor places the window by the size it first meets.
+  const FrameInsets assumed = wayland::Attached() && !wanted.fullScreen ? wayland::AssumedFrame() : FrameInsets{};
+  ScaleWindow(sdl.window, wanted, assumed, Resize::kAny);
   SetWindowIcon(sdl.window);
   sdl.context = SDL_GL_CreateContext(sdl.window);
   if (StepFailed(!sdl.context, "cannot make the OpenGL context", error)) return false;
@@ -366,10 +442,11 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_ShowWindow(sdl.window);
-  const FrameInsets frame = AwaitFrame(sdl.window, x11::ExpectsFrame());
+  const FrameInsets frame = wayland::Attached() ? assumed : AwaitFrame(sdl.window, x11::ExpectsFrame());
   // A frame only ever lowers the scale: the window only ever shrinks here, if it changes at all.
-  const std::string lowered = ScaleWindow(sdl.window, wanted, frame);
+  const std::string lowered = ScaleWindow(sdl.window, wanted, frame, Resize::kShrinkOnly);
   if (!lowered.empty()) platform::WriteErrorLine(lowered);
+  if (wayland::Attached()) AskToKeepSize(sdl.window);
   PlaceClientArea(sdl.window, sdl.corner);
   if (wanted.fullScreen) sdl_full_screen::Enter(sdl.window);
   if (StepFailed(false, "cannot show the window", error)) return false;
@@ -419,6 +496,8 @@ void PumpMessages(Keyboard& keyboard) {
         break;
     }
   }
+  // SDL only posts a quit event when the compositor has gone; the game ends here for it instead.
+  wayland::EndIfLost();
   sdl_pads::Read(sources, keyboard);
 }
 
@@ -461,6 +540,7 @@ void Shutdown() {
   }
   sdl_full_screen::Forget();
   x11::Detach();
+  wayland::Detach();
   sdl.scale = 1.0;
   sdl_pads::Stop();
   sdl.sources = InputSources{};
@@ -480,7 +560,10 @@ void SetCaption(const std::string& caption) {
   x11::SetCaption(caption);
 }
 
-void GameOver(int status) { x11::GameOver(status); }
+void GameOver(int status) {
+  x11::GameOver(status);
+  wayland::GameOver(status);
+}
 
 // The name's bytes are the file's name here.
 std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
@@ -491,6 +574,9 @@ bool RemoveFile(const std::string& name) { return std::remove(name.c_str()) == 0
 std::FILE* CreateNewFile(const std::string& name, std::string& why) { return posix_files::CreateNew(name, why); }
 bool CutFile(std::FILE* file, int64_t size) { return posix_files::Cut(file, size); }
 bool FileRemoved(std::FILE* file) { return posix_files::Removed(file); }
-void SetLastWords(std::function<void()> words) { x11::SetLastWords(std::move(words)); }
+void SetLastWords(std::function<void()> words) {
+  wayland::SetLastWords(words);
+  x11::SetLastWords(std::move(words));
+}
 
 }  // namespace platform
