@@ -47,6 +47,8 @@ int Play(const PlayOptions& options) {
   Window window;
   window.SetScale(options.scale);
   window.SetFullScreen(options.fullScreen);
+  window.SetKeys(options.keys);
+  window.SetSpeed(options.speed);
   RecordingWriter writer;
   CheckpointCheck check;
   std::optional<int32_t> recordingEnd;
@@ -67,6 +69,11 @@ int Play(const PlayOptions& options) {
     check = CheckpointCheck(std::move(script.recording.checkpoints));
     window.PlayKeys(ScriptedKeys(std::move(script.events)));
     window.SetCaption(WatchingCaption(options.replayOf));
+  }
+  // The caption, outside the game's frame, says a speed that is not the game's own.
+  if (options.speed != kFastestSpeed) {
+    const std::string caption = window.caption().empty() ? kCaption : window.caption();
+    window.SetCaption(caption + " (" + std::to_string(options.speed) + " % speed)");
   }
   const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kLive);
   if (!options.recordTo.empty()) return PlayRecorded(game, window, *canvas, writer);

@@ -180,6 +180,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     error = "cannot open the window: it is already open";
     return false;
   }
+  browser.sources.Choose(wanted.keys);
   if (!MakeContext(error)) return false;
   browser.frameWidth = wanted.width;
   browser.frameHeight = wanted.height;
