@@ -34,6 +34,8 @@ source "$here/scale_checks.sh"  # the window at a display's scale
 source "$here/full_screen_checks.sh"  # full screen, and back to the window
 # shellcheck source-path=SCRIPTDIR
 source "$here/planted_dlls.sh"  # DLLs of the game's names beside the exe, never loaded
+# shellcheck source-path=SCRIPTDIR
+source "$here/player_keys_checks.sh"  # A, D and Space, --keys and --speed
 
 if (($# < 2 || $# > 3)) || [[ ! "${3:-all}" =~ ^(all|build|exe|play)$ ]]; then
   echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]" >&2
@@ -606,6 +608,10 @@ part_play() {
   check_watch_linux_recording
   check_recording_refusals
   check_record_under_wine
+  stop_wine
+  check_letters_at_half_speed
+  stop_wine
+  check_chosen_keys
   stop_wine
 
   for how in min max; do

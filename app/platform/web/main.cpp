@@ -7,7 +7,8 @@
 // a fresh game, as a new process would. A key script (or a recording, whose checkpoints are
 // checked) plays the same way, or, to check a long one, at full speed with nothing drawn and a
 // virtual clock, as the replay tool runs it; one the player picks or drops on the page takes the
-// place of whatever plays.
+// place of whatever plays. The page's address may choose the keys and the speed, for every game
+// and script the page plays.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/recording/checkpoints.h"
 #include "app/game.h"
 #include "app/recording/key_script.h"
@@ -36,7 +38,7 @@
 
 namespace {
 
-constexpr const char* kOverLine = "Game over \u2014 press Enter to play again";
+constexpr int kBadChoice = 2;  // as the desktop's bad argument
 constexpr const char* kScriptOverLine = "Game over \u2014 the script has been played";
 // At full speed a callback runs frames for this long, then lets the browser show the page and
 // pass on the console's lines.
@@ -77,6 +79,9 @@ struct PageLoop {
   bool animating = false;  // the browser calls OnAnimationFrame
   std::string line;   // the state line being written
   Keyboard afterGame;  // the keys while the end line shows
+  KeyChoice keys;      // ?keys=
+  std::string launchKey = "Enter";  // the key that launches, as the end line names it
+  int32_t speed = kFastestSpeed;    // ?speed=
 };
 
 PageLoop loop;
@@ -116,6 +121,8 @@ void StartPageGame() {
   page::ShowLine(loop.script ? WatchingLine(*loop.script) : "");
   loop.current = std::make_unique<PageGame>();
   PageGame& s = *loop.current;
+  s.window.SetKeys(loop.keys);
+  s.window.SetSpeed(loop.speed);
   if (loop.script) {
     s.window.PlayKeys(ScriptedKeys(std::move(loop.script->events)));
   } else {
@@ -143,7 +150,7 @@ void EndGame() {
     loop.phase = Phase::kStopped;
     return;
   }
-  page::ShowLine(kOverLine);
+  page::ShowLine("Game over \u2014 press " + loop.launchKey + " to play again");
   // Keys pressed during the game or the last ball's wait are not a wish for another game.
   platform::PumpMessages(loop.afterGame);
   loop.afterGame.ReleaseAll();
@@ -265,6 +272,27 @@ void StopPlaying() {
 
 // The page's entry points, called once the page knows what to play.
 extern "C" {
+
+// The keys and the speed the page's address asks for, before anything plays: `keys` as --keys takes
+// them and `speed` as --speed does, each null when not asked for. 0 when both are taken; else one
+// line on the page and in the console says what is wrong, and the status is 2, as the desktop's.
+EMSCRIPTEN_KEEPALIVE int orvanta_choose(const char* keys, const char* speed) {
+  std::string why;
+  if (keys != nullptr) {
+    if (!loop.keys.Read(keys, why)) {
+      platform::WriteErrorLine("?keys= " + why);
+      return kBadChoice;
+    }
+    const std::string_view names(keys);
+    const size_t second = names.find(',', names.find(',') + 1);
+    loop.launchKey = Quoted(names.substr(second + 1, names.find(',', second + 1) - second - 1));
+  }
+  if (speed != nullptr && !ReadSpeed(speed, loop.speed, why)) {
+    platform::WriteErrorLine("?speed= " + why);
+    return kBadChoice;
+  }
+  return 0;
+}
 
 // A game with the player's keys; `trace` prints each frame's state line to the console.
 EMSCRIPTEN_KEEPALIVE void orvanta_play(int trace) {
