@@ -69,7 +69,7 @@ TEST(CommandLine, EachArgumentListHasItsAnswer) {
       {{"--keys", "j,l,k"}, false, 2, "",
        "--keys takes four key names, LEFT,RIGHT,LAUNCH,END (j,l,k,q, say), not 'j,l,k' (orvanta --help shows the usage)"},
       {{"--keys", "j,l,k,qq"}, false, 2, "",
-       "--keys names no key the game knows: 'qq' (the players' pages list the names) (orvanta --help shows the usage)"},
+       "--keys names no key the game knows: 'qq' (orvanta --help shows the usage)"},
       {{"--keys", "j,l,j,q"}, false, 2, "", "--keys gives the key 'j' twice (orvanta --help shows the usage)"},
       {{"--keys", "f11,l,k,q"}, false, 2, "",
        "--keys cannot take 'f11': F11 is kept for full screen (orvanta --help shows the usage)"},

@@ -143,14 +143,14 @@ const std::vector<Refusal> kRefusals = {
     {"three names", "j,l,k", "takes four key names, LEFT,RIGHT,LAUNCH,END (j,l,k,q, say), not 'j,l,k'"},
     {"five names", "j,l,k,q,x", "takes four key names, LEFT,RIGHT,LAUNCH,END (j,l,k,q, say), not 'j,l,k,q,x'"},
     {"nothing", "", "takes four key names, LEFT,RIGHT,LAUNCH,END (j,l,k,q, say), not ''"},
-    {"an empty name", "j,,k,q", "names no key the game knows: '' (the players' pages list the names)"},
-    {"an unknown name", "j,l,kk,q", "names no key the game knows: 'kk' (the players' pages list the names)"},
+    {"an empty name", "j,,k,q", "names no key the game knows: ''"},
+    {"an unknown name", "j,l,kk,q", "names no key the game knows: 'kk'"},
     {"a key twice", "j,l,j,q", "gives the key 'j' twice"},
     {"one key by two names", "esc,l,k,escape", "gives the key 'escape' twice"},
     {"one key by its two cases", "j,J,k,q", "gives the key 'J' twice"},
     {"F11", "j,l,f11,q", "cannot take 'f11': F11 is kept for full screen"},
     {"Alt", "j,l,k,alt", "cannot take 'alt': Alt is kept for Alt+Enter, Alt+F4 and the window menu"},
-    {"a control character", "j,l,k,\x1b", "names no key the game knows: '\\x1b' (the players' pages list the names)"},
+    {"a control character", "j,l,k,\x1b", "names no key the game knows: '\\x1b'"},
 };
 
 class KeyChoiceRefusals : public ::testing::TestWithParam<Refusal> {};

@@ -98,7 +98,7 @@ bool KeyChoice::Read(std::string_view text, std::string& why) {
   for (size_t i = 0; i < names.size(); ++i) {
     const int32_t code = KeyCodeOfName(names[i]);
     if (code == 0) {
-      why = "names no key the game knows: " + Quoted(names[i]) + " (the players' pages list the names)";
+      why = "names no key the game knows: " + Quoted(names[i]);
       return false;
     }
     if (const std::string kept = Kept(code); !kept.empty()) {
