@@ -36,9 +36,9 @@ class Window final : public KeyQueries {
   // The keys that play the game's four (--keys); before OpenWindow, which hands them to the
   // platform. A key script's keys are the game's own already and never go through them.
   void SetKeys(const KeyChoice& keys) { keys_ = keys; }
-  // The game's speed in percent of its frame rate (--speed, 50 to 100); before OpenWindow. The
-  // frames are the same at any speed, only further apart.
-  void SetSpeed(int32_t speed) { speed_ = speed; }
+  // The game's speed in percent of its frame rate (--speed, 50 to 100; outside 1..100, full
+  // speed); before OpenWindow. The frames are the same at any speed, only further apart.
+  void SetSpeed(int32_t speed) { speed_ = speed >= 1 && speed <= 100 ? speed : 100; }
   int32_t speed() const { return speed_; }
   // Opens the window at (32, 32) times its scale from the work area's top-left and starts the frame schedule and the keyboard model. Throws
   // RuntimeError with a one-line reason when the window or its GL context cannot be made.
