@@ -4,7 +4,8 @@
 # (Left, Right, Enter, Escape) and passes the replay tool. With --keys j,l,k,q, J moves the bat
 # left, the arrows do nothing and Q ends the game with status 0. At --speed 50 the game shows 30
 # frames a second (timed at its buffer swaps), says so in its caption, and its recording passes
-# the replay tool just the same.
+# the replay tool just the same; watched in the window at full speed it passes too, and the
+# recording made at full speed, watched at --speed 50, takes twice its time and passes.
 # Usage: test_player_keys.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -95,4 +96,30 @@ PY
 wt_log "--speed 50: $fps frames a second"
 awk -v f="$fps" 'BEGIN { exit !(f >= 29.5 && f <= 30.5) }' || stop "--speed 50 shows $fps frames a second, not 30 (+-0.5)"
 replays "$rec" "--speed 50"
+
+# --- Each recording watched at the other's speed -------------------------------------------------
+# watch REC ARGS...: watches REC with ARGS in the window to its verdict; sets took (ms).
+watch() {
+  local rec=$1 started caption
+  shift
+  started=$(desktop_now_ms)
+  wt_start_game --replay "$rec" "$@"
+  wt_wait_window
+  caption="Orvanta — watching $(basename "$rec")"
+  [[ "$*" == *"--speed 50"* ]] && caption+=" (50 % speed)"
+  wt_wait_caption 10 "$caption"
+  wt_wait_caption 60 "$caption: played, its $(grep -c ' checkpoint ' "$rec") checkpoints passed"
+  took=$(($(desktop_now_ms) - started))
+  wt_focus_game
+  wt_escape_ends_game "watching $(basename "$rec") $*"
+}
+frames=$(grep -c '^{' "$WT_TMP/replayed" || true)
+watch "$WT_TMP/slow.rec"
+((took < frames * 1000 / 30)) || stop "watched at full speed, $frames frames took $took ms: no faster than 30 a second"
+wt_log "the recording made at 50 % watched at full speed: $frames frames in $took ms"
+"$REPLAY" "$WT_TMP/chosen.rec" >"$WT_TMP/replayed"
+frames=$(wc -l <"$WT_TMP/replayed")
+watch "$WT_TMP/chosen.rec" --speed 50
+((took >= frames * 1000 / 30)) || stop "watched at --speed 50, $frames frames took $took ms: faster than 30 a second"
+wt_log "the recording made at full speed watched at 50 %: $frames frames in $took ms"
 finish
