@@ -87,7 +87,11 @@ bool KeyChoice::Read(std::string_view text, std::string& why) {
   size_t start = 0;
   for (;;) {
     const size_t comma = text.find(',', start);
-    names.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    std::string_view name = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    // "j, l, k, q" as typed into the page's box reads as "j,l,k,q".
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    names.push_back(name);
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

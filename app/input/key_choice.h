@@ -15,8 +15,8 @@ class KeyChoice {
   // The game's keys: the arrows, Enter and Escape, and A, D and Space beside them.
   KeyChoice();
 
-  // The keys named in `text`, "LEFT,RIGHT,LAUNCH,END" ("j,l,k,q"): names as KeyCodeOfName reads
-  // them, each key once, none the system keeps (F11, Alt). False with `why` set (one line, naming
+  // The keys named in `text`, "LEFT,RIGHT,LAUNCH,END" ("j,l,k,q", blanks around a name aside):
+  // names as KeyCodeOfName reads them, each key once, none the system keeps (F11, Alt). False with `why` set (one line, naming
   // the bad name) otherwise, and the choice left as it was.
   bool Read(std::string_view text, std::string& why);
 
