@@ -58,8 +58,8 @@ test("by default A and D steer, Space launches and scrolls nothing", async () =>
   await page.close();
 });
 
-test("?keys=j,l,k,q&speed=50: J steers, the arrows do nothing, 30 frames a second, Q ends", async () => {
-  const page = await openGame(browser, server, "?keys=j,l,k,q&speed=50&trace");
+test("?keys=j,l, k ,q&speed=50: J steers, the arrows do nothing, 30 frames a second, Q ends", async () => {
+  const page = await openGame(browser, server, "?keys=j,l,%20k%20,q&speed=50&trace");
   await page.waitFor(() => traceLines(page).length >= 5, 20000, "the first frames");
   assert.deepEqual(await heldSteps(page, Keys.left), [0, 0, 0, 0], "the Left arrow held");
   assert.deepEqual(await heldSteps(page, Letter("J")), [-7, -7, -7, -7], "J held");
@@ -70,7 +70,7 @@ test("?keys=j,l,k,q&speed=50: J steers, the arrows do nothing, 30 frames a secon
   const rate = (shown.length - 1) / ((shown.at(-1)[1] - shown[0][1]) / 1000);
   assert.ok(rate > 28.5 && rate < 31.5, `${rate.toFixed(2)} frames a second at ?speed=50`);
   assert.equal(await page.evaluate(`document.getElementById("speed").value`), "50");
-  assert.equal(await page.evaluate(`document.getElementById("keys").value`), "j,l,k,q");
+  assert.equal(await page.evaluate(`document.getElementById("keys").value`), "j,l, k ,q");
   await tap(page, Keys.escape);
   await sleep(300);
   assert.equal(await statusLine(page), "", "Escape ended nothing");

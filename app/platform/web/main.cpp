@@ -12,6 +12,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -283,9 +284,13 @@ EMSCRIPTEN_KEEPALIVE int orvanta_choose(const char* keys, const char* speed) {
       platform::WriteErrorLine("?keys= " + why);
       return kBadChoice;
     }
+    // The third name, as the player wrote it, blanks around it aside.
     const std::string_view names(keys);
     const size_t second = names.find(',', names.find(',') + 1);
-    loop.launchKey = Quoted(names.substr(second + 1, names.find(',', second + 1) - second - 1));
+    std::string_view launch = names.substr(second + 1, names.find(',', second + 1) - second - 1);
+    launch.remove_prefix(std::min(launch.find_first_not_of(' '), launch.size()));
+    launch.remove_suffix(launch.size() - (launch.find_last_not_of(' ') + 1));
+    loop.launchKey = Quoted(launch);
   }
   if (speed != nullptr && !ReadSpeed(speed, loop.speed, why)) {
     platform::WriteErrorLine("?speed= " + why);
