@@ -16,11 +16,12 @@ constexpr int32_t kLargestScale = 4;
 // The usage, up to the window failure's status, which the system shows its own way.
 const char kUsage[] =
     "Usage: orvanta [--record FILE | --replay FILE] [--scale N] [--fullscreen]\n"
+    "               [--keys LEFT,RIGHT,LAUNCH,END] [--speed PERCENT]\n"
     "       orvanta FILE\n"
     "       orvanta --help | --version\n"
     "Orvanta, a small exact arcade game. Run it without arguments to play:\n"
-    "Left and Right move the bat, Enter launches the ball, Escape ends the game,\n"
-    "F11 switches between the window and full screen.\n"
+    "Left and Right (or A and D) move the bat, Enter (or Space) launches the ball,\n"
+    "Escape ends the game, F11 switches between the window and full screen.\n"
     "  --record FILE  write the game's keys and checkpoints to FILE as it is played\n"
     "                 (a recording: orvanta --replay FILE or orvanta-replay FILE plays it again)\n"
     "  --replay FILE  watch a recording (or a key script) played back at the game's pace,\n"
@@ -30,6 +31,16 @@ const char kUsage[] =
     "  --scale N      show the game N times as large, 1 to 4 (1.5 too: a whole N makes every\n"
     "                 pixel N x N, any other is smoothed); without it, the display's scale\n"
     "  --fullscreen   start in full screen: the game as large as fits, on black (F11)\n"
+    "  --keys LEFT,RIGHT,LAUNCH,END\n"
+    "                 the four keys that play, in place of the defaults (j,l,k,q, say):\n"
+    "                 keys by their place on the keyboard, named as a US keyboard prints\n"
+    "                 them: a-z, 0-9, f1-f10, f12, left, right, up, down, space, enter,\n"
+    "                 escape, tab, backspace, insert, delete, home, end, pageup, pagedown,\n"
+    "                 lshift, rshift, lctrl, rctrl, minus, equals, leftbracket,\n"
+    "                 rightbracket, backslash, semicolon, quote, backquote, comma, period,\n"
+    "                 slash, kp0-kp9, kpplus, kpminus, kpmultiply, kpdivide, kpdecimal\n"
+    "  --speed PERCENT  play the same game slower: 50 to 100 (100, the default, is 60\n"
+    "                 frames a second; 50 is 30); recordings replay alike at any speed\n"
     "Exit status: 0 the game ended; 1 the answer to --help or --version could not\n"
     "be written; 2 a bad argument, or a FILE that cannot be created or read, or\n"
     "holds a bad line; 5 a recording's checkpoint differs from the game played back,\n"
@@ -59,6 +70,24 @@ bool ReadScale(const std::string& text, double& scale, std::string& why) {
   return false;
 }
 
+}  // namespace
+
+bool ReadSpeed(const std::string& text, int32_t& speed, std::string& why) {
+  const std::string digits = !text.empty() && text.back() == '%' ? text.substr(0, text.size() - 1) : text;
+  if (!digits.empty() && digits.size() <= 3 && digits.find_first_not_of("0123456789") == std::string::npos) {
+    const int32_t value = std::stoi(digits);
+    if (value >= kSlowestSpeed && value <= kFastestSpeed) {
+      speed = value;
+      return true;
+    }
+  }
+  why = "takes a whole percent from " + std::to_string(kSlowestSpeed) + " to " + std::to_string(kFastestSpeed) +
+        " (50, say), not " + Quoted(text);
+  return false;
+}
+
+namespace {
+
 // A lone name, as "Open with", a file dropped on the program and a double-clicked recording give
 // it: the recording to watch.
 bool IsLoneFile(const std::vector<std::string>& args) {
@@ -71,13 +100,15 @@ bool ReadPlayOptions(const std::vector<std::string>& args, PlayOptions& options,
     options.replayOf = args[0];
     return true;
   }
-  bool seen[4] = {};
+  bool seen[6] = {};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const int which = arg == "--record"       ? 0
                       : arg == "--replay"     ? 1
                       : arg == "--scale"      ? 2
                       : arg == "--fullscreen" ? 3
+                      : arg == "--keys"       ? 4
+                      : arg == "--speed"      ? 5
                                               : -1;
     if (which < 0) {
       const bool answers = arg == "--version" || arg == "--help";
@@ -94,13 +125,20 @@ bool ReadPlayOptions(const std::vector<std::string>& args, PlayOptions& options,
       continue;
     }
     if (i + 1 == args.size() || args[i + 1].empty()) {
-      why = arg + (which == 2 ? " needs a number" : " needs a file name");
+      why = arg + (which == 2   ? " needs a number"
+                   : which == 4 ? " needs four key names, LEFT,RIGHT,LAUNCH,END (j,l,k,q, say)"
+                   : which == 5 ? " needs a percent, 50 to 100"
+                                : " needs a file name");
       return false;
     }
     const std::string& value = args[++i];
     if (which == 0) options.recordTo = value;
     if (which == 1) options.replayOf = value;
     if (which == 2 && !ReadScale(value, options.scale, why)) return false;
+    if ((which == 4 && !options.keys.Read(value, why)) || (which == 5 && !ReadSpeed(value, options.speed, why))) {
+      why = arg + " " + why;
+      return false;
+    }
   }
   if (seen[0] && seen[1]) {
     why = "--record and --replay cannot go together";

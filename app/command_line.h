@@ -1,5 +1,5 @@
 // The game's command line. Playing takes a few options (recording the game, watching a recording,
-// the window's scale, full screen); `--version` and `--help` answer what a packaged program is
+// the window's scale, full screen, the player's keys, the game's speed); `--version` and `--help` answer what a packaged program is
 // asked, before anything opens a window; every other argument is refused. The answer is made from
 // the arguments alone (ReadCommandLine, pure); printing it goes through the platform seam, which
 // knows where a user reads it.
@@ -9,13 +9,25 @@
 #include <string>
 #include <vector>
 
+#include "app/input/key_choice.h"
+
 // How to play, from the options.
 struct PlayOptions {
   std::string recordTo;  // --record FILE: write the game's keys and checkpoints there; empty: no
   std::string replayOf;  // --replay FILE: play that recording back; empty: the player plays
   double scale = 0.0;    // --scale N (1 to 4, whole or not); 0: the display's own scale
   bool fullScreen = false;  // --fullscreen: start in full screen
+  KeyChoice keys;        // --keys LEFT,RIGHT,LAUNCH,END; the defaults without it
+  int32_t speed = 100;   // --speed PERCENT (50 to 100) of 60 frames a second
 };
+
+// The slowest and the fastest the game plays, in percent of 60 frames a second.
+constexpr int32_t kSlowestSpeed = 50;
+constexpr int32_t kFastestSpeed = 100;
+
+// The number of `text` as a speed, whole from kSlowestSpeed to kFastestSpeed, an optional '%' after
+// it ("50", "75%"); false with `why` set (the rest of a line that begins with the option's name).
+bool ReadSpeed(const std::string& text, int32_t& speed, std::string& why);
 
 struct CommandLineAnswer {
   bool play = false;    // start the game with `options`; the fields below are then empty

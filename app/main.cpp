@@ -42,11 +42,20 @@ class LastWords {
   ~LastWords() { platform::SetLastWords({}); }
 };
 
+// The caption, outside the game's frame, says a speed that is not the game's own.
+void ShowSpeed(Window& window, int32_t speed) {
+  if (speed == kFastestSpeed) return;
+  const std::string caption = window.caption().empty() ? kCaption : window.caption();
+  window.SetCaption(caption + " (" + std::to_string(speed) + " % speed)");
+}
+
 int Play(const PlayOptions& options) {
   Game game;  // bricks starts as an empty list, the tints at their fixed first state
   Window window;
   window.SetScale(options.scale);
   window.SetFullScreen(options.fullScreen);
+  window.SetKeys(options.keys);
+  window.SetSpeed(options.speed);
   RecordingWriter writer;
   std::string error;
   if (!options.recordTo.empty()) {
@@ -56,6 +65,7 @@ int Play(const PlayOptions& options) {
   }
   const LastWords lastWords(writer);
   if (options.replayOf.empty()) {
+    ShowSpeed(window, options.speed);
     const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kLive);
     if (!options.recordTo.empty()) return PlayRecorded(game, window, *canvas, writer);
     return RunGame(game, window, *canvas);
@@ -64,6 +74,7 @@ int Play(const PlayOptions& options) {
   if (watch.refused()) return Refused(watch.verdict().Told(), watch.verdict().status);
   window.PlayKeys(ScriptedKeys(watch.TakeEvents()));
   window.SetCaption(WatchingCaption(options.replayOf));
+  ShowSpeed(window, options.speed);
   const std::unique_ptr<Canvas> canvas = OpenGame(game, window, CanvasKind::kLive);
   WatchRecording(game, window, *canvas, watch);
   if (!watch.ended()) return kGameEnded;  // the player's Escape

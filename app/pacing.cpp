@@ -2,12 +2,19 @@
 // the time in and does the waiting.
 #include "app/pacing.h"
 
-void FrameSchedule::Start(int32_t frameRate, uint32_t now) {
-  frameRate_ = frameRate;
-  period_ = 1000 / frameRate;
-  // The milliseconds of every second that frameRate whole periods leave over (40 at 60 fps),
-  // handed out one at a time so that 60 frames take exactly 1000 ms.
-  spare_ = 1000 - period_ * frameRate;
+#include <numeric>
+
+void FrameSchedule::Start(int32_t frameRate, uint32_t now, int32_t speed) {
+  // frameRate x speed frames in 100 000 ms, the fraction cut down by the common factor of the
+  // speed and 100: at full speed 60 frames in 1000 ms, at 50 % 60 in 2000, at 75 % 180 in 4000.
+  if (speed < 1 || speed > 100) speed = 100;  // the command line and the page allow 50 to 100
+  const int32_t common = std::gcd(speed, 100);
+  const int32_t cycleMs = 1000 * (100 / common);
+  frames_ = frameRate * (speed / common);
+  period_ = cycleMs / frames_;
+  // The milliseconds of every cycle that its whole periods leave over (40 of every second at 60
+  // fps), handed out one at a time so that the cycle's frames take exactly its time.
+  spare_ = cycleMs - period_ * frames_;
   accumulator_ = 0;
   next_ = now;
 }
@@ -15,8 +22,8 @@ void FrameSchedule::Start(int32_t frameRate, uint32_t now) {
 int32_t FrameSchedule::Advance(uint32_t now) {
   next_ += static_cast<uint32_t>(period_);
   accumulator_ += spare_;
-  if (accumulator_ >= frameRate_) {
-    accumulator_ -= frameRate_;
+  if (accumulator_ >= frames_) {
+    accumulator_ -= frames_;
     next_ += 1;
   }
   // A signed difference of the unsigned readings, so the counter may wrap round between them.

@@ -28,11 +28,11 @@ void Window::SetCaption(std::string caption) {
 }
 
 void Window::OpenWindow(int32_t width, int32_t height, int32_t frameRate) {
-  const platform::WindowRequest wanted{caption_.c_str(), width, height, kWindowLeft, kWindowTop, scale_, fullScreen_};
+  const platform::WindowRequest wanted{caption_.c_str(), width, height, kWindowLeft, kWindowTop, scale_, fullScreen_, keys_};
   std::string error;
   if (!platform::OpenWindow(wanted, error)) throw RuntimeError(error);
-  schedule_.Start(frameRate, platform::Milliseconds());
-  frameMs_ = 1000 / frameRate;
+  schedule_.Start(frameRate, platform::Milliseconds(), speed_);
+  frameMs_ = 100000 / (frameRate * speed_);
   // Whatever was typed before the window opened is not the player's input to the game.
   TakeMessages();
   keyboard_.ReleaseAll();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/input/key_choice.h"
 #include "app/input/key_event.h"
 #include "app/input/scripted_keys.h"
 #include "app/keyboard.h"
@@ -32,6 +33,13 @@ class Window final : public KeyQueries {
   // Whether the window goes full screen as it opens (--fullscreen); before OpenWindow. F11 toggles
   // it either way (platform::PumpMessages).
   void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+  // The keys that play the game's four (--keys); before OpenWindow, which hands them to the
+  // platform. A key script's keys are the game's own already and never go through them.
+  void SetKeys(const KeyChoice& keys) { keys_ = keys; }
+  // The game's speed in percent of its frame rate (--speed, 50 to 100; outside 1..100, full
+  // speed); before OpenWindow. The frames are the same at any speed, only further apart.
+  void SetSpeed(int32_t speed) { speed_ = speed >= 1 && speed <= 100 ? speed : 100; }
+  int32_t speed() const { return speed_; }
   // Opens the window at (32, 32) times its scale from the work area's top-left and starts the frame schedule and the keyboard model. Throws
   // RuntimeError with a one-line reason when the window or its GL context cannot be made.
   void OpenWindow(int32_t width, int32_t height, int32_t frameRate);
@@ -85,6 +93,8 @@ class Window final : public KeyQueries {
   std::string caption_;
   double scale_ = 0.0;  // asked for by the player (--scale); 0: the display's own
   bool fullScreen_ = false;  // --fullscreen
+  KeyChoice keys_;           // --keys
+  int32_t speed_ = 100;      // --speed
   Keyboard keyboard_;  // the game's
   Keyboard player_;    // the player's own, while the game's keys come from a script
   std::optional<ScriptedKeys> script_;

@@ -132,9 +132,9 @@ desktop_cleanup() {
 }
 
 # The game's window, shown with the caption Orvanta (or "Orvanta — watching NAME" while a recording
-# plays), as DESKTOP_WINDOW; 1 when none shows.
+# plays, either with " (50 % speed)" after it at another speed), as DESKTOP_WINDOW; 1 when none shows.
 desktop_find_window() {
-  DESKTOP_WINDOW=$(xdotool search --onlyvisible --name '^Orvanta( .* watching .*)?$' 2>/dev/null | head -n 1)
+  DESKTOP_WINDOW=$(xdotool search --onlyvisible --name '^Orvanta( .* watching .*)?( \([0-9]+ % speed\))?$' 2>/dev/null | head -n 1)
   [[ -n "$DESKTOP_WINDOW" ]]
 }
 

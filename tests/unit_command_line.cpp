@@ -65,6 +65,27 @@ TEST(CommandLine, EachArgumentListHasItsAnswer) {
       {{"--record", "a", "--replay", "b"}, false, 2, "", "--record and --replay cannot go together (orvanta --help shows the usage)"},
       {{"--scale", "2", "--version"}, false, 2, "", "unexpected argument '--version' (orvanta --help shows the usage)"},
       {{"--record", "game.txt", "extra"}, false, 2, "", "unknown argument 'extra' (orvanta --help shows the usage)"},
+      {{"--keys"}, false, 2, "", "--keys needs four key names, LEFT,RIGHT,LAUNCH,END (j,l,k,q, say) (orvanta --help shows the usage)"},
+      {{"--keys", "j,l,k"}, false, 2, "",
+       "--keys takes four key names, LEFT,RIGHT,LAUNCH,END (j,l,k,q, say), not 'j,l,k' (orvanta --help shows the usage)"},
+      {{"--keys", "j,l,k,qq"}, false, 2, "",
+       "--keys names no key the game knows: 'qq' (orvanta --help shows the usage)"},
+      {{"--keys", "j,l,j,q"}, false, 2, "", "--keys gives the key 'j' twice (orvanta --help shows the usage)"},
+      {{"--keys", "f11,l,k,q"}, false, 2, "",
+       "--keys cannot take 'f11': F11 is kept for full screen (orvanta --help shows the usage)"},
+      {{"--keys", "j,l,k,q", "--keys", "a,d,s,q"}, false, 2, "", "--keys may be given once (orvanta --help shows the usage)"},
+      {{"--speed"}, false, 2, "", "--speed needs a percent, 50 to 100 (orvanta --help shows the usage)"},
+      {{"--speed", "49"}, false, 2, "",
+       "--speed takes a whole percent from 50 to 100 (50, say), not '49' (orvanta --help shows the usage)"},
+      {{"--speed", "101"}, false, 2, "",
+       "--speed takes a whole percent from 50 to 100 (50, say), not '101' (orvanta --help shows the usage)"},
+      {{"--speed", "62.5"}, false, 2, "",
+       "--speed takes a whole percent from 50 to 100 (50, say), not '62.5' (orvanta --help shows the usage)"},
+      {{"--speed", "-50"}, false, 2, "",
+       "--speed takes a whole percent from 50 to 100 (50, say), not '-50' (orvanta --help shows the usage)"},
+      {{"--speed", "%"}, false, 2, "",
+       "--speed takes a whole percent from 50 to 100 (50, say), not '%' (orvanta --help shows the usage)"},
+      {{"--speed", "50", "--speed", "60"}, false, 2, "", "--speed may be given once (orvanta --help shows the usage)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args).substr(0, 200));
@@ -93,9 +114,15 @@ TEST(CommandLine, HelpGivesTheWindowFailureAsTheSystemShowsIt) {
 
 // What each good list of options plays with.
 TEST(CommandLine, OptionsOfPlayAreTaken) {
+  struct Expected {
+    std::string recordTo;
+    std::string replayOf;
+    double scale = 0.0;
+    bool fullScreen = false;
+  };
   struct Play {
     std::vector<std::string> args;
-    PlayOptions options;
+    Expected options;
   };
   const Play cases[] = {
       {{}, {}},
@@ -124,6 +151,24 @@ TEST(CommandLine, OptionsOfPlayAreTaken) {
     EXPECT_EQ(answer.options.replayOf, c.options.replayOf);
     EXPECT_DOUBLE_EQ(answer.options.scale, c.options.scale);
     EXPECT_EQ(answer.options.fullScreen, c.options.fullScreen);
+    EXPECT_EQ(answer.options.speed, 100);
+    EXPECT_EQ(answer.options.keys.GameKey('A'), 37);  // the defaults
+  }
+}
+
+// --keys and --speed, each with what the game then plays with.
+TEST(CommandLine, KeysAndSpeedAreTaken) {
+  const CommandLineAnswer keys = ReadCommandLine({"--keys", "j,l,k,q", "--speed", "50"}, {"1.0.0", "255"});
+  ASSERT_TRUE(keys.play) << keys.error;
+  EXPECT_EQ(keys.options.keys.GameKey('J'), 37);
+  EXPECT_EQ(keys.options.keys.GameKey('Q'), 27);
+  EXPECT_EQ(keys.options.keys.GameKey('A'), 'A');
+  EXPECT_EQ(keys.options.speed, 50);
+  for (const auto& [text, speed] : std::vector<std::pair<std::string, int32_t>>{{"100", 100}, {"75%", 75}, {"050", 50}}) {
+    const CommandLineAnswer answer = ReadCommandLine({"--speed", text, "--record", "r"}, {"1.0.0", "255"});
+    ASSERT_TRUE(answer.play) << answer.error;
+    EXPECT_EQ(answer.options.speed, speed) << text;
+    EXPECT_EQ(answer.options.recordTo, "r");
   }
 }
 

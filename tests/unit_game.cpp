@@ -1,8 +1,10 @@
 // Whole games on the virtual platform: scripted keys, the real start-up and frame loop, nothing drawn.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "app/recording/state_line.h"
 #include "draw/runtime_error.h"
 #include "tests/game_setups.h"
 #include "tests/table.h"
@@ -268,6 +270,30 @@ TEST(Game, SwapsRefusedForTwoSecondsEndTheGame) {
     EXPECT_STREQ(e.what(), "cannot show the frame: the device was lost");
   }
   EXPECT_EQ(virtual_platform::SwapCount(), 3 + Window::kFailedSwapsToGiveUp);
+}
+
+// A slower game is the same game: the same state in every frame, at 50 % as at full speed, only
+// twice as far apart on the clock (300 frames in 5 s become 10 s); a recording holds no time, so it
+// replays alike at either.
+TEST(Game, AtHalfSpeedEveryFrameIsTheSameOnlyTwiceAsFarApart) {
+  std::vector<KeyEvent> events = {Down(2, 1, kKeyLeft), Up(40, 1, kKeyLeft)};
+  PressEnter(events, 50);
+  std::vector<std::string> lines[2];
+  uint32_t elapsed[2] = {};
+  const int32_t speeds[2] = {100, 50};
+  for (int run = 0; run < 2; ++run) {
+    HeadlessGame game(events, CanvasKind::kDark, {}, {}, 1.0, speeds[run]);
+    const uint32_t start = virtual_platform::Clock();
+    for (int32_t frame = 1; frame <= 300; ++frame) {
+      const FrameEnd end = game.Step();
+      lines[run].emplace_back();
+      AppendStateLine(lines[run].back(), game.game, game.frame(), end, WallInLine::kLeftOut);
+    }
+    elapsed[run] = virtual_platform::Clock() - start;
+  }
+  EXPECT_EQ(lines[0], lines[1]);
+  EXPECT_EQ(elapsed[0], 5000u);
+  EXPECT_EQ(elapsed[1], 10000u);
 }
 
 }  // namespace

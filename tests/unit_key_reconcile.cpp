@@ -13,9 +13,9 @@ namespace {
 
 struct Case {
   std::string name;
-  std::set<int32_t> held;          // pressed through the model, never let go there
+  std::set<int32_t> held;          // the keyboard's keys pressed, never let go there
   std::set<int32_t> systemDown;    // what the system reports down afterwards
-  std::set<int32_t> stillHeld;
+  std::set<int32_t> stillHeld;     // by the model's codes
   std::set<int32_t> padHeld = {};  // held by a controller as well, from before the keyboard
 };
 void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
@@ -31,6 +31,8 @@ const std::vector<Case> kCases = {
     {"every key up at once", {13, 27, 37, 39, 255}, {}, {}},
     {"the lowest and highest codes", {1, 255}, {1}, {1}},
     {"a key a controller holds stays held", {39}, {}, {37, 39}, {37, 39}},
+    {"A and Left both steer: A's key-up lost, Left still holds the model's Left", {'A', 37}, {37}, {37}},
+    {"D's key-up lost: the model's Right goes", {'D'}, {}, {}},
 };
 
 class KeyReconcile : public ::testing::TestWithParam<Case> {};
@@ -48,15 +50,16 @@ TEST_P(KeyReconcile, ReleasesWhatTheSystemHasUp) {
     asked.insert(code);
     return c.systemDown.count(code) > 0;
   });
+  std::set<int32_t> pressed = c.padHeld;
+  for (int32_t key : c.held) pressed.insert(*sources.keys().GameKey(key));
   for (int32_t code = 0; code < Keyboard::kCodes; ++code) {
     EXPECT_EQ(keyboard.Held(code), c.stillHeld.count(code) > 0) << "code " << code;
     // A release is no press, and takes none away.
-    EXPECT_EQ(keyboard.Presses(code), c.held.count(code) + c.padHeld.count(code) > 0 ? 1 : 0) << "code " << code;
+    EXPECT_EQ(keyboard.Presses(code), pressed.count(code) > 0 ? 1 : 0) << "code " << code;
   }
-  // Only held keys are asked about: the system's answer costs a call per key.
-  std::set<int32_t> held = c.held;
-  held.insert(c.padHeld.begin(), c.padHeld.end());
-  EXPECT_EQ(asked, held);
+  // Only the keyboard's held keys are asked about, by the keyboard's codes: the system's answer
+  // costs a call per key, and knows nothing of a controller.
+  EXPECT_EQ(asked, c.held);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyReconcile, ::testing::ValuesIn(kCases), tables::RowName());

@@ -46,6 +46,34 @@ TEST(FrameSchedule, SixtyFramesTakeExactlyOneSecondAgainAndAgain) {
   }
 }
 
+TEST(FrameSchedule, HalfSpeedPeriodsAre33_33_34) {
+  FrameSchedule schedule;
+  uint32_t clock = 7000;
+  schedule.Start(60, clock, 50);
+  const auto periods = Periods(7000, Present(schedule, clock, 9, 3));
+  EXPECT_EQ(periods, (std::vector<uint32_t>{33, 33, 34, 33, 33, 34, 33, 33, 34}));
+}
+
+// At any speed the frames of a second of play (60 x speed / 100 of them, or whole multiples where
+// that is no whole number) take exactly their time, each period the whole milliseconds either side
+// of the exact one: the pacing is as even as at full speed, only slower.
+TEST(FrameSchedule, AtEverySpeedTheFramesTakeExactlyTheirTime) {
+  for (int32_t speed : {50, 51, 60, 67, 75, 80, 99, 100}) {
+    SCOPED_TRACE(speed);
+    FrameSchedule schedule;
+    uint32_t clock = 0;
+    schedule.Start(60, clock, speed);
+    const int frames = 60 * speed;  // 100 s of play at that speed
+    const auto shown = Present(schedule, clock, frames, 2);
+    EXPECT_EQ(shown.back(), 100000u);
+    const double exact = 100000.0 / frames;
+    for (uint32_t period : Periods(0, shown)) {
+      EXPECT_GT(period, exact - 1.0);
+      EXPECT_LT(period, exact + 1.0);
+    }
+  }
+}
+
 TEST(FrameSchedule, LateFrameRestartsFromNowAndIsNotMadeUp) {
   FrameSchedule schedule;
   uint32_t clock = 100;

@@ -6,7 +6,7 @@
 #include "app/platform/platform.h"
 
 HeadlessGame::HeadlessGame(std::vector<KeyEvent> events, CanvasKind kind, std::function<void(int32_t frame)> onSwap,
-               std::function<void(Keyboard& keyboard)> onPump, double scale) {
+               std::function<void(Keyboard& keyboard)> onPump, double scale, int32_t speed) {
   // The events move into the cursor: held once, however long the script.
   if (!onPump) window.PlayKeys(ScriptedKeys(std::move(events)));
   virtual_platform::Settings settings;
@@ -15,6 +15,7 @@ HeadlessGame::HeadlessGame(std::vector<KeyEvent> events, CanvasKind kind, std::f
   settings.onSwap = std::move(onSwap);
   settings.onPump = std::move(onPump);
   virtual_platform::Reset(std::move(settings));
+  window.SetSpeed(speed);
   platform::Startup();
   canvas = OpenGame(game, window, kind);
 }

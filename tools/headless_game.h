@@ -17,11 +17,12 @@ class HeadlessGame {
   // kLive: draw on real OpenGL into an offscreen buffer; kDark: nothing is drawn. The game's keys
   // come from `events`, or, when `onPump` is given, from the virtual player it stands for, in
   // place of the system's key events. `scale`: the window's, which makes the offscreen buffer that
-  // many times larger and every frame shown enlarged into it. Throws RuntimeError when the
+  // many times larger and every frame shown enlarged into it. `speed`: the game's, in percent of
+  // its frame rate, which spaces the frames on the virtual clock. Throws RuntimeError when the
   // offscreen context cannot be made.
   explicit HeadlessGame(std::vector<KeyEvent> events, CanvasKind kind = CanvasKind::kDark,
                   std::function<void(int32_t frame)> onSwap = {},
-                  std::function<void(Keyboard& keyboard)> onPump = {}, double scale = 1.0);
+                  std::function<void(Keyboard& keyboard)> onPump = {}, double scale = 1.0, int32_t speed = 100);
   ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;

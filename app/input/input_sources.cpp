@@ -28,24 +28,35 @@ void InputSources::Followed(const Keyboard& keyboard) {
   releasesSeen_ = keyboard.releases();
 }
 
-void InputSources::KeyDown(Keyboard& keyboard, int32_t code) {
-  Follow(keyboard);
-  if (Recorded(code)) {
-    keyboardHeld_[code] = true;
-    if (HeldByDevice(code, nullptr)) return;
-  }
-  keyboard.KeyDown(code);
+void InputSources::Choose(const KeyChoice& keys) {
+  keys_ = keys;
+  keyboardHeld_.reset();
 }
 
-void InputSources::KeyRepeat(Keyboard& keyboard, int32_t code) { keyboard.KeyRepeat(code); }
-
-void InputSources::KeyUp(Keyboard& keyboard, int32_t code) {
+void InputSources::KeyDown(Keyboard& keyboard, int32_t key) {
   Follow(keyboard);
-  if (Recorded(code)) {
-    keyboardHeld_[code] = false;
-    if (HeldByDevice(code, nullptr)) return;
+  const std::optional<int32_t> code = keys_.GameKey(key);
+  if (!code) return;
+  if (Recorded(key)) {
+    keyboardHeld_[key] = true;
+    if (HeldByKeyboard(*code, key) || HeldByDevice(*code, nullptr)) return;
   }
-  keyboard.KeyUp(code);
+  keyboard.KeyDown(*code);
+}
+
+void InputSources::KeyRepeat(Keyboard& keyboard, int32_t key) {
+  if (const std::optional<int32_t> code = keys_.GameKey(key)) keyboard.KeyRepeat(*code);
+}
+
+void InputSources::KeyUp(Keyboard& keyboard, int32_t key) {
+  Follow(keyboard);
+  const std::optional<int32_t> code = keys_.GameKey(key);
+  if (!code) return;
+  if (Recorded(key)) {
+    keyboardHeld_[key] = false;
+    if (HeldByKeyboard(*code, key) || HeldByDevice(*code, nullptr)) return;
+  }
+  keyboard.KeyUp(*code);
 }
 
 void InputSources::Report(Keyboard& keyboard, int32_t device, const KeySet& held) {
@@ -63,7 +74,7 @@ void InputSources::Report(Keyboard& keyboard, int32_t device, const KeySet& held
   for (int32_t code = 1; code < Keyboard::kCodes; ++code) {
     if (!changed[code]) continue;
     d.held[code] = now[code];
-    if (keyboardHeld_[code] || HeldByDevice(code, &d)) continue;
+    if (HeldByKeyboard(code, 0) || HeldByDevice(code, &d)) continue;
     if (now[code])
       keyboard.KeyDown(code);
     else
@@ -78,7 +89,7 @@ void InputSources::Unplug(Keyboard& keyboard, int32_t device) {
   const KeySet held = gone->held;
   devices_.erase(gone);
   for (int32_t code = 1; code < Keyboard::kCodes; ++code) {
-    if (held[code] && !keyboardHeld_[code] && !HeldByDevice(code, nullptr)) keyboard.KeyUp(code);
+    if (held[code] && !HeldByKeyboard(code, 0) && !HeldByDevice(code, nullptr)) keyboard.KeyUp(code);
   }
 }
 
@@ -120,6 +131,14 @@ InputSources::Device& InputSources::Find(int32_t id) {
 bool InputSources::HeldByDevice(int32_t code, const Device* except) const {
   return std::any_of(devices_.begin(), devices_.end(),
                      [&](const Device& d) { return &d != except && d.held[code]; });
+}
+
+bool InputSources::HeldByKeyboard(int32_t code, int32_t except) const {
+  if (keyboardHeld_.none()) return false;
+  for (int32_t key = 1; key < Keyboard::kCodes; ++key) {
+    if (key != except && keyboardHeld_[key] && keys_.GameKey(key) == code) return true;
+  }
+  return false;
 }
 
 void InputSources::ReleaseAll(bool rereading) {

@@ -1,6 +1,8 @@
 // Several holders of the same keys merged into the keyboard model's events: the keyboard, each game
 // controller, a pointer on the page. A key goes down in the model when its first holder presses it
-// and up when its last lets go, so a press counts once however many hold the key. Pure: the
+// and up when its last lets go, so a press counts once however many hold the key (A and Left
+// both steer left by default). The keyboard's keys become the model's through the key choice
+// (key_choice.h: by their place on the keyboard); the devices' are the model's already. Pure: the
 // platforms feed it, it feeds the model, and it knows no device.
 //
 // The rules every platform keeps in feeding it:
@@ -11,19 +13,22 @@
 // - Read cadence. The keyboard's messages come as the platform pumps them, at every keyboard query
 //   (up to four a frame). SDL reports its controllers at every pump too, from the copy of their
 //   state its event pump keeps; Windows reads XInput once a frame, at the first pump after a shown
-//   frame (an empty slot at most every two seconds); the browser reads its pads and its pointer once
-//   an animation frame and reports them at the next keyboard query. None is read while inactive.
-// - Keys by position or by letter. Codes are Windows virtual-key codes. SDL and the browser take
-//   them by the key's place (the scancode, KeyboardEvent.code) with the US layout's code for that
-//   place, whatever the layout types there (the browser's key with no code it knows, from an
-//   on-screen keyboard say, by its keyCode, the letter); Windows takes the code its layout gives the key
-//   (WM_KEYDOWN's), so a letter key is the letter it types. The game's own keys (the arrows, Enter,
-//   Escape, F11) are the same key under every layout either way.
+//   frame, or every 16 ms on a screen that shows none (the verdict's), an empty slot one reading in
+//   turn; the browser reads its pads and its pointer once an animation frame and reports them at
+//   the next keyboard query. None is read while inactive.
+// - Keys by position, on every platform. Codes are Windows virtual-key codes: the US layout's code
+//   for the key's place, whatever the layout types there. SDL takes the scancode, the browser
+//   KeyboardEvent.code (a key with no code it knows, from an on-screen keyboard say, by its keyCode,
+//   the letter), Windows the scan code for the letter, digit and punctuation keys (win32/
+//   key_places.h) and its own code for the rest. So `--keys j,l,k,q` are the same four keys on a
+//   QWERTY, AZERTY or Dvorak keyboard, and the game's own keys (the arrows, Enter, Escape, F11) are
+//   the same under every layout.
 #pragma once
 #include <bitset>
 #include <cstdint>
 #include <vector>
 
+#include "app/input/key_choice.h"
 #include "app/keyboard.h"
 
 // The keys one holder holds, by code.
@@ -31,12 +36,20 @@ using KeySet = std::bitset<Keyboard::kCodes>;
 
 class InputSources {
  public:
-  // The keyboard's own messages. Each is passed on to the model as it comes (a lost key-up's second
-  // down, an up of a key never seen down, every repeat, codes outside 1..255), except a down or
-  // an up of a key some device holds: the model has that key down already and keeps it so.
-  void KeyDown(Keyboard& keyboard, int32_t code);
-  void KeyRepeat(Keyboard& keyboard, int32_t code);
-  void KeyUp(Keyboard& keyboard, int32_t code);
+  // The keys that play the game's from now on (the defaults until then); none is held.
+  void Choose(const KeyChoice& keys);
+  const KeyChoice& keys() const { return keys_; }
+
+  // The keyboard's own messages, by the keyboard's codes. Each is passed on to the model as the
+  // key choice names it, as it comes (a lost key-up's second down, an up of a key never seen down,
+  // every repeat, codes outside 1..255), except a down or an up of a key that another key or some
+  // device holds too: the model has that key down already and keeps it so. A key the choice
+  // silences (an arrow when other keys steer) passes nothing on.
+  void KeyDown(Keyboard& keyboard, int32_t key);
+  void KeyRepeat(Keyboard& keyboard, int32_t key);
+  void KeyUp(Keyboard& keyboard, int32_t key);
+  // The keyboard's keys held now, by the keyboard's codes (not the model's).
+  const KeySet& keyboardKeys() const { return keyboardHeld_; }
 
   // A device that says what it holds each time it is read (a game controller, a pointer), known by
   // an id of the platform's choosing: `held` is every key it holds now. The first reading after an
@@ -80,10 +93,13 @@ class InputSources {
   Device& Find(int32_t id);
   // Whether anyone but the keyboard, or `device` when not null, holds `code`.
   bool HeldByDevice(int32_t code, const Device* except) const;
+  // Whether a key of the keyboard other than `except` holds the model's `code`.
+  bool HeldByKeyboard(int32_t code, int32_t except) const;
   // `rereading`: the devices' next readings hold nothing (their keys wait to be let go).
   void ReleaseAll(bool rereading = true);
 
-  KeySet keyboardHeld_;
+  KeyChoice keys_;
+  KeySet keyboardHeld_;  // by the keyboard's codes
   std::vector<Device> devices_;
   bool active_ = true;
   const Keyboard* model_ = nullptr;  // the model fed last

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/input/key_choice.h"
+
 class Keyboard;
 
 namespace platform {
@@ -31,6 +33,8 @@ struct WindowRequest {
   double scale;
   // Start in full screen (ToggleFullScreen): the window is made as above, then covers its monitor.
   bool fullScreen = false;
+  // The keys of the keyboard that play the game's (key_choice.h), from the window's first message on.
+  KeyChoice keys = {};
 };
 
 // The words of the command line after the program's own name, in UTF-8, from main's arguments or

@@ -135,6 +135,7 @@ export const Keys = {
   numpadEnter: { key: "Enter", code: "NumpadEnter", keyCode: 13, text: "\r" },
   escape: { key: "Escape", code: "Escape", keyCode: 27 },
   a: { key: "a", code: "KeyA", keyCode: 65, text: "a" },
+  w: { key: "w", code: "KeyW", keyCode: 87, text: "w" },
 };
 
 // Down and up, a moment apart.

@@ -82,11 +82,11 @@ test("the keypad's Enter launches the ball", async () => {
 });
 
 test("the game's keys have no default action in the page; other keys keep theirs", async () => {
-  await tap(page, Keys.a);
+  await tap(page, Keys.w);
   await sleep(100);
   const seen = new Map((await page.evaluate("orvantaKeys")).map(([code, prevented]) => [code, prevented]));
   for (const code of ["ArrowRight", "NumpadEnter"]) assert.equal(seen.get(code), true, code);
-  assert.equal(seen.get("KeyA"), false);
+  assert.equal(seen.get("KeyW"), false);
   assert.equal(await page.evaluate("scrollY"), 0);
 });
 

@@ -37,6 +37,7 @@ source "$here/full_screen_checks.sh"  # full screen, and back to the window
 source "$here/planted_dlls.sh"  # DLLs of the game's names beside the exe, never loaded
 # shellcheck source-path=SCRIPTDIR
 source "$here/pad_checks.sh"  # a controller's Back on the verdict screen, through a stand-in XInput
+source "$here/player_keys_checks.sh"  # A, D and Space, --keys and --speed
 
 if (($# < 2 || $# > 3)) || [[ ! "${3:-all}" =~ ^(all|build|exe|play)$ ]]; then
   echo "usage: bash tests/wine/run.sh BUILD_ROOT SOURCE_DIR [build|exe|play]" >&2
@@ -698,6 +699,11 @@ part_play() {
   check_record_under_wine
   stop_wine
   check_pad_ends_verdict
+  stop_wine
+  check_letters_at_half_speed
+  stop_wine
+  check_chosen_keys
+  stop_wine
 
   for how in min max; do
     check_launch_state "$how"

@@ -391,6 +391,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     error = "cannot open the window: it is already open";
     return false;
   }
+  sdl.sources.Choose(wanted.keys);
   x11::TreatErrors(x11::Errors::kKept);
   if (!sdl.videoStarted) {
     x11::InstallErrorHandlers();

@@ -9,6 +9,7 @@
 // speed with nothing drawn and a virtual clock, as the replay tool runs it; one the player picks or
 // drops on the page takes the place of whatever plays, and after it, or after its refusal, Enter
 // plays a game of the player's again.
+// The page's address may choose the keys and the speed, for every game and script the page plays.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -20,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/recording/checkpoints.h"
 #include "app/game.h"
 #include "app/recording/key_script.h"
@@ -40,9 +42,7 @@
 
 namespace {
 
-constexpr const char* kOverLine = "Game over \u2014 press Enter to play again";
-// After a watch, a refused file or Escape while watching: how the player goes on.
-constexpr const char* kLeadOn = " \u2014 press Enter to play a new game";
+constexpr int kBadChoice = 2;  // as the desktop's bad argument
 // At full speed a callback runs frames for this long, then lets the browser show the page and
 // pass on the console's lines.
 constexpr double kFullSpeedSliceMs = 40.0;
@@ -80,9 +80,15 @@ struct PageLoop {
   int32_t said[3] = {-1, -1, -1};  // the score, spare balls and level last told to the page
   std::string line;   // the state line being written
   Keyboard afterGame;  // the keys while the end line shows
+  KeyChoice keys;      // ?keys=
+  std::string launchKey = "Enter";  // the key that launches, as the end line names it
+  int32_t speed = kFastestSpeed;    // ?speed=
 };
 
 PageLoop loop;
+
+// After a watch, a refused file or Escape while watching: how the player goes on.
+std::string LeadOnWords() { return " \u2014 press " + loop.launchKey + " to play a new game"; }
 
 // The pictures' textures and the canvas go; the context stays with the page's canvas element,
 // which keeps showing the last frame drawn onto it.
@@ -117,6 +123,8 @@ void StartPageGame() {
   page::ShowLine(loop.script ? WatchingLine(*loop.script) : "");
   loop.current = std::make_unique<PageGame>();
   PageGame& s = *loop.current;
+  s.window.SetKeys(loop.keys);
+  s.window.SetSpeed(loop.speed);
   if (loop.script) {
     s.window.PlayKeys(ScriptedKeys(loop.script->watch.TakeEvents()));
   } else {
@@ -148,7 +156,7 @@ void AwaitNewGame() {
 // The line says what happened and how to go on; Enter (a tap, a pad's A) then plays a new game of
 // the player's, at the game's pace.
 void LeadOn(const std::string& line) {
-  page::ShowLine(line + kLeadOn);
+  page::ShowLine(line + LeadOnWords());
   loop.script.reset();
   AwaitNewGame();
 }
@@ -167,7 +175,7 @@ void EndGame() {
     page::ShowPlaying("");
     return;
   }
-  page::ShowLine(kOverLine);
+  page::ShowLine("Game over \u2014 press " + loop.launchKey + " to play again");
   AwaitNewGame();
 }
 
@@ -308,6 +316,31 @@ void StopPlaying() {
 // The page's entry points, called once the page knows what to play.
 extern "C" {
 
+// The keys and the speed the page's address asks for, before anything plays: `keys` as --keys takes
+// them and `speed` as --speed does, each null when not asked for. 0 when both are taken; else one
+// line on the page and in the console says what is wrong, and the status is 2, as the desktop's.
+EMSCRIPTEN_KEEPALIVE int orvanta_choose(const char* keys, const char* speed) {
+  std::string why;
+  if (keys != nullptr) {
+    if (!loop.keys.Read(keys, why)) {
+      platform::WriteErrorLine("?keys= " + why);
+      return kBadChoice;
+    }
+    // The third name, as the player wrote it, blanks around it aside.
+    const std::string_view names(keys);
+    const size_t second = names.find(',', names.find(',') + 1);
+    std::string_view launch = names.substr(second + 1, names.find(',', second + 1) - second - 1);
+    launch.remove_prefix(std::min(launch.find_first_not_of(' '), launch.size()));
+    launch.remove_suffix(launch.size() - (launch.find_last_not_of(' ') + 1));
+    loop.launchKey = Quoted(launch);
+  }
+  if (speed != nullptr && !ReadSpeed(speed, loop.speed, why)) {
+    platform::WriteErrorLine("?speed= " + why);
+    return kBadChoice;
+  }
+  return 0;
+}
+
 // A game with the player's keys; `trace` prints each frame's state line to the console.
 EMSCRIPTEN_KEEPALIVE void orvanta_play(int trace) {
   if (loop.phase == Phase::kIdle) Play(trace != 0);
@@ -337,7 +370,7 @@ EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* byte
       platform::WriteErrorLine(verdict.line);
     } else {
       const bool playing = loop.phase == Phase::kPlaying || loop.phase == Phase::kLastBall;
-      page::Refuse(name, verdict.line, playing ? "" : kLeadOn);
+      page::Refuse(name, verdict.line, playing ? "" : LeadOnWords());
       if (!playing) AwaitNewGame();
       Animate();
     }

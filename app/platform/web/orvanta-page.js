@@ -1,9 +1,10 @@
 "use strict";
-// The page's part: what to play (the query), the script fetched from beside the page, the status
-// line, the "orvanta-frame" event the game dispatches on the canvas after each frame it shows, the
-// one line a page opened from disk shows, and the service worker that keeps the site for offline
-// play. A file of its own, not inline, so the page's policy can allow scripts from its own server
-// only.
+// The page's part: what to play (the query), the keys and the speed (the query, or the page's own
+// controls, which load the page again with them), the script fetched from beside the page, the
+// status line, the "orvanta-frame" event the game dispatches on the canvas after each frame it
+// shows, the one line a page opened from disk shows, and the service worker that keeps the site for
+// offline play. A file of its own, not inline, so the page's policy can allow scripts from its own
+// server only.
 (function () {
   const canvas = document.getElementById("game");
   const line = document.getElementById("line");
@@ -76,7 +77,53 @@
     }
   }
 
+  // Keys typed into the Keys box, or choosing in the Speed list, are theirs, not the game's. The
+  // game listens on the window in the capture phase, so only a listener there before it (this one,
+  // which runs first) can keep them from it.
+  for (const type of ["keydown", "keyup"]) {
+    window.addEventListener(type, (e) => {
+      if (e.target && (e.target.id === "keys" || e.target.id === "speed")) e.stopImmediatePropagation();
+    }, true);
+  }
+
+  // The keys and speed controls show what the address asks for and, changed, load the page again
+  // asking for theirs: a fresh game with them, as a new process would be.
+  function offerChoices() {
+    const keys = document.getElementById("keys");
+    const speed = document.getElementById("speed");
+    if (!keys || !speed) return;
+    keys.value = query.get("keys") ?? "";
+    const asked = query.get("speed") ?? "100";
+    if (![...speed.options].some((option) => option.value === asked)) speed.add(new Option(asked + " %", asked));
+    speed.value = asked;
+    function apply() {
+      const asked = new URLSearchParams(location.search);
+      if (keys.value.trim() === "") asked.delete("keys"); else asked.set("keys", keys.value.trim());
+      if (speed.value === "100") asked.delete("speed"); else asked.set("speed", speed.value);
+      location.search = asked.toString();
+    }
+    keys.addEventListener("change", apply);
+    speed.addEventListener("change", apply);
+  }
+
+  // The address's keys and speed go to the game before anything plays; false when it refused them
+  // (its line on the page says why).
+  function choose() {
+    const keys = query.get("keys");
+    const speed = query.get("speed");
+    const keysPointer = keys === null ? 0 : Module.allocateUTF8(keys);
+    const speedPointer = speed === null ? 0 : Module.allocateUTF8(speed);
+    try {
+      return Module._orvanta_choose(keysPointer, speedPointer) === 0;
+    } finally {
+      if (keysPointer) Module._free(keysPointer);
+      if (speedPointer) Module._free(speedPointer);
+    }
+  }
+
   async function start() {
+    offerChoices();
+    if (!choose()) return;
     const name = query.get("script");
     if (name === null) {
       Module._orvanta_play(trace);

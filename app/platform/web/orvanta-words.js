@@ -11,15 +11,16 @@
   const said = document.getElementById("said");
 
   const kFooter = {
-    keys: "Left and Right move the bat, Enter launches the ball, Escape ends the game.",
+    keys: "Left and Right (or A and D) move the bat, Enter (or Space) launches the ball, Escape ends the game.",
     pad: "The d-pad or the left stick moves the bat, A or Start launches the ball, Back ends the game.",
     touch: "Hold a finger left or right of the bat to move it there; tap the game to launch the ball.",
   };
-  // The game's lines speak of keys; for a pad or a finger the same line in their words.
+  // The game's lines speak of keys (the launch key the player chose, Enter by default); for a pad or
+// a finger the same line in their words.
   const kWords = {
     keys: [],
-    pad: [["press Enter to", "press A to"], ["Escape stops it", "Back stops it"]],
-    touch: [["press Enter to", "tap the game to"], ["Escape stops it", "\u201cStop watching\u201d stops it"]],
+    pad: [[/press \S+ to/g, "press A to"], [/\S+ stops it/g, "Back stops it"]],
+    touch: [[/press \S+ to/g, "tap the game to"], [/\S+ stops it/g, "\u201cStop watching\u201d stops it"]],
   };
   const kEndLabel = { game: "End this game", watch: "Stop watching" };
 
@@ -28,7 +29,7 @@
   let playing = "";
 
   function worded(text) {
-    return kWords[hands].reduce((shown, [from, to]) => shown.split(from).join(to), text);
+    return kWords[hands].reduce((shown, [from, to]) => shown.replace(from, to), text);
   }
 
   function render() {

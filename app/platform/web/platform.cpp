@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,14 @@ struct WebState {
 
 WebState browser;
 
-bool IsGameKey(int32_t code) {
+// Whether the key plays one of the game's four, as the key choice says (Space launches by default).
+bool IsGameKey(int32_t key) {
+  const std::optional<int32_t> code = browser.sources.keys().GameKey(key);
   return code == kKeyEnter || code == kKeyEscape || code == kKeyLeft || code == kKeyRight;
 }
 
-// Returning true prevents the key's default action: the arrows would scroll the page, Enter
-// and Escape could press or close whatever has the focus.
+// Returning true prevents the key's default action: the arrows and Space would scroll the page,
+// Enter and Escape could press or close whatever has the focus.
 EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
   const int32_t code = VirtualKeyFromCode(event->code, static_cast<int32_t>(event->keyCode));
   EventKind kind = EventKind::kUp;
@@ -181,6 +184,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     error = "cannot open the window: it is already open";
     return false;
   }
+  browser.sources.Choose(wanted.keys);
   if (!MakeContext(error)) return false;
   browser.frameWidth = wanted.width;
   browser.frameHeight = wanted.height;

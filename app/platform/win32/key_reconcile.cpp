@@ -2,8 +2,9 @@
 #include "app/platform/win32/key_reconcile.h"
 
 void ReleaseKeysTheSystemHasUp(InputSources& sources, Keyboard& keyboard,
-                               const std::function<bool(int32_t code)>& systemHasDown) {
-  for (int32_t code = 1; code < Keyboard::kCodes; ++code) {
-    if (keyboard.Held(code) && !systemHasDown(code)) sources.KeyUp(keyboard, code);
+                               const std::function<bool(int32_t key)>& systemHasDown) {
+  const KeySet held = sources.keyboardKeys();  // a copy: KeyUp changes the sources' own
+  for (int32_t key = 1; key < Keyboard::kCodes; ++key) {
+    if (held[key] && !systemHasDown(key)) sources.KeyUp(keyboard, key);
   }
 }

@@ -30,6 +30,7 @@
 
 #include "app/platform/win32/dpi_change.h"
 #include "app/platform/win32/full_screen.h"
+#include "app/platform/win32/key_places.h"
 #include "app/platform/win32/key_reconcile.h"
 #include "app/input/input_sources.h"
 #include "app/platform/win32/system_library.h"
@@ -225,9 +226,12 @@ void SleepUntilCounter(LONGLONG deadline) {
 // VK_MENU; the game's key codes give each side its own code (160..165). The two Shift keys share
 // the extended bit and differ only in their scan code, which MapVirtualKey turns into the sided
 // code; right Ctrl and right Alt (AltGr) are the extended variants of their left keys.
+// A typing key (a letter, a digit, punctuation) goes by its place, as on the other platforms: the
+// code the US layout gives that place, whatever the layout in use types there.
 int32_t KeyCode(WPARAM virtualKey, LPARAM lParam) {
   const UINT scanCode = static_cast<UINT>((lParam >> 16) & 0xFF);
   const bool extended = (lParam & (1L << 24)) != 0;
+  if (const int32_t placed = UsKeyAt(scanCode, extended)) return placed;
   switch (virtualKey) {
     case VK_SHIFT: {
       const UINT sided = MapVirtualKeyW(scanCode, MAPVK_VSC_TO_VK_EX);
@@ -265,7 +269,11 @@ bool IsAltGrsLeftControl(WPARAM virtualKey, LPARAM lParam) {
 // there, and so does the first Shift let go while both were held, which sends no key-up at all.
 // GetAsyncKeyState is the keyboard itself, so a key-up Windows delivered to another window without
 // deactivating this one (Win+V, Win+Space, the Game Bar) shows there. Down only if both agree.
-bool SystemHasKeyDown(int32_t code) {
+// `key` is a code as KeyCode gives it: a typing key is asked about by what the layout in use calls
+// the key in its place.
+bool SystemHasKeyDown(int32_t key) {
+  const UINT place = PlaceOfUsKey(key);
+  const int code = place != 0 ? static_cast<int>(MapVirtualKeyW(place, MAPVK_VSC_TO_VK)) : key;
   return (GetKeyState(code) & 0x8000) != 0 && (GetAsyncKeyState(code) & 0x8000) != 0;
 }
 
@@ -1113,6 +1121,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
     error = "cannot open the window: it is already open";
     return false;
   }
+  win32.sources.Choose(wanted.keys);
   std::string lowered;
   if (RegisterWindowClass(error) && CreateGameWindow(wanted, error, lowered) && SetGlPixelFormat(error) &&
       MakeGlContext(error)) {
