@@ -14,17 +14,6 @@ REPLAY="$WT_BUILD/orvanta-replay"
 SWAP_TIMER="$WT_BUILD/orvanta-swap-timer.so"
 [[ -f "$SWAP_TIMER" ]] || stop "no swap timer at $SWAP_TIMER"
 
-hold() {
-  xdotool keydown "$1"
-  sleep "$2"
-  xdotool keyup "$1"
-}
-
-bat_at() {  # bat_at SHOT CENTRE WHY: the bat's centre is CENTRE in a fresh screenshot SHOT
-  wt_shot "$1"
-  wt_pixels bat "$1" "$2" || stop "$3 (see $WT_BUILD/$WT_NAME-$1.png)"
-}
-
 # The codes of a recording's key events, each once, in order of the codes.
 event_codes() { awk '$1 ~ /^[0-9]+\.[1-4]$/ && NF == 3 {print $3}' "$1" | sort -un | tr '\n' ' '; }
 
@@ -40,10 +29,10 @@ rec="$WT_TMP/letters.rec"
 wt_open_game --record "$rec"
 wt_focus_game
 sleep 0.3
-hold a 2.5
-bat_at a-held 55 "held A, the bat did not run to the left edge (x = 0)"
-hold d 2.5
-bat_at d-held 745 "held D, the bat did not run to the right edge (x = 690)"
+desktop_hold_key a 2.5
+wt_bat_at a-held 55 "held A, the bat did not run to the left edge (x = 0)"
+desktop_hold_key d 2.5
+wt_bat_at d-held 745 "held D, the bat did not run to the right edge (x = 690)"
 wt_key space
 desktop_wait_until 20 eval 'wt_shot launched && wt_pixels prompt-gone launched >/dev/null' ||
   stop "Space did not launch the ball: $(wt_pixels prompt-gone launched)"
@@ -59,10 +48,10 @@ wt_wait_window
 wt_wait_first_frame
 wt_focus_game
 sleep 0.3
-hold Left 1
-bat_at arrow-held 400 "with --keys j,l,k,q the Left arrow moved the bat"
-hold j 2.5
-bat_at j-held 55 "with --keys j,l,k,q, held J did not run the bat to the left edge"
+desktop_hold_key Left 1
+wt_bat_at arrow-held 400 "with --keys j,l,k,q the Left arrow moved the bat"
+desktop_hold_key j 2.5
+wt_bat_at j-held 55 "with --keys j,l,k,q, held J did not run the bat to the left edge"
 wt_key Escape
 sleep 0.5
 wt_game_ended && stop "with --keys j,l,k,q, Escape ended the game"
@@ -81,7 +70,7 @@ wt_wait_first_frame
 wt_wait_caption 10 "Orvanta (50 % speed)"
 wt_focus_game
 sleep 0.3
-hold Right 1
+desktop_hold_key Right 1
 wt_key Return
 sleep 4
 wt_escape_ends_game "--speed 50"

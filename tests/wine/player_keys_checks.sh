@@ -3,7 +3,7 @@
 # launches, and at --speed 50 the recording of that game holds only the game's own keys (Left,
 # Right, Enter, Escape), about 30 frames for every second played, and passes the Linux replay tool;
 # with --keys j,l,k,q, J moves the bat left and Q ends the game with status 0. Sourced by run.sh
-# after lib.sh and checks.sh; uses its $exe, $build_root, $WORK, focus_game, bat_span, hold_key,
+# after lib.sh and checks.sh; uses its $exe, $build_root, $WORK, focus_game, bat_span, desktop_hold_key,
 # wait_game_end and find_game_window.
 
 # Starts orvanta.exe with the arguments given and finds its window and client area; false (a
@@ -27,10 +27,10 @@ check_letters_at_half_speed() {
   start_ms=$(desktop_now_ms)
   start_keys_game keys.letters --speed 50 --record "$(winepath -w "$rec")" || return 1
   start=$(bat_span)
-  hold_key a 1
+  desktop_hold_key a 1
   sleep 0.2
   left=$(bat_span)
-  hold_key d 2
+  desktop_hold_key d 2
   sleep 0.2
   right=$(bat_span)
   xdotool key space
@@ -64,7 +64,7 @@ check_chosen_keys() {
   local start left
   start_keys_game keys.chosen --keys j,l,k,q || return 1
   start=$(bat_span)
-  hold_key j 0.5
+  desktop_hold_key j 0.5
   sleep 0.2
   left=$(bat_span)
   xdotool key q
