@@ -50,8 +50,8 @@ check_letters_at_half_speed() {
     fail keys.letters "A and D did not move the bat: at $start, then $left after A, $right after D"
   elif [[ "$codes" != "13 27 37 39 " ]]; then
     fail keys.letters "the recording's key codes are '$codes', not the game's own '13 27 37 39 '"
-  elif [[ -s "$WORK/replay.err" ]]; then
-    fail keys.letters "orvanta-replay: $(head -c 400 "$WORK/replay.err")"
+  elif [[ "$(cat "$WORK/replay.err")" != *": played, its "*" checkpoints passed" ]]; then
+    fail keys.letters "orvanta-replay did not pass it: $(head -c 400 "$WORK/replay.err")"
   elif ! awk -v r="$rate" 'BEGIN { exit !(r > 15 && r <= 31) }'; then
     fail keys.letters "--speed 50 played $frames frames in $((end_ms - start_ms)) ms ($rate a second), not about 30"
   else
