@@ -114,6 +114,9 @@ std::string VerdictLine(const Script& script) {
 
 void StartPageGame() {
   page::ShowLine(loop.script ? WatchingLine(*loop.script) : "");
+  // The player's game keeps its pace by the canvas's buffer; a script keeps the buffer the shown
+  // size asks for, as the checks and bug reports read its frames back from the canvas.
+  web::WatchPace(!loop.script, loop.trace);
   loop.current = std::make_unique<PageGame>();
   PageGame& s = *loop.current;
   if (loop.script) {
