@@ -138,6 +138,8 @@ struct WebGlState {
   int32_t width = 0, height = 0;
   int32_t frameBottom = 0;     // the GL row of the frame's bottom: it sits at the drawable's top-left
   GLuint enlarging = 0;        // the frame's copy, while it is enlarged (EnlargeFrame, SmoothFrame)
+  GLuint offscreen = 0;        // a framebuffer drawing into `enlarging`, where the driver has one
+  bool drawingOffscreen = false;  // the frame is drawn into `enlarging`, not the canvas's corner
   struct GameProgram {
     GLuint program = 0;
     GLint toClip = -1, colour = -1;
@@ -307,6 +309,29 @@ void DropPending() {
 
 }  // namespace
 
+namespace {
+
+// Where the canvas's buffer is larger than the frame, the frame is drawn into a texture of its own
+// size through a framebuffer, and the canvas gets one draw a frame: the picture made from it. So
+// neither the frame's clear nor a copy of it touches the rest of the buffer, which SwiftShader
+// would pay for. RGB, as the canvas is: its pixels read back with alpha 255, as the canvas's do.
+// WebGL 1 does not promise an RGB framebuffer; without one the frame is drawn in the canvas's
+// corner and copied (CopyFrame).
+bool DrawOffscreen(int32_t width, int32_t height) {
+  if (webgl.enlarging == 0) webgl.enlarging = CreateTexture();
+  glBindTexture(GL_TEXTURE_2D, webgl.enlarging);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (webgl.offscreen == 0) glGenFramebuffers(1, &webgl.offscreen);
+  glBindFramebuffer(GL_FRAMEBUFFER, webgl.offscreen);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, webgl.enlarging, 0);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+}  // namespace
+
 // The fixed state, for a width x height frame at the top-left of a drawable `drawableHeight` rows
 // high (the canvas's buffer: the frame enlarged k times, EnlargeFrame): the program above with its
 // projection; drawing over the frame's corner; off: depth and stencil tests, face culling, dithering, the scissor test (on
@@ -328,7 +353,9 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
     glUniform2f(program.toClip, 2.0f / static_cast<float>(width), 2.0f / -static_cast<float>(height));
   }
   webgl.current = -1;
-  webgl.frameBottom = drawableHeight - height;
+  webgl.drawingOffscreen = drawableHeight > height && DrawOffscreen(width, height);
+  if (!webgl.drawingOffscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  webgl.frameBottom = webgl.drawingOffscreen ? 0 : drawableHeight - height;
   glViewport(0, webgl.frameBottom, width, height);
   for (GLenum capability : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_DITHER, GL_SCISSOR_TEST,
                             GL_BLEND, GL_POLYGON_OFFSET_FILL, GL_SAMPLE_COVERAGE, GL_SAMPLE_ALPHA_TO_COVERAGE}) {
@@ -353,6 +380,10 @@ void ReleaseFixedState() {
   for (GLuint program : {webgl.enlargingProgram, webgl.smoothingProgram})
     if (program != 0) glDeleteProgram(program);
   if (webgl.enlarging != 0) glDeleteTextures(1, &webgl.enlarging);
+  if (webgl.offscreen != 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &webgl.offscreen);
+  }
   webgl = WebGlState{};
 }
 
@@ -435,7 +466,7 @@ void CopyFrame(int32_t width, int32_t height, GLint filter) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
-  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, webgl.frameBottom, width, height, 0);
+  if (!webgl.drawingOffscreen) glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, webgl.frameBottom, width, height, 0);
 }
 
 GLuint PictureProgram(GLuint& program, const char* vertexSource, const char* fragmentSource) {
@@ -451,6 +482,7 @@ GLuint PictureProgram(GLuint& program, const char* vertexSource, const char* fra
 // The copy drawn by `program` over the picture, w x h pixels with its bottom-left corner at
 // `corner`; the frame's viewport again afterwards, and the game's next draw picks its program.
 void DrawPicture(GLuint program, PixelCorner corner, int32_t w, int32_t h) {
+  if (webgl.drawingOffscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(corner.x, corner.y, w, h);
   const float corners[] = {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.0f, 0.0f,
                            1.0f, 1.0f, 0.0f, 0.0f, -1.0f, 1.0f, 0.0f, 0.0f};
@@ -461,6 +493,9 @@ void DrawPicture(GLuint program, PixelCorner corner, int32_t w, int32_t h) {
   glBindTexture(GL_TEXTURE_2D, webgl.enlarging);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
   webgl.current = -1;
+  // Not bound while the game draws into it again.
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (webgl.drawingOffscreen) glBindFramebuffer(GL_FRAMEBUFFER, webgl.offscreen);
   glViewport(0, webgl.frameBottom, webgl.width, webgl.height);
 }
 
