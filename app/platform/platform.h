@@ -55,8 +55,8 @@ int32_t WindowScale();
 
 // The scale the frame is shown at, whole or not (draw/shown_size.h): the client area is the
 // requested width x height times it, rounded. 1 before the window opens; on Windows it follows the
-// window to a monitor of another DPI. The browser's is its WindowScale, or the shown size's own
-// where software rendering has the game smooth the frame into a buffer of the shown size.
+// window to a monitor of another DPI. The browser's is its WindowScale
+// (app/platform/shown_whole_scale.cpp).
 double ShownScale();
 
 // Changes the open window's caption to `caption` (UTF-8); with no window open, nothing. The web page

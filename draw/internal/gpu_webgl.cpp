@@ -1,8 +1,7 @@
 // The drawing layer's graphics operations on WebGL 1, the browser's: small shader programs
 // standing in for OpenGL 1.1's fixed functions (the same orthographic projection, colour times
 // texel, the alpha test), quads as two triangles and polygons as a fan, the draws of a frame kept
-// until it is shown, and the frame enlarged, or smoothed to the shown size, in one draw of a program
-// of its own. Does not: make the context (the web platform does), or touch the canvas but
+// until it is shown, and the frame enlarged in one draw of a program of its own. Does not: make the context (the web platform does), or touch the canvas but
 // when a frame is shown or read back.
 #include <GLES2/gl2.h>
 
@@ -56,10 +55,10 @@ void main() {
 }
 )";
 
-// The frame's copy drawn over the canvas's whole buffer, in programs of their own that do nothing
+// The frame's copy drawn over the canvas's whole buffer, by a program of its own that does nothing
 // else: at 1600 x 1200, the game's program with its choices cost SwiftShader (which runs it on the
 // CPU for every pixel) about a fifth of the page's frames, and one that read gl_FragCoord as many.
-// Each takes the picture's corners in clip space, and `along`, which runs from 0 to 1 across the
+// It takes the picture's corners in clip space, and `along`, which runs from 0 to 1 across the
 // picture (the copy's texture coordinates) and, interpolated, is (X + 0.5) / w at pixel X's centre.
 constexpr const char* kEnlargingVertexShader = R"(
 attribute vec2 position;
@@ -77,37 +76,6 @@ precision highp float;
 uniform sampler2D frame;
 varying highp vec2 along;
 void main() { gl_FragColor = texture2D(frame, along); }
-)";
-
-// Enlarged k times and smoothed down linearly, as draw/shown_size.h has it, in one linear sample a
-// pixel. Where the pixel's centre falls in the k-times frame, less half a pixel, plus one, is q
-// (interpolated: it is linear across the picture): block b = floor(q / k) holds it, and only in
-// its first enlarged pixel (q - b k below 1) does the sample reach back into block b - 1, by that
-// fraction; anywhere else it is block b's texel centre. So the copy is sampled at
-// b - 0.5 + min(q - b k, 1) texels, clamped to the edge texels' centres. A q that lands on a
-// multiple of k gives the same colour whichever way floor rounds it. The rule reads the same from
-// the bottom up, so GL's rows serve as they are.
-constexpr const char* kSmoothingVertexShader = R"(
-attribute vec2 position;
-uniform vec2 enlarged;
-varying highp vec2 q;
-void main() {
-  gl_Position = vec4(position, 0.0, 1.0);
-  q = (position * 0.5 + 0.5) * enlarged + 0.5;
-}
-)";
-
-constexpr const char* kSmoothingFragmentShader = R"(
-precision highp float;
-uniform sampler2D frame;
-uniform vec2 frameSize;
-uniform float blocks;
-varying highp vec2 q;
-void main() {
-  vec2 b = floor(q / blocks);
-  vec2 at = clamp(b - 0.5 + min(q - b * blocks, 1.0), vec2(0.5), frameSize - 0.5);
-  gl_FragColor = texture2D(frame, at / frameSize);
-}
 )";
 
 // The vertex arrays, the same in every program: x, y and u, v of each vertex.
@@ -137,7 +105,7 @@ struct WebGlState {
   bool made = false;
   int32_t width = 0, height = 0;
   int32_t frameBottom = 0;     // the GL row of the frame's bottom: it sits at the drawable's top-left
-  GLuint enlarging = 0;        // the frame's copy, while it is enlarged (EnlargeFrame, SmoothFrame)
+  GLuint enlarging = 0;        // the frame's copy, while it is enlarged (EnlargeFrame)
   GLuint offscreen = 0;        // a framebuffer drawing into `enlarging`, where the driver has one
   bool drawingOffscreen = false;  // the frame is drawn into `enlarging`, not the canvas's corner
   struct GameProgram {
@@ -146,7 +114,7 @@ struct WebGlState {
   };
   GameProgram programs[4];     // by GameProgramFor
   int current = -1;            // the one in use, or -1: the next draw picks its own
-  GLuint enlargingProgram = 0, smoothingProgram = 0;  // made the first time each is needed
+  GLuint enlargingProgram = 0;  // made the first time it is needed
   GLuint vertices = 0, quadIndices = 0;
   DrawMode mode;               // the last prepared
   bool scissorOn = false;      // as set, for the draws to come
@@ -377,8 +345,7 @@ void ReleaseFixedState() {
   glDeleteBuffers(1, &webgl.vertices);
   glDeleteBuffers(1, &webgl.quadIndices);
   for (const WebGlState::GameProgram& program : webgl.programs) glDeleteProgram(program.program);
-  for (GLuint program : {webgl.enlargingProgram, webgl.smoothingProgram})
-    if (program != 0) glDeleteProgram(program);
+  if (webgl.enlargingProgram != 0) glDeleteProgram(webgl.enlargingProgram);
   if (webgl.enlarging != 0) glDeleteTextures(1, &webgl.enlarging);
   if (webgl.offscreen != 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -417,8 +384,8 @@ bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba
   }
   glBindTexture(GL_TEXTURE_2D, texture);
   const GLint filter = sampling == Sampling::kNearest ? GL_NEAREST : GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   // Every texture the layer makes has power-of-two sides, so WebGL 1 lets it repeat as OpenGL
   // 1.1 does by default; samples stay inside the picture's border anyway.
   for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_REPEAT);
@@ -455,16 +422,16 @@ void Finish() { DrawPending(); }
 
 namespace {
 
-// The frame's draws carried out, and the frame copied into a texture of its size, sampled by
-// `filter`. Its sides are the frame's, not powers of two: WebGL 1 samples such a texture only
-// clamped and without mipmaps. The canvas has no alpha channel, so the copy holds RGB: a texel's
-// alpha reads as 1.
-void CopyFrame(int32_t width, int32_t height, GLint filter) {
+// The frame's draws carried out, and the frame in a texture of its size, sampled nearest: drawn
+// there (DrawOffscreen), or else copied from the canvas's corner. Its sides are the frame's, not
+// powers of two: WebGL 1 samples such a texture only clamped and without mipmaps. The canvas has no
+// alpha channel, so the texture holds RGB: a texel's alpha reads as 1.
+void CopyFrame(int32_t width, int32_t height) {
   DrawPending();
   if (webgl.enlarging == 0) webgl.enlarging = CreateTexture();
   glBindTexture(GL_TEXTURE_2D, webgl.enlarging);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
   if (!webgl.drawingOffscreen) glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, webgl.frameBottom, width, height, 0);
 }
@@ -504,25 +471,16 @@ void DrawPicture(GLuint program, PixelCorner corner, int32_t w, int32_t h) {
 // WebGL 1 has no glCopyPixels with a zoom, which the desktop uses: the frame is copied into a
 // texture of its size and drawn enlarged from there.
 void EnlargeFrame(int32_t width, int32_t height, int32_t scale, PixelCorner corner) {
-  CopyFrame(width, height, GL_NEAREST);
+  CopyFrame(width, height);
   const GLuint program = PictureProgram(webgl.enlargingProgram, kEnlargingVertexShader, kEnlargingFragmentShader);
   DrawPicture(program, corner, width * scale, height * scale);
 }
 
-// Where software rendering cannot keep the pace with the k-times buffer, the platform makes the
-// canvas's buffer the shown size itself and the frame is smoothed into it here, in one draw: the
-// picture the browser's smoothing of the k-times buffer makes, to within its rounding, which the
-// browser then shows as it is.
-void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown, PixelCorner corner) {
-  CopyFrame(width, height, GL_LINEAR);
-  const GLuint program = PictureProgram(webgl.smoothingProgram, kSmoothingVertexShader, kSmoothingFragmentShader);
-  glUniform2f(glGetUniformLocation(program, "frameSize"), static_cast<float>(width), static_cast<float>(height));
-  glUniform2f(glGetUniformLocation(program, "enlarged"), static_cast<float>(width * shown.blocks),
-              static_cast<float>(height * shown.blocks));
-  glUniform1f(glGetUniformLocation(program, "blocks"), static_cast<float>(shown.blocks));
-  DrawPicture(program, corner, shown.width, shown.height);
-}
-
+// The browser smooths the canvas down to its shown size itself: the platform asks only for whole
+// enlargements (app/platform/web/platform.cpp). Smoothing the frame into a buffer of the shown size
+// in one draw gave the same picture, but cost SwiftShader more than the k-times buffer did (45
+// frames a second against 52 at 1920 x 1080 on two cores).
+void SmoothFrame(int32_t, int32_t, const ShownSize&, PixelCorner) {}
 // The page's drawable is always the picture's own size (platform::DrawableSize answers 0 x 0 there),
 // so no margin is ever left round it.
 void ClearAround(PixelCorner, int32_t, int32_t, int32_t, int32_t) {}

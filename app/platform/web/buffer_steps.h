@@ -1,16 +1,15 @@
 // The canvas's buffers the page can draw the game at for one shown size, sharpest first: the frame
-// enlarged by the whole k for that size (the browser smooths it down), the shown size itself (the
-// game smooths the frame into it: the same picture), then the frame enlarged by each smaller whole
-// number down to the frame itself (the browser enlarges them: softer, far cheaper). Pure
+// enlarged by the whole k for that size (the browser smooths it down, or shows it as it is where
+// the size is a whole multiple), then by each smaller whole number down to the frame itself (the
+// browser enlarges those: softer, and far cheaper where the browser draws in software). Pure
 // arithmetic; the web platform picks one by the pace (pace_watch.h) and sizes the canvas.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 struct CanvasBuffer {
+  int32_t blocks = 1;             // the frame enlarged this many times
   int32_t width = 0, height = 0;  // pixels
-  double scale = 1.0;             // what the game's canvas draws for (its shown scale): whole, or
-                                  // the shown size's own where the game smooths the frame into it
   int64_t pixels() const { return static_cast<int64_t>(width) * height; }
   bool operator==(const CanvasBuffer&) const = default;
 };

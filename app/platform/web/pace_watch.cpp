@@ -9,7 +9,7 @@ void PaceWatch::Settle(double now) {
   windowStart_ = -1.0;
 }
 
-bool PaceWatch::Frame(double now, int64_t pixels, int64_t sharper, int64_t sharp) {
+bool PaceWatch::Frame(double now, int64_t pixels, int64_t sharper) {
   if (now < settledAt_) return false;
   if (windowStart_ < 0.0 || now - last_ > kPauseMs) {
     windowStart_ = last_ = now;
@@ -22,21 +22,19 @@ bool PaceWatch::Frame(double now, int64_t pixels, int64_t sharper, int64_t sharp
   pace_ = frames_ * 1000.0 / (now - windowStart_);
   windowStart_ = now;
   frames_ = 0;
-  return Judge(now, pixels, sharper, sharp);
+  return Judge(now, pixels, sharper);
 }
 
-bool PaceWatch::Judge(double now, int64_t pixels, int64_t sharper, int64_t sharp) {
+bool PaceWatch::Judge(double now, int64_t pixels, int64_t sharper) {
   if (pace_ < kOnPace * frameRate_) {
     if (trying_) {
       // The sharper buffer came late: back to the one that kept the pace, and a longer wait.
       budget_ = beforeTry_;
       wait_ = std::min(wait_ * 2.0, kLongestWaitMs);
-    } else if (pixels > sharp) {
-      // Larger than the shown size: the shown size gives the same picture, so it comes first.
-      budget_ = sharp;
     } else {
-      // The cost is mostly the buffer's pixels, partly not: a step in proportion to the square root
-      // of the pace lands near the buffer that keeps it, and is at least one step.
+      // The cost is mostly the buffer's pixels (the size the browser shows them at hardly counts),
+      // partly not: a step in proportion to the square root of the pace lands near the buffer that
+      // keeps it, and is at least one step.
       const double share = std::sqrt(pace_ / frameRate_);
       budget_ = std::min(pixels - 1, static_cast<int64_t>(static_cast<double>(pixels) * share));
       wait_ = kFirstTryMs;

@@ -14,9 +14,8 @@ class PaceWatch {
   explicit PaceWatch(int32_t frameRate) : frameRate_(frameRate) {}
 
   // A frame of the game is about to be drawn at `now` (ms) into a buffer of `pixels`; `sharper` is
-  // the smallest buffer above it the page could have (0: none), and `sharp` the smallest that is
-  // still at least the shown size. True when the budget has changed.
-  bool Frame(double now, int64_t pixels, int64_t sharper, int64_t sharp);
+  // the smallest buffer above it the page could have (0: none). True when the budget has changed.
+  bool Frame(double now, int64_t pixels, int64_t sharper);
   // The buffer has changed (a new budget, a resize): frames are judged afresh once it has settled.
   void Settle(double now);
 
@@ -33,7 +32,7 @@ class PaceWatch {
   static constexpr double kFirstTryMs = 4000.0, kLongestWaitMs = 64000.0;
 
  private:
-  bool Judge(double now, int64_t pixels, int64_t sharper, int64_t sharp);
+  bool Judge(double now, int64_t pixels, int64_t sharper);
 
   int32_t frameRate_;
   int64_t budget_ = kNoLimit;

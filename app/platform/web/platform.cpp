@@ -1,6 +1,7 @@
 // The browser platform (WebAssembly through Emscripten).
 // Does: a WebGL 1 context on the page's canvas, whose buffer holds the frame enlarged k times for
-// the size the page shows it at (the browser smooths it down from there); the document's key
+// the size the page shows it at (the browser smooths it down from there), or fewer times while the
+// player's frames come late at that (buffer_steps.h, pace_watch.h); the document's key
 // events turned into virtual-key codes and held until a keyboard query pumps them, with the
 // browser's repeat flag as the auto-repeat mark and the default action of the game's keys
 // prevented; the page or tab losing focus as a deactivation, regaining it as an activation; the
@@ -144,17 +145,12 @@ void SizeCanvas(const std::vector<CanvasBuffer>& steps, const CanvasBuffer& want
   page::CanvasSized();
 }
 
-// The smallest of `steps` above `pixels`, and the smallest at least the shown size (0: none).
+// The smallest of `steps` above `pixels` (0: none).
 int64_t SharperThan(const std::vector<CanvasBuffer>& steps, int64_t pixels) {
   int64_t sharper = 0;
   for (const CanvasBuffer& step : steps)
     if (step.pixels() > pixels) sharper = step.pixels();
   return sharper;
-}
-
-int64_t Sharp(const std::vector<CanvasBuffer>& steps) {
-  return steps.size() > 1 && steps[1].scale != static_cast<int32_t>(steps[1].scale) ? steps[1].pixels()
-                                                                                    : steps[0].pixels();
 }
 
 std::string SizeText(const CanvasBuffer& buffer) {
@@ -168,8 +164,9 @@ void Tell(const CanvasBuffer& before, const CanvasBuffer& now) {
   const bool down = now.pixels() < before.pixels();
   if (down && !browser.told) {
     page::Log("The game is drawn at " + SizeText(now) + " rather than " + SizeText(before) +
-              " to keep sixty frames a second: this browser drew " + pace +
-              " a second there (it draws in software, without a GPU). It tries the sharper picture again now and then.");
+              ", and enlarged by the browser, to keep sixty frames a second: this browser drew only " + pace +
+              " a second at " + SizeText(before) + " (as one drawing without a GPU does). It tries the sharper "
+              "picture again now and then.");
     browser.told = true;
   }
   if (!browser.telling) return;
@@ -195,7 +192,7 @@ bool FitCanvas() {
   const double now = emscripten_performance_now();
   const CanvasBuffer before = browser.buffer;
   const bool judged = browser.adapting && !browser.virtualClock &&
-                      browser.pace.Frame(now, before.pixels(), SharperThan(steps, before.pixels()), Sharp(steps));
+                      browser.pace.Frame(now, before.pixels(), SharperThan(steps, before.pixels()));
   const CanvasBuffer wanted = browser.adapting ? WithinBudget(steps, browser.pace.budget()) : steps.front();
   if (wanted == browser.wanted) return false;
   SizeCanvas(steps, wanted);
@@ -245,10 +242,8 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   return true;
 }
 
-// The canvas's buffer is the frame enlarged in whole blocks, which the browser smooths to its size;
-// or, where the pace asks for it, the shown size itself, which the game smooths the frame into.
-int32_t WindowScale() { return ShowAt(browser.frameWidth, browser.frameHeight, browser.buffer.scale).blocks; }
-double ShownScale() { return browser.buffer.scale; }
+// The canvas's buffer is the frame enlarged in whole blocks; the browser smooths it to its size.
+int32_t WindowScale() { return browser.buffer.blocks; }
 
 // The canvas's back buffer is the frame's own size; the page sizes and places it (and its full
 // screen is the page's).
