@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ struct Page {
   PaceWatch watch{60};
   double now = 0.0;
   std::vector<std::pair<double, int64_t>> changes;
+  std::map<int64_t, int32_t> framesAt;  // by the buffer's pixels
 
   int64_t Buffer() const {
     for (int64_t step : kLadder)
@@ -70,10 +72,11 @@ struct Page {
   void Play(double ms, Period period) {
     for (const double until = now + ms; now < until; now += period(Buffer())) {
       const int64_t pixels = Buffer();
+      ++framesAt[pixels];
       int64_t sharper = 0;
       for (int64_t step : kLadder)
         if (step > pixels) sharper = step;
-      if (watch.Frame(now, pixels, sharper)) changes.emplace_back(now, Buffer());
+      if (watch.Frame(now, pixels, sharper, kFour)) changes.emplace_back(now, Buffer());
     }
   }
   void Play(double ms, double period) {
@@ -102,18 +105,33 @@ TEST(PaceWatch, ALateSecondStepsDownByTheSquareRootOfThePace) {
   // sqrt(12.5 / 60) of four times' pixels: below three times, so twice.
   EXPECT_EQ(page.watch.budget(), static_cast<int64_t>(kFour * std::sqrt(page.watch.pace() / 60.0)));
   EXPECT_EQ(page.changes[0].second, kTwice);
-  // A pace just short of the mark is still a step, of one at least.
+  // Below the sharp buffer, a pace just short of the mark is still a step, of one at least.
   Page close;
-  close.Play(1200, 1000.0 / 56.0);
-  ASSERT_EQ(close.changes.size(), 1u);
-  EXPECT_EQ(close.Buffer(), kThree);
+  close.Play(1200, 80.0);
+  close.Play(1500, [](int64_t pixels) { return pixels == kTwice ? 1000.0 / 56.0 : 80.0; });
+  ASSERT_EQ(close.changes.size(), 2u);
+  EXPECT_EQ(close.Buffer(), kFrame);
+}
+
+TEST(PaceWatch, KeepsTheSharpBufferAtFiveSixthsOfThePace) {
+  Page page;
+  page.Play(20000, 1000.0 / 51.0);
+  EXPECT_TRUE(page.changes.empty());
+  page.Play(1200, 1000.0 / 49.0);
+  ASSERT_EQ(page.changes.size(), 1u);
+  EXPECT_EQ(page.Buffer(), kThree);  // sqrt(49 / 60) of four times' pixels
 }
 
 TEST(PaceWatch, SettlesOnTheSharpestBufferThatKeepsThePace) {
   Page page;
   page.Play(60000, Drawn);  // twice: 14.8 ms a frame; three times: 30.8
-  EXPECT_EQ(page.Buffer(), kTwice);
-  EXPECT_LT(page.changes.front().second, kFour);
+  ASSERT_FALSE(page.changes.empty());
+  EXPECT_EQ(page.changes.front().second, kTwice);
+  // Only the tries of three times, and the first second, are drawn at another.
+  int32_t all = 0;
+  for (const auto& [pixels, frames] : page.framesAt) all += frames;
+  EXPECT_GT(page.framesAt[kTwice], all * 9 / 10);
+  EXPECT_EQ(page.framesAt[kFrame], 0);
 }
 
 TEST(PaceWatch, TriesTheSharperBufferAgainWaitingTwiceAsLongAfterEachFailedTry) {
@@ -121,7 +139,7 @@ TEST(PaceWatch, TriesTheSharperBufferAgainWaitingTwiceAsLongAfterEachFailedTry) 
   page.Play(1200, 80.0);
   ASSERT_EQ(page.Buffer(), kTwice);
   const size_t down = page.changes.size();
-  page.Play(40000, [](int64_t pixels) { return pixels > kTwice ? 50.0 : kOnPace; });
+  page.Play(70000, [](int64_t pixels) { return pixels > kTwice ? 50.0 : kOnPace; });
   // Each try is of three times, and goes back to twice.
   std::vector<double> tries;
   for (size_t i = down; i < page.changes.size(); i += 2) {
@@ -153,7 +171,7 @@ TEST(PaceWatch, APauseOrASettlingHitchIsNotLate) {
   page.now += 5000;  // a hidden tab: no frames at all
   page.Play(3000, kOnPace);
   page.watch.Settle(page.now);  // a resize
-  page.Play(400, 100.0);        // its hitch, inside the half second
+  page.Play(200, 100.0);        // its hitch, inside the settling
   page.Play(5000, kOnPace);
   EXPECT_TRUE(page.changes.empty());
 }

@@ -9,7 +9,7 @@ void PaceWatch::Settle(double now) {
   windowStart_ = -1.0;
 }
 
-bool PaceWatch::Frame(double now, int64_t pixels, int64_t sharper) {
+bool PaceWatch::Frame(double now, int64_t pixels, int64_t sharper, int64_t sharp) {
   if (now < settledAt_) return false;
   if (windowStart_ < 0.0 || now - last_ > kPauseMs) {
     windowStart_ = last_ = now;
@@ -18,15 +18,15 @@ bool PaceWatch::Frame(double now, int64_t pixels, int64_t sharper) {
   }
   last_ = now;
   ++frames_;
-  if (now - windowStart_ < kWindowMs) return false;
+  if (now - windowStart_ < (trying_ ? kTryWindowMs : kWindowMs)) return false;
   pace_ = frames_ * 1000.0 / (now - windowStart_);
   windowStart_ = now;
   frames_ = 0;
-  return Judge(now, pixels, sharper);
+  return Judge(now, pixels, sharper, sharp);
 }
 
-bool PaceWatch::Judge(double now, int64_t pixels, int64_t sharper) {
-  if (pace_ < kOnPace * frameRate_) {
+bool PaceWatch::Judge(double now, int64_t pixels, int64_t sharper, int64_t sharp) {
+  if (pace_ < (pixels >= sharp ? kOnPaceSharp : kOnPace) * frameRate_) {
     if (trying_) {
       // The sharper buffer came late: back to the one that kept the pace, and a longer wait.
       budget_ = beforeTry_;

@@ -192,7 +192,7 @@ bool FitCanvas() {
   const double now = emscripten_performance_now();
   const CanvasBuffer before = browser.buffer;
   const bool judged = browser.adapting && !browser.virtualClock &&
-                      browser.pace.Frame(now, before.pixels(), SharperThan(steps, before.pixels()));
+                      browser.pace.Frame(now, before.pixels(), SharperThan(steps, before.pixels()), steps.front().pixels());
   const CanvasBuffer wanted = browser.adapting ? WithinBudget(steps, browser.pace.budget()) : steps.front();
   if (wanted == browser.wanted) return false;
   SizeCanvas(steps, wanted);
