@@ -384,8 +384,8 @@ bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba
   }
   glBindTexture(GL_TEXTURE_2D, texture);
   const GLint filter = sampling == Sampling::kNearest ? GL_NEAREST : GL_LINEAR;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   // Every texture the layer makes has power-of-two sides, so WebGL 1 lets it repeat as OpenGL
   // 1.1 does by default; samples stay inside the picture's border anyway.
   for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_REPEAT);
