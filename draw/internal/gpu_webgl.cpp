@@ -301,8 +301,9 @@ bool DrawOffscreen(int32_t width, int32_t height) {
 }  // namespace
 
 // The fixed state, for a width x height frame at the top-left of a drawable `drawableHeight` rows
-// high (the canvas's buffer: the frame enlarged k times, EnlargeFrame): the program above with its
-// projection; drawing over the frame's corner; off: depth and stencil tests, face culling, dithering, the scissor test (on
+// high (the canvas's buffer: the frame enlarged k times, EnlargeFrame): the programs above with
+// their projection; drawing over the frame's corner, or into a texture of its own where the
+// drawable is larger (DrawOffscreen); off: depth and stencil tests, face culling, dithering, the scissor test (on
 // only inside DrawWithin), blending (set at every draw); all four channels writable; pack and
 // unpack alignment 1 and no flipping or premultiplying on upload, so texture uploads and read-backs
 // move bytes as they are; clear colour opaque black; blend factors source alpha, one minus source
