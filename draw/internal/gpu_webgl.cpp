@@ -1,7 +1,7 @@
-// The drawing layer's graphics operations on WebGL 1, the browser's: one small shader program
+// The drawing layer's graphics operations on WebGL 1, the browser's: small shader programs
 // standing in for OpenGL 1.1's fixed functions (the same orthographic projection, colour times
 // texel, the alpha test), quads as two triangles and polygons as a fan, the draws of a frame kept
-// until it is shown. Does not: make the context (the web platform does), or touch the canvas but
+// until it is shown, and the frame enlarged in one draw of a program of its own. Does not: make the context (the web platform does), or touch the canvas but
 // when a frame is shown or read back.
 #include <GLES2/gl2.h>
 
@@ -29,8 +29,10 @@ void main() {
 }
 )";
 
-// MODULATE and the alpha test of OpenGL 1.1 (GL_GEQUAL 0.5). High precision where the GPU has it:
-// half floats would round a byte's product a step off.
+// MODULATE and the alpha test of OpenGL 1.1 (GL_GEQUAL 0.5), as four programs: with and without a
+// texture, with and without the test. SwiftShader runs the fragment shader on the CPU for every
+// pixel, and one program choosing both at every pixel cost it a good part of the page's frames.
+// High precision where the GPU has it: half floats would round a byte's product a step off.
 constexpr const char* kFragmentShader = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 precision highp float;
@@ -39,15 +41,45 @@ precision mediump float;
 #endif
 uniform sampler2D picture;
 uniform vec4 colour;
-uniform bool textured;
-uniform bool alphaTest;
 varying highp vec2 uv;
 void main() {
-  vec4 c = textured ? colour * texture2D(picture, uv) : colour;
-  if (alphaTest && c.a < 0.5) discard;
+#ifdef TEXTURED
+  vec4 c = colour * texture2D(picture, uv);
+#else
+  vec4 c = colour;
+#endif
+#ifdef ALPHA_TEST
+  if (c.a < 0.5) discard;
+#endif
   gl_FragColor = c;
 }
 )";
+
+// The frame's copy drawn over the canvas's whole buffer, by a program of its own that does nothing
+// else: at 1600 x 1200, the game's program with its choices cost SwiftShader (which runs it on the
+// CPU for every pixel) about a fifth of the page's frames, and one that read gl_FragCoord as many.
+// It takes the picture's corners in clip space, and `along`, which runs from 0 to 1 across the
+// picture (the copy's texture coordinates) and, interpolated, is (X + 0.5) / w at pixel X's centre.
+constexpr const char* kEnlargingVertexShader = R"(
+attribute vec2 position;
+varying highp vec2 along;
+void main() {
+  gl_Position = vec4(position, 0.0, 1.0);
+  along = position * 0.5 + 0.5;
+}
+)";
+
+// Enlarged k times: pixel X of the picture samples the copy at (X + 0.5) / k of a texel, nearest,
+// never near a texel's edge, so each pixel of the frame becomes a k x k block of exactly its colour.
+constexpr const char* kEnlargingFragmentShader = R"(
+precision highp float;
+uniform sampler2D frame;
+varying highp vec2 along;
+void main() { gl_FragColor = texture2D(frame, along); }
+)";
+
+// The vertex arrays, the same in every program: x, y and u, v of each vertex.
+constexpr GLuint kPosition = 0, kTexCoord = 1;
 
 // Quads go out as indexed triangles (0, 1, 2) and (0, 2, 3); 16-bit indices reach this many.
 constexpr size_t kQuadsPerBatch = 16384;
@@ -74,9 +106,15 @@ struct WebGlState {
   int32_t width = 0, height = 0;
   int32_t frameBottom = 0;     // the GL row of the frame's bottom: it sits at the drawable's top-left
   GLuint enlarging = 0;        // the frame's copy, while it is enlarged (EnlargeFrame)
-  GLuint program = 0;
-  GLint position = -1, texCoord = -1;
-  GLint toClip = -1, colour = -1, textured = -1, alphaTest = -1;
+  GLuint offscreen = 0;        // a framebuffer drawing into `enlarging`, where the driver has one
+  bool drawingOffscreen = false;  // the frame is drawn into `enlarging`, not the canvas's corner
+  struct GameProgram {
+    GLuint program = 0;
+    GLint toClip = -1, colour = -1;
+  };
+  GameProgram programs[4];     // by GameProgramFor
+  int current = -1;            // the one in use, or -1: the next draw picks its own
+  GLuint enlargingProgram = 0;  // made the first time it is needed
   GLuint vertices = 0, quadIndices = 0;
   DrawMode mode;               // the last prepared
   bool scissorOn = false;      // as set, for the draws to come
@@ -100,34 +138,43 @@ GLuint Compile(GLenum kind, const char* source) {
   throw RuntimeError(std::string("cannot compile the WebGL shader: ") + log);
 }
 
-void MakeProgram() {
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  GLuint& program = webgl.program;
-  program = glCreateProgram();
+GLuint Link(const char* vertexSource, const char* fragmentSource) {
+  const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+  const GLuint program = glCreateProgram();
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
+  // The same arrays serve every program.
+  glBindAttribLocation(program, kPosition, "position");
+  glBindAttribLocation(program, kTexCoord, "texCoord");
   glLinkProgram(program);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) throw RuntimeError("cannot link the WebGL shader program");
-  glUseProgram(program);
-  webgl.position = glGetAttribLocation(program, "position");
-  webgl.texCoord = glGetAttribLocation(program, "texCoord");
-  webgl.toClip = glGetUniformLocation(program, "toClip");
-  webgl.colour = glGetUniformLocation(program, "colour");
-  webgl.textured = glGetUniformLocation(program, "textured");
-  webgl.alphaTest = glGetUniformLocation(program, "alphaTest");
-  glUniform1i(glGetUniformLocation(program, "picture"), 0);
+  return program;
+}
+
+int GameProgramFor(const DrawMode& mode) { return (mode.textured ? 1 : 0) + (mode.alphaTest ? 2 : 0); }
+
+void MakePrograms() {
+  for (int i = 0; i < 4; ++i) {
+    const std::string defines = std::string(i & 1 ? "#define TEXTURED 1\n" : "") + (i & 2 ? "#define ALPHA_TEST 1\n" : "");
+    WebGlState::GameProgram& made = webgl.programs[i];
+    made.program = Link(kVertexShader, (defines + kFragmentShader).c_str());
+    glUseProgram(made.program);
+    made.toClip = glGetUniformLocation(made.program, "toClip");
+    made.colour = glGetUniformLocation(made.program, "colour");
+    glUniform1i(glGetUniformLocation(made.program, "picture"), 0);
+  }
 }
 
 void MakeBuffers() {
   glGenBuffers(1, &webgl.vertices);
   glBindBuffer(GL_ARRAY_BUFFER, webgl.vertices);
-  glEnableVertexAttribArray(static_cast<GLuint>(webgl.position));
-  glEnableVertexAttribArray(static_cast<GLuint>(webgl.texCoord));
+  glEnableVertexAttribArray(kPosition);
+  glEnableVertexAttribArray(kTexCoord);
   std::vector<uint16_t> indices;
   indices.reserve(kQuadsPerBatch * 6);
   for (size_t q = 0; q < kQuadsPerBatch; ++q) {
@@ -163,11 +210,12 @@ void ApplyMode(const DrawMode& mode) {
     glEnable(GL_BLEND);
   else
     glDisable(GL_BLEND);
-  glUniform1i(webgl.alphaTest, mode.alphaTest ? 1 : 0);
-  glUniform1i(webgl.textured, mode.textured ? 1 : 0);
+  const int wanted = GameProgramFor(mode);
+  if (webgl.current != wanted) glUseProgram(webgl.programs[wanted].program);
+  webgl.current = wanted;
   if (mode.textured) glBindTexture(GL_TEXTURE_2D, mode.texture);
   // As glColor4ub turns bytes into colours: byte / 255.
-  glUniform4f(webgl.colour, mode.red / 255.0f, mode.green / 255.0f, mode.blue / 255.0f, mode.alpha / 255.0f);
+  glUniform4f(webgl.programs[wanted].colour, mode.red / 255.0f, mode.green / 255.0f, mode.blue / 255.0f, mode.alpha / 255.0f);
 }
 
 void ApplyScissor(const Draw& draw) {
@@ -183,9 +231,9 @@ void ApplyScissor(const Draw& draw) {
 void PointAt(size_t first) {
   constexpr GLsizei kStride = 4 * sizeof(float);
   const size_t at = first * kStride;
-  glVertexAttribPointer(static_cast<GLuint>(webgl.position), 2, GL_FLOAT, GL_FALSE, kStride,
+  glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, kStride,
                         reinterpret_cast<const void*>(at));
-  glVertexAttribPointer(static_cast<GLuint>(webgl.texCoord), 2, GL_FLOAT, GL_FALSE, kStride,
+  glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, kStride,
                         reinterpret_cast<const void*>(at + 2 * sizeof(float)));
 }
 
@@ -229,25 +277,54 @@ void DropPending() {
 
 }  // namespace
 
+namespace {
+
+// Where the canvas's buffer is larger than the frame, the frame is drawn into a texture of its own
+// size through a framebuffer, and the canvas gets one draw a frame: the picture made from it. So
+// neither the frame's clear nor a copy of it touches the rest of the buffer, which SwiftShader
+// would pay for. RGB, as the canvas is: its pixels read back with alpha 255, as the canvas's do.
+// WebGL 1 does not promise an RGB framebuffer; without one the frame is drawn in the canvas's
+// corner and copied (CopyFrame).
+bool DrawOffscreen(int32_t width, int32_t height) {
+  if (webgl.enlarging == 0) webgl.enlarging = CreateTexture();
+  glBindTexture(GL_TEXTURE_2D, webgl.enlarging);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (webgl.offscreen == 0) glGenFramebuffers(1, &webgl.offscreen);
+  glBindFramebuffer(GL_FRAMEBUFFER, webgl.offscreen);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, webgl.enlarging, 0);
+  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+}  // namespace
+
 // The fixed state, for a width x height frame at the top-left of a drawable `drawableHeight` rows
-// high (the canvas's buffer: the frame enlarged k times, EnlargeFrame): the program above with its
-// projection; drawing over the frame's corner; off: depth and stencil tests, face culling, dithering, the scissor test (on
+// high (the canvas's buffer: the frame enlarged k times, EnlargeFrame): the programs above with
+// their projection; drawing over the frame's corner, or into a texture of its own where the
+// drawable is larger (DrawOffscreen); off: depth and stencil tests, face culling, dithering, the scissor test (on
 // only inside DrawWithin), blending (set at every draw); all four channels writable; pack and
 // unpack alignment 1 and no flipping or premultiplying on upload, so texture uploads and read-backs
 // move bytes as they are; clear colour opaque black; blend factors source alpha, one minus source
 // alpha. The canvas itself starts black.
 void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
   if (!webgl.made) {
-    MakeProgram();
+    MakePrograms();
     MakeBuffers();
     webgl.width = width;
     webgl.height = height;
     webgl.made = true;
   }
   DropPending();
-  glUseProgram(webgl.program);
-  glUniform2f(webgl.toClip, 2.0f / static_cast<float>(width), 2.0f / -static_cast<float>(height));
-  webgl.frameBottom = drawableHeight - height;
+  for (const WebGlState::GameProgram& program : webgl.programs) {
+    glUseProgram(program.program);
+    glUniform2f(program.toClip, 2.0f / static_cast<float>(width), 2.0f / -static_cast<float>(height));
+  }
+  webgl.current = -1;
+  webgl.drawingOffscreen = drawableHeight > height && DrawOffscreen(width, height);
+  if (!webgl.drawingOffscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  webgl.frameBottom = webgl.drawingOffscreen ? 0 : drawableHeight - height;
   glViewport(0, webgl.frameBottom, width, height);
   for (GLenum capability : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_DITHER, GL_SCISSOR_TEST,
                             GL_BLEND, GL_POLYGON_OFFSET_FILL, GL_SAMPLE_COVERAGE, GL_SAMPLE_ALPHA_TO_COVERAGE}) {
@@ -272,8 +349,13 @@ void ReleaseFixedState() {
   if (!webgl.made) return;
   glDeleteBuffers(1, &webgl.vertices);
   glDeleteBuffers(1, &webgl.quadIndices);
-  glDeleteProgram(webgl.program);
+  for (const WebGlState::GameProgram& program : webgl.programs) glDeleteProgram(program.program);
+  if (webgl.enlargingProgram != 0) glDeleteProgram(webgl.enlargingProgram);
   if (webgl.enlarging != 0) glDeleteTextures(1, &webgl.enlarging);
+  if (webgl.offscreen != 0) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &webgl.offscreen);
+  }
   webgl = WebGlState{};
 }
 
@@ -343,38 +425,66 @@ void Clear() {
 
 void Finish() { DrawPending(); }
 
-// The frame's draws are carried out, the frame copied into a texture of its size, and that drawn
-// over the whole drawable (k times the frame) by nearest sampling. A drawable pixel X samples the
-// copy at (X + 0.5) / k of a texel, never near a texel's edge, so each pixel of the frame becomes a
-// k x k block of exactly its colour. WebGL 1 has no glCopyPixels with a zoom, which the desktop
-// uses. The canvas has no alpha channel, so the copy holds RGB: a texel's alpha reads as 1.
-void EnlargeFrame(int32_t width, int32_t height, int32_t scale, PixelCorner corner) {
+namespace {
+
+// The frame's draws carried out, and the frame in a texture of its size, sampled nearest: drawn
+// there (DrawOffscreen), or else copied from the canvas's corner. Its sides are the frame's, not
+// powers of two: WebGL 1 samples such a texture only clamped and without mipmaps. The canvas has no
+// alpha channel, so the texture holds RGB: a texel's alpha reads as 1.
+void CopyFrame(int32_t width, int32_t height) {
   DrawPending();
   if (webgl.enlarging == 0) webgl.enlarging = CreateTexture();
   glBindTexture(GL_TEXTURE_2D, webgl.enlarging);
-  // Its sides are the frame's, not powers of two: WebGL 1 samples such a texture only clamped and
-  // without mipmaps.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
-  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, webgl.frameBottom, width, height, 0);
-  const auto bigWidth = static_cast<float>(width * scale), bigHeight = static_cast<float>(height * scale);
-  glViewport(corner.x, corner.y, width * scale, height * scale);
-  glUniform2f(webgl.toClip, 2.0f / bigWidth, 2.0f / -bigHeight);
-  // Rows go downwards on the drawable and upwards in the copy, as GL read them.
-  const float corners[] = {0.0f, 0.0f, 0.0f, 1.0f, bigWidth, 0.0f, 1.0f, 1.0f,
-                           bigWidth, bigHeight, 1.0f, 0.0f, 0.0f, bigHeight, 0.0f, 0.0f};
+  if (!webgl.drawingOffscreen) glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, webgl.frameBottom, width, height, 0);
+}
+
+GLuint PictureProgram(GLuint& program, const char* vertexSource, const char* fragmentSource) {
+  if (program == 0) {
+    program = Link(vertexSource, fragmentSource);
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "frame"), 0);
+  }
+  glUseProgram(program);
+  return program;
+}
+
+// The copy drawn by `program` over the picture, w x h pixels with its bottom-left corner at
+// `corner`; the frame's viewport again afterwards, and the game's next draw picks its program.
+void DrawPicture(GLuint program, PixelCorner corner, int32_t w, int32_t h) {
+  if (webgl.drawingOffscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(corner.x, corner.y, w, h);
+  const float corners[] = {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.0f, 0.0f,
+                           1.0f, 1.0f, 0.0f, 0.0f, -1.0f, 1.0f, 0.0f, 0.0f};
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
   PointAt(0);
   glDisable(GL_SCISSOR_TEST);
-  ApplyMode(DrawMode{false, false, true, webgl.enlarging});
+  glDisable(GL_BLEND);
+  glBindTexture(GL_TEXTURE_2D, webgl.enlarging);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
-  glUniform2f(webgl.toClip, 2.0f / static_cast<float>(width), 2.0f / -static_cast<float>(height));
-  glViewport(0, webgl.frameBottom, width, height);
+  webgl.current = -1;
+  // Not bound while the game draws into it again.
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (webgl.drawingOffscreen) glBindFramebuffer(GL_FRAMEBUFFER, webgl.offscreen);
+  glViewport(0, webgl.frameBottom, webgl.width, webgl.height);
+}
+
+}  // namespace
+
+// WebGL 1 has no glCopyPixels with a zoom, which the desktop uses: the frame is copied into a
+// texture of its size and drawn enlarged from there.
+void EnlargeFrame(int32_t width, int32_t height, int32_t scale, PixelCorner corner) {
+  CopyFrame(width, height);
+  const GLuint program = PictureProgram(webgl.enlargingProgram, kEnlargingVertexShader, kEnlargingFragmentShader);
+  DrawPicture(program, corner, width * scale, height * scale);
 }
 
 // The browser smooths the canvas down to its shown size itself: the platform asks only for whole
-// enlargements (app/platform/web/platform.cpp).
+// enlargements (app/platform/web/platform.cpp). Smoothing the frame into a buffer of the shown size
+// in one draw gave the same picture, but cost SwiftShader more than the k-times buffer did (45
+// frames a second against 52 at 1920 x 1080 on two cores).
 void SmoothFrame(int32_t, int32_t, const ShownSize&, PixelCorner) {}
 // The page's drawable is always the picture's own size (platform::DrawableSize answers 0 x 0 there),
 // so no margin is ever left round it.

@@ -16,5 +16,10 @@ void UseVirtualClock();
 // game's canvas must take the new scale (platform::ShownScale) before its next frame. Resizing the
 // buffer clears it, so this comes only just before a frame is drawn.
 bool FitCanvas();
+// Whether the canvas's buffer follows the pace from the next frame on: where the frames come late
+// (software rendering, a large screen) it steps down, towards the frame's own size, and tries the
+// sharper one again now and then; `tell` prints each such change to the console. Off, the buffer
+// is the frame enlarged by the whole number for the shown size, whatever the pace.
+void WatchPace(bool adapt, bool tell);
 
 }  // namespace web

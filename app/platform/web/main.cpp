@@ -121,6 +121,9 @@ std::string VerdictLine(const Verdict& verdict) {
 
 void StartPageGame() {
   page::ShowLine(loop.script ? WatchingLine(*loop.script) : "");
+  // The player's game keeps its pace by the canvas's buffer; a script keeps the buffer the shown
+  // size asks for, as the checks and bug reports read its frames back from the canvas.
+  web::WatchPace(!loop.script, loop.trace);
   loop.current = std::make_unique<PageGame>();
   PageGame& s = *loop.current;
   s.window.SetKeys(loop.keys);

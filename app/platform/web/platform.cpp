@@ -1,6 +1,7 @@
 // The browser platform (WebAssembly through Emscripten).
 // Does: a WebGL 1 context on the page's canvas, whose buffer holds the frame enlarged k times for
-// the size the page shows it at (the browser smooths it down from there); the document's key
+// the size the page shows it at (the browser smooths it down from there), or fewer times while the
+// player's frames come late at that (buffer_steps.h, pace_watch.h); the document's key
 // events turned into virtual-key codes and held until a keyboard query pumps them, with the
 // browser's repeat flag as the auto-repeat mark and the default action of the game's keys
 // prevented; the page or tab losing focus as a deactivation, regaining it as an activation; the
@@ -27,6 +28,8 @@
 #include "app/platform/web/page.h"
 #include "app/platform/web/vk_map.h"
 #include "app/platform/web/loop_support.h"
+#include "app/platform/web/buffer_steps.h"
+#include "app/platform/web/pace_watch.h"
 #include "app/recording/key_script.h"  // KeyEvent
 #include "draw/shown_size.h"
 #include "objects/keys.h"
@@ -41,8 +44,12 @@ struct WebState {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   bool open = false;
   int32_t frameWidth = 800, frameHeight = 600;
-  int32_t wanted = 1;  // the enlargement the page's size for the canvas asks for
-  int32_t blocks = 1;  // the canvas's buffer is the frame this many times as large (at most wanted)
+  CanvasBuffer wanted;  // the buffer the page's size for the canvas and the pace ask for
+  CanvasBuffer buffer;  // the canvas's: `wanted`, or smaller where the browser holds no larger
+  PaceWatch pace{60};
+  bool adapting = false;  // the buffer follows the pace (web::WatchPace)
+  bool telling = false;   // each change for the pace goes to the console
+  bool told = false;      // the page has said once that it draws at a smaller buffer
   std::vector<KeyEvent> pending;  // the browser's, in the order they came; no frame or query
   bool sleeping = false;
   uint32_t wakeAt = 0;
@@ -120,28 +127,59 @@ bool MakeContext(std::string& error) {
   return emscripten_webgl_make_context_current(browser.context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
-// The smallest whole k whose k-times frame is at least the size the page shows the canvas at, in
-// device pixels: the browser then only ever smooths the canvas down, so each pixel of the frame is
-// a sharp block of device pixels, blended at its edges by one at most. Below the frame's own size,
-// k is 1 and the browser smooths the frame itself down.
-int32_t WantedBlocks() {
-  const double width = page::ShownWidth(), height = page::ShownHeight();
-  const double scale = std::max(width / browser.frameWidth, height / browser.frameHeight);
-  return ShowAt(browser.frameWidth, browser.frameHeight, scale).blocks;
+// The buffers the page's size for the canvas allows, in device pixels (buffer_steps.h): the first
+// is the frame enlarged by the smallest whole k at least that size, so the browser only ever smooths
+// the canvas down and each pixel of the frame is a sharp block of device pixels, blended at its
+// edges by one at most. Below the frame's own size there is only the frame.
+std::vector<CanvasBuffer> Steps() {
+  return BufferSteps(browser.frameWidth, browser.frameHeight, page::ShownWidth(), page::ShownHeight());
 }
 
 // A browser gives a canvas no larger a buffer than its GPU holds, and quietly makes a larger one
-// smaller: then k is lowered until the buffer is what was asked for (the browser smooths it up).
-void SizeCanvas(int32_t blocks) {
-  browser.wanted = blocks;
-  for (browser.blocks = blocks; browser.blocks >= 1; --browser.blocks) {
-    const int32_t width = browser.frameWidth * browser.blocks, height = browser.frameHeight * browser.blocks;
-    emscripten_set_canvas_element_size(kCanvas, width, height);
+// smaller: then the next smaller of `steps` is tried until the buffer is what was asked for (the
+// browser smooths it up).
+void SizeCanvas(const std::vector<CanvasBuffer>& steps, const CanvasBuffer& wanted) {
+  browser.wanted = wanted;
+  auto step = std::find(steps.begin(), steps.end(), wanted);
+  for (; step != steps.end(); ++step) {
+    browser.buffer = *step;
+    emscripten_set_canvas_element_size(kCanvas, step->width, step->height);
     int given[2] = {0, 0};
     emscripten_webgl_get_drawing_buffer_size(browser.context, &given[0], &given[1]);
-    if ((given[0] == width && given[1] == height) || browser.blocks == 1) break;
+    if (given[0] == step->width && given[1] == step->height) break;
   }
   page::CanvasSized();
+}
+
+// The smallest of `steps` above `pixels` (0: none).
+int64_t SharperThan(const std::vector<CanvasBuffer>& steps, int64_t pixels) {
+  int64_t sharper = 0;
+  for (const CanvasBuffer& step : steps)
+    if (step.pixels() > pixels) sharper = step.pixels();
+  return sharper;
+}
+
+std::string SizeText(const CanvasBuffer& buffer) {
+  return std::to_string(buffer.width) + " x " + std::to_string(buffer.height);
+}
+
+// Said once on the console; with ?trace every change the pace makes, so a check can follow them.
+void Tell(const CanvasBuffer& before, const CanvasBuffer& now) {
+  char pace[32];
+  std::snprintf(pace, sizeof pace, "%.1f", browser.pace.pace());
+  const bool down = now.pixels() < before.pixels();
+  if (down && !browser.told) {
+    page::Log("The game is drawn at " + SizeText(now) + " rather than " + SizeText(before) +
+              ", and enlarged by the browser, to keep sixty frames a second: this browser drew only " + pace +
+              " a second at " + SizeText(before) + " (as one drawing without a GPU does). It tries the sharper "
+              "picture again now and then.");
+    browser.told = true;
+  }
+  if (!browser.telling) return;
+  page::Log("buffer " + SizeText(now) + " for " + std::to_string(static_cast<int>(page::ShownWidth())) + " x " +
+            std::to_string(static_cast<int>(page::ShownHeight())) + " shown: " +
+            (down ? std::string(pace) + " frames a second at " + SizeText(before)
+                  : "trying it after " + std::string(pace) + " frames a second at " + SizeText(before)));
 }
 
 }  // namespace
@@ -156,11 +194,23 @@ bool Sleeping() {
 
 bool FitCanvas() {
   if (!browser.open) return false;
-  const int32_t wanted = WantedBlocks();
+  const std::vector<CanvasBuffer> steps = Steps();
+  const double now = emscripten_performance_now();
+  const CanvasBuffer before = browser.buffer;
+  const bool judged = browser.adapting && !browser.virtualClock &&
+                      browser.pace.Frame(now, before.pixels(), SharperThan(steps, before.pixels()), steps.front().pixels());
+  const CanvasBuffer wanted = browser.adapting ? WithinBudget(steps, browser.pace.budget()) : steps.front();
   if (wanted == browser.wanted) return false;
-  const int32_t before = browser.blocks;
-  SizeCanvas(wanted);
-  return browser.blocks != before;
+  SizeCanvas(steps, wanted);
+  browser.pace.Settle(now);
+  if (browser.buffer == before) return false;
+  if (judged) Tell(before, browser.buffer);
+  return true;
+}
+
+void WatchPace(bool adapt, bool tell) {
+  browser.adapting = adapt;
+  browser.telling = tell;
 }
 
 void UseVirtualClock() {
@@ -188,7 +238,9 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   if (!MakeContext(error)) return false;
   browser.frameWidth = wanted.width;
   browser.frameHeight = wanted.height;
-  SizeCanvas(WantedBlocks());
+  const std::vector<CanvasBuffer> steps = Steps();
+  SizeCanvas(steps, browser.adapting ? WithinBudget(steps, browser.pace.budget()) : steps.front());
+  browser.pace.Settle(emscripten_performance_now());
   emscripten_set_window_title(wanted.caption);
   browser.open = true;
   browser.sleeping = false;
@@ -196,7 +248,7 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
 }
 
 // The canvas's buffer is the frame enlarged in whole blocks; the browser smooths it to its size.
-int32_t WindowScale() { return browser.blocks; }
+int32_t WindowScale() { return browser.buffer.blocks; }
 
 // The canvas's back buffer is the frame's own size; the page sizes and places it (and its full
 // screen is the page's).
