@@ -19,7 +19,8 @@ bool FitCanvas();
 // Whether the canvas's buffer follows the pace from the next frame on: where the frames come late
 // (software rendering, a large screen) it steps down, towards the frame's own size, and tries the
 // sharper one again now and then; `tell` prints each such change to the console. Off, the buffer
-// is the frame enlarged by the whole number for the shown size, whatever the pace.
-void WatchPace(bool adapt, bool tell);
+// is the frame enlarged by the whole number for the shown size, whatever the pace. `frameRate`: the
+// frames a second the game is to come at (60, or fewer at a lower speed), which is the pace kept.
+void WatchPace(bool adapt, bool tell, double frameRate);
 
 }  // namespace web

@@ -43,6 +43,8 @@
 namespace {
 
 constexpr int kBadChoice = 2;  // as the desktop's bad argument
+// The frames a second the game's schedule keeps at full speed (OpenGame's), the pace to keep.
+constexpr double kGameFrameRate = 60.0;
 // At full speed a callback runs frames for this long, then lets the browser show the page and
 // pass on the console's lines.
 constexpr double kFullSpeedSliceMs = 40.0;
@@ -123,7 +125,7 @@ void StartPageGame() {
   page::ShowLine(loop.script ? WatchingLine(*loop.script) : "");
   // The player's game keeps its pace by the canvas's buffer; a script keeps the buffer the shown
   // size asks for, as the checks and bug reports read its frames back from the canvas.
-  web::WatchPace(!loop.script, loop.trace);
+  web::WatchPace(!loop.script, loop.trace, kGameFrameRate * loop.speed / kFastestSpeed);
   loop.current = std::make_unique<PageGame>();
   PageGame& s = *loop.current;
   s.window.SetKeys(loop.keys);

@@ -11,7 +11,12 @@ class PaceWatch {
  public:
   static constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
 
-  explicit PaceWatch(int32_t frameRate) : frameRate_(frameRate) {}
+  explicit PaceWatch(double frameRate) : frameRate_(frameRate) {}
+  // The frames a second the game is to come at (fewer at a lower speed); judged afresh from now.
+  void SetFrameRate(double frameRate, double now) {
+    frameRate_ = frameRate;
+    Settle(now);
+  }
 
   // A frame of the game is about to be drawn at `now` (ms) into a buffer of `pixels`; `sharper` is
   // the smallest buffer above it the page could have (0: none), `sharp` the buffer at least the
@@ -38,7 +43,7 @@ class PaceWatch {
  private:
   bool Judge(double now, int64_t pixels, int64_t sharper, int64_t sharp);
 
-  int32_t frameRate_;
+  double frameRate_;
   int64_t budget_ = kNoLimit;
   double pace_ = 0.0;
   double settledAt_ = 0.0;  // no frame before this is judged

@@ -208,9 +208,10 @@ bool FitCanvas() {
   return true;
 }
 
-void WatchPace(bool adapt, bool tell) {
+void WatchPace(bool adapt, bool tell, double frameRate) {
   browser.adapting = adapt;
   browser.telling = tell;
+  browser.pace.SetFrameRate(frameRate, emscripten_performance_now());
 }
 
 void UseVirtualClock() {
