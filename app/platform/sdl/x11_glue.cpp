@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <bitset>
 #include <cerrno>
 #include <functional>
 #include <optional>
