@@ -4,16 +4,17 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <X11/extensions/XInput2.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include <bitset>
 #include <cerrno>
 #include <functional>
 #include <optional>
 
 #include "app/input/input_sources.h"
 #include "app/platform/platform.h"
+#include "app/platform/sdl/key_repeats.h"
 #include "app/platform/sdl/x_resources.h"
 
 namespace {
@@ -23,35 +24,43 @@ namespace {
 // switch follows), so keys pressed in between would be wiped by a late release of all keys. And X
 // goes on auto-repeating a key that was held down while another program had the focus; SDL, which
 // never saw that key go down, passes its first repeat on as a fresh press. Windows marks such
-// repeats by the key's previous state; here the KeymapNotify that X sends right after every FocusIn
-// tells which keys were down at that moment, and their presses count as repeats until released.
+// repeats by the key's previous state; here the server's raw key presses, or else the KeymapNotify
+// after each FocusIn, tell them (key_repeats.h).
 class X11Activation {
  public:
+  X11Activation() = default;
+  // `rawOpcode`: XInput's major opcode, when the raw key presses come as its events.
+  explicit X11Activation(std::optional<int> rawOpcode) : rawOpcode_(rawOpcode), repeats_(rawOpcode.has_value()) {}
+
   // Called with every raw X event, before the SDL events that SDL makes of it.
   void See(const XEvent& event, ::Window own, InputSources& sources, Keyboard& keyboard) {
     repeatPending_ = false;  // a verdict holds only for the SDL events of the X event it was made on
     switch (event.type) {
       case FocusIn:
       case FocusOut:
-        if (event.xfocus.window != own || !ChangesActivation(event.xfocus)) return;
+        if (event.xfocus.window != own) return;
+        repeats_.FocusChanged(ChangesActivation(event.xfocus));
+        if (!ChangesActivation(event.xfocus)) return;
         if (event.type == FocusIn)
           sources.Activate(keyboard);
         else
           sources.Deactivate(keyboard);
-        heldAtActivation_.reset();  // after FocusIn, the KeymapNotify that follows fills it
         break;
       case KeymapNotify:  // Xlib leaves its window None; the game has one window anyway
-        for (int code = 8; code < 256; ++code) {
-          heldAtActivation_[code] = (event.xkeymap.key_vector[code / 8] >> (code % 8)) & 1;
-        }
+        repeats_.Keymap(event.xkeymap.key_vector);
         // SDL answers it by pressing the modifiers that are down, which were down before too
         repeatPending_ = true;
         break;
       case KeyPress:
-        repeatPending_ = heldAtActivation_[event.xkey.keycode & 0xff];
+        repeatPending_ = repeats_.Press(static_cast<int32_t>(event.xkey.keycode & 0xff));
         break;
       case KeyRelease:
-        heldAtActivation_[event.xkey.keycode & 0xff] = false;
+        repeats_.Release(static_cast<int32_t>(event.xkey.keycode & 0xff));
+        break;
+      case GenericEvent:
+        if (rawOpcode_ && event.xcookie.extension == *rawOpcode_ && event.xcookie.evtype == XI_RawKeyPress) {
+          if (const std::optional<int32_t> code = TakeRawPress(event.xcookie)) repeats_.RawPress(*code);
+        }
         break;
       default:
         break;
@@ -61,6 +70,14 @@ class X11Activation {
   // Whether the SDL key-down now being handled repeats a key held since before activation.
   bool RepeatPending() const { return repeatPending_; }
 
+  // An event's data lives only while SDL pushes it, so the key of a raw press is kept then (see
+  // KeepRawPresses) for See to find when the event is taken from the queue, in the same order.
+  void KeepRawPress(const XGenericEventCookie& cookie, int32_t code) {
+    if (!rawOpcode_ || cookie.extension != *rawOpcode_) return;
+    kept_[keptEnd_++ % kKept] = {cookie.serial, cookie.cookie, code};
+    if (keptEnd_ - keptStart_ > kKept) keptStart_ = keptEnd_ - kKept;  // the oldest one lost
+  }
+
  private:
   // The same focus changes SDL itself ignores: a grab (a window manager's hot key such as
   // Alt+F4 or Alt+Tab) or the pointer moving between sub-windows is no change of program.
@@ -69,8 +86,25 @@ class X11Activation {
     return focus.detail != NotifyInferior && focus.detail != NotifyPointer;
   }
 
-  std::bitset<256> heldAtActivation_;
+  std::optional<int32_t> TakeRawPress(const XGenericEventCookie& cookie) {
+    while (keptStart_ != keptEnd_) {
+      const Kept& kept = kept_[keptStart_++ % kKept];
+      if (kept.serial == cookie.serial && kept.cookie == cookie.cookie) return kept.code;
+    }
+    return std::nullopt;  // SDL dropped it from a full queue: the press vouched for is lost
+  }
+
+  struct Kept {
+    unsigned long serial;
+    unsigned int cookie;
+    int32_t code;
+  };
+  static constexpr size_t kKept = 64;  // far more than one pump brings
+  std::optional<int> rawOpcode_;
+  KeyRepeats repeats_;
   bool repeatPending_ = false;
+  Kept kept_[kKept] = {};
+  size_t keptStart_ = 0, keptEnd_ = 0;
 };
 
 // The few libX11 calls this file makes beyond SDL, reached through the copy SDL loads itself, so
@@ -118,6 +152,45 @@ struct Xlib {
     return function != nullptr;
   }
 };
+
+// The libXi calls for the raw key presses, reached through the copy SDL loads for XInput 2.
+struct Xi {
+  decltype(&XIQueryVersion) QueryVersion = nullptr;
+  decltype(&XIGetSelectedEvents) GetSelectedEvents = nullptr;
+  decltype(&XISelectEvents) SelectEvents = nullptr;
+
+  bool Load() {
+    if (SelectEvents) return true;
+    void* lib = SDL_LoadObject("libXi.so.6");
+    if (!lib) return false;
+    QueryVersion = reinterpret_cast<decltype(QueryVersion)>(SDL_LoadFunction(lib, "XIQueryVersion"));
+    GetSelectedEvents = reinterpret_cast<decltype(GetSelectedEvents)>(SDL_LoadFunction(lib, "XIGetSelectedEvents"));
+    SelectEvents = reinterpret_cast<decltype(SelectEvents)>(SDL_LoadFunction(lib, "XISelectEvents"));
+    if (!QueryVersion || !GetSelectedEvents || !SelectEvents) *this = Xi();
+    return SelectEvents != nullptr;
+  }
+};
+
+// Adds the raw key presses of every keyboard to what the connection selects on the root window for
+// all devices (SDL may select there too: its bits are kept). Only XInput 2.1 and later sends them
+// whatever the focus and any grab; 2.0 only to a grab's client, which would make every press of the
+// game's a repeat. False where they will not come.
+bool SelectRawPresses(const Xlib& x, const Xi& xi, Display* display, ::Window root) {
+  int major = 2, minor = 4;  // the newest this code knows; the answer is what the connection has
+  if (xi.QueryVersion(display, &major, &minor) != Success || (major == 2 && minor < 1)) return false;
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  int count = 0;
+  if (XIEventMask* selected = xi.GetSelectedEvents(display, root, &count)) {
+    for (int i = 0; i < count; ++i) {
+      if (selected[i].deviceid != XIAllDevices) continue;
+      for (int b = 0; b < selected[i].mask_len && b < static_cast<int>(sizeof bits); ++b) bits[b] |= selected[i].mask[b];
+    }
+    x.Free(selected);
+  }
+  XISetMask(bits, XI_RawKeyPress);
+  XIEventMask mask{XIAllDevices, static_cast<int>(sizeof bits), bits};
+  return xi.SelectEvents(display, root, &mask, 1) == Success;
+}
 
 // Motif window-manager hints, the one way an X11 client can ask for a frame without minimise
 // and maximise buttons; SDL offers no call for it. Most window managers honour the functions
@@ -205,11 +278,37 @@ struct X11State {
   std::function<void()> lastWords;  // run before the process ends for a lost display
   Display* display = nullptr;
   ::Window window = 0;
+  Xi xi;
   X11Activation activation;
 };
 X11State glue;  // the glue's one state: Xlib's handlers reach it only as a global
 
 std::string Refused(const std::string& request) { return "the X server refused " + request + ": " + glue.error.text; }
+
+// XInput's opcode once the raw key presses are selected (SelectRawPresses), else nothing. A server
+// that refuses leaves no error behind for the window's own steps; one from before stays theirs.
+std::optional<int> RawPressOpcode() {
+  Display* display = glue.display;
+  glue.xlib.Sync(display, False);
+  int opcode = 0, event = 0, error = 0;
+  if (glue.error.seen || !glue.xi.Load() || !glue.xlib.QueryExtension(display, "XInputExtension", &opcode, &event, &error))
+    return std::nullopt;
+  const bool selected = SelectRawPresses(glue.xlib, glue.xi, display, DefaultRootWindow(display));
+  glue.xlib.Sync(display, False);
+  if (!glue.error.seen && selected) return opcode;
+  glue.error.seen = false;
+  return std::nullopt;
+}
+
+// SDL pushes a generic event's data only for its event watchers, then frees it: the key of a raw
+// press is taken here, as it is pushed.
+int KeepRawPresses(void*, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT || !event->syswm.msg || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 1;
+  const XGenericEventCookie& cookie = event->syswm.msg->msg.x11.event.xcookie;
+  if (cookie.type == GenericEvent && cookie.evtype == XI_RawKeyPress && cookie.data)
+    glue.activation.KeepRawPress(cookie, static_cast<const XIRawEvent*>(cookie.data)->detail);
+  return 1;
+}
 
 // Describing the error inside the handler is what Xlib's own does; naming its request would need
 // the server, which a handler must not ask.
@@ -305,7 +404,8 @@ void Attach(SDL_Window* window) {
   if (!glue.attached) return;
   glue.display = info.info.x11.display;
   glue.window = info.info.x11.window;
-  glue.activation = X11Activation();
+  glue.activation = X11Activation(RawPressOpcode());
+  SDL_AddEventWatch(KeepRawPresses, nullptr);
   OfferOnlyMoveAndClose(glue.xlib, glue.display, glue.window);
   // SDL gives the window no background, so until the first buffer swap the server shows
   // whatever lay beneath (a white desktop, say). Black it is, from the instant it is mapped;
@@ -323,7 +423,10 @@ void SetCaption(const std::string& caption) {
                             reinterpret_cast<const unsigned char*>(caption.data()), static_cast<int>(caption.size()));
 }
 
-void Detach() { glue.attached = false; }
+void Detach() {
+  if (glue.attached) SDL_DelEventWatch(KeepRawPresses, nullptr);
+  glue.attached = false;
+}
 
 bool ExpectsFrame() { return glue.attached && WindowManagerRuns(glue.xlib, glue.display, DefaultRootWindow(glue.display)); }
 

@@ -1,7 +1,8 @@
-// X11 beyond what SDL does, for the SDL platform: the frame hints, the activation taken from the
-// raw X events, a window black from the moment it is mapped, the desktop's scale (Xft.dpi), and X
-// error handlers that make every X failure one line of the game's own. libX11 is reached through
-// the copy SDL loads itself, so the game does not link it.
+// X11 beyond what SDL does, for the SDL platform: the frame hints, the activation and the server's
+// own key repeats taken from the raw X events (XInput 2's raw key presses among them), a window
+// black from the moment it is mapped, the desktop's scale (Xft.dpi), and X error handlers that make
+// every X failure one line of the game's own. libX11 and libXi are reached through the copies SDL
+// loads itself, so the game links neither.
 // Does nothing where SDL was built without X11, or where the window is not on an X server (on
 // Wayland, say): then every query answers as if no X server were there.
 #pragma once
