@@ -18,6 +18,8 @@
 
 namespace {
 
+// The scripts of EM_JS are JavaScript, laid out as the page's scripts are.
+// clang-format off
 // pointerdown on the canvas captures the pointer; move, up and cancel follow it. x is kept in the
 // game's pixels, `frameWidth` across the canvas whatever its buffer's enlargement, and a pointer
 // past an edge is at that edge. touch-action: none keeps the browser's panning and zooming off the
@@ -113,6 +115,7 @@ EM_JS(int, JsReadPads, (int* out, int max), {
   }
   return n;
 });
+// clang-format on
 
 constexpr int kMaxPads = 4;
 constexpr int32_t kPointer = -1;  // the pointer's id among the key holders; a pad's is its index

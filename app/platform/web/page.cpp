@@ -7,6 +7,8 @@
 
 namespace {
 
+// The scripts of EM_JS are JavaScript, laid out as the page's scripts are.
+// clang-format off
 EM_JS(void, JsShowLine, (const char* text), { Module.page.showLine(UTF8ToString(text)); });
 EM_JS(void, JsShowError, (const char* text), { Module.page.showError(UTF8ToString(text)); });
 EM_JS(void, JsLog, (const char* text), { console.log(UTF8ToString(text)); });
@@ -20,6 +22,7 @@ EM_JS(void, JsRefuse, (const char* name, const char* line, const char* after), {
   Module.page.refuse(UTF8ToString(name), UTF8ToString(line), UTF8ToString(after));
 });
 EM_JS(void, JsTellStatus, (int score, int lives, int level), { Module.page.tellStatus(score, lives, level); });
+// clang-format on
 
 }  // namespace
 
