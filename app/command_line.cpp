@@ -50,39 +50,47 @@ const char kUsageWindowFailure[] =
     " the window or its OpenGL surface could not be made, or the display was\n"
     "lost or refused a request while playing.\n";
 
-std::string Refusal(const std::string& why) { return why + " (orvanta --help shows the usage)"; }
+std::string Refusal(const std::string& why) {
+  return why + " (orvanta --help shows the usage)";
+}
 
 // The number after --scale: digits, then a point and digits if it is not whole ("1.5"), from 1 to
-// kLargestScale; false with `why` set otherwise. Read by hand, so no locale's decimal comma applies.
+// kLargestScale; false with `why` set otherwise. Read by hand, so no locale's decimal comma
+// applies.
 bool ReadScale(const std::string& text, double& scale, std::string& why) {
   const size_t point = text.find('.');
   const std::string whole = text.substr(0, point);
   const std::string fraction = point == std::string::npos ? "" : text.substr(point + 1);
   const auto digits = [](const std::string& part) {
-    return !part.empty() && part.size() <= 9 && part.find_first_not_of("0123456789") == std::string::npos;
+    return !part.empty() && part.size() <= 9 &&
+           part.find_first_not_of("0123456789") == std::string::npos;
   };
   if (digits(whole) && (point == std::string::npos || digits(fraction))) {
     scale = std::stod("0" + whole);
-    if (!fraction.empty()) scale += std::stod(fraction) / std::pow(10.0, static_cast<double>(fraction.size()));
+    if (!fraction.empty())
+      scale += std::stod(fraction) / std::pow(10.0, static_cast<double>(fraction.size()));
     if (scale >= 1.0 && scale <= kLargestScale) return true;
   }
-  why = "--scale takes a number from 1 to " + std::to_string(kLargestScale) + " (1.5, say), not " + Quoted(text);
+  why = "--scale takes a number from 1 to " + std::to_string(kLargestScale) + " (1.5, say), not " +
+        Quoted(text);
   return false;
 }
 
 }  // namespace
 
 bool ReadSpeed(const std::string& text, int32_t& speed, std::string& why) {
-  const std::string digits = !text.empty() && text.back() == '%' ? text.substr(0, text.size() - 1) : text;
-  if (!digits.empty() && digits.size() <= 3 && digits.find_first_not_of("0123456789") == std::string::npos) {
+  const std::string digits =
+      !text.empty() && text.back() == '%' ? text.substr(0, text.size() - 1) : text;
+  if (!digits.empty() && digits.size() <= 3 &&
+      digits.find_first_not_of("0123456789") == std::string::npos) {
     const int32_t value = std::stoi(digits);
     if (value >= kSlowestSpeed && value <= kFastestSpeed) {
       speed = value;
       return true;
     }
   }
-  why = "takes a whole percent from " + std::to_string(kSlowestSpeed) + " to " + std::to_string(kFastestSpeed) +
-        " (50, say), not " + Quoted(text);
+  why = "takes a whole percent from " + std::to_string(kSlowestSpeed) + " to " +
+        std::to_string(kFastestSpeed) + " (50, say), not " + Quoted(text);
   return false;
 }
 
@@ -135,7 +143,8 @@ bool ReadPlayOptions(const std::vector<std::string>& args, PlayOptions& options,
     if (which == 0) options.recordTo = value;
     if (which == 1) options.replayOf = value;
     if (which == 2 && !ReadScale(value, options.scale, why)) return false;
-    if ((which == 4 && !options.keys.Read(value, why)) || (which == 5 && !ReadSpeed(value, options.speed, why))) {
+    if ((which == 4 && !options.keys.Read(value, why)) ||
+        (which == 5 && !ReadSpeed(value, options.speed, why))) {
       why = arg + " " + why;
       return false;
     }
@@ -149,7 +158,8 @@ bool ReadPlayOptions(const std::vector<std::string>& args, PlayOptions& options,
 
 }  // namespace
 
-CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const ProgramFacts& program) {
+CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args,
+                                  const ProgramFacts& program) {
   CommandLineAnswer answer;
   const bool answers = !args.empty() && (args[0] == "--version" || args[0] == "--help");
   std::string why;
@@ -169,7 +179,8 @@ CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const Pr
   return answer;
 }
 
-CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args, const ProgramFacts& program) {
+CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args,
+                                     const ProgramFacts& program) {
   const CommandLineAnswer answer = ReadCommandLine(args, program);
   if (answer.play) return {std::nullopt, answer.options};
   // A version or usage that never reached its reader (a full disk, a closed pipe) is no answer, and

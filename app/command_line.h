@@ -1,8 +1,8 @@
 // The game's command line. Playing takes a few options (recording the game, watching a recording,
-// the window's scale, full screen, the player's keys, the game's speed); `--version` and `--help` answer what a packaged program is
-// asked, before anything opens a window; every other argument is refused. The answer is made from
-// the arguments alone (ReadCommandLine, pure); printing it goes through the platform seam, which
-// knows where a user reads it.
+// the window's scale, full screen, the player's keys, the game's speed); `--version` and `--help`
+// answer what a packaged program is asked, before anything opens a window; every other argument is
+// refused. The answer is made from the arguments alone (ReadCommandLine, pure); printing it goes
+// through the platform seam, which knows where a user reads it.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -13,12 +13,12 @@
 
 // How to play, from the options.
 struct PlayOptions {
-  std::string recordTo;  // --record FILE: write the game's keys and checkpoints there; empty: no
-  std::string replayOf;  // --replay FILE: play that recording back; empty: the player plays
-  double scale = 0.0;    // --scale N (1 to 4, whole or not); 0: the display's own scale
+  std::string recordTo;     // --record FILE: write the game's keys and checkpoints there; empty: no
+  std::string replayOf;     // --replay FILE: play that recording back; empty: the player plays
+  double scale = 0.0;       // --scale N (1 to 4, whole or not); 0: the display's own scale
   bool fullScreen = false;  // --fullscreen: start in full screen
-  KeyChoice keys;        // --keys LEFT,RIGHT,LAUNCH,END; the defaults without it
-  int32_t speed = 100;   // --speed PERCENT (50 to 100) of 60 frames a second
+  KeyChoice keys;           // --keys LEFT,RIGHT,LAUNCH,END; the defaults without it
+  int32_t speed = 100;      // --speed PERCENT (50 to 100) of 60 frames a second
 };
 
 // The slowest and the fastest the game plays, in percent of 60 frames a second.
@@ -30,11 +30,11 @@ constexpr int32_t kFastestSpeed = 100;
 bool ReadSpeed(const std::string& text, int32_t& speed, std::string& why);
 
 struct CommandLineAnswer {
-  bool play = false;    // start the game with `options`; the fields below are then empty
+  bool play = false;  // start the game with `options`; the fields below are then empty
   PlayOptions options;
-  int status = 0;       // the exit status when not playing
-  std::string out;      // for standard output
-  std::string error;    // one line for standard error, without the program's name and line end
+  int status = 0;     // the exit status when not playing
+  std::string out;    // for standard output
+  std::string error;  // one line for standard error, without the program's name and line end
 };
 
 // The exit status when the answer to --version or --help could not be written.
@@ -48,7 +48,8 @@ struct ProgramFacts {
 };
 
 // `args` without the program's own name.
-CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args, const ProgramFacts& program);
+CommandLineAnswer ReadCommandLine(const std::vector<std::string>& args,
+                                  const ProgramFacts& program);
 
 // Prints the answer to `args` (as ReadCommandLine) and returns the exit status, or the options to
 // play with.
@@ -56,4 +57,5 @@ struct CommandLineOutcome {
   std::optional<int> status;  // set: exit with it; unset: play
   PlayOptions options;
 };
-CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args, const ProgramFacts& program);
+CommandLineOutcome AnswerCommandLine(const std::vector<std::string>& args,
+                                     const ProgramFacts& program);

@@ -32,7 +32,8 @@ void DrawBackground(Game& game, Canvas& canvas) {
 }
 
 void UpdateBricks(Game& game, Canvas& canvas) {
-  // A brick may remove itself in its Update; it is still probed, without effect, since it is struck.
+  // A brick may remove itself in its Update; it is still probed, without effect, since it is
+  // struck.
   game.bricks.Walk([&](TBrick& brick) {
     brick.Update(canvas, game.brickImage, game.bricks);
     ProbeBallAgainstBrick(game.ball, brick, game.brickImage, game.score);

@@ -39,8 +39,8 @@ constexpr int kGameEnded = 0;
 // and the first wall. Returns the canvas for the window's context, live or dark as asked.
 std::unique_ptr<Canvas> OpenGame(Game& game, Window& window, CanvasKind kind);
 
-// One pass of the frame loop, the window told that it begins. kLastBallLost: the last ball is gone; that
-// frame was not presented, and the wait before the game ends is still to come.
+// One pass of the frame loop, the window told that it begins. kLastBallLost: the last ball is gone;
+// that frame was not presented, and the wait before the game ends is still to come.
 FrameEnd RunFrame(Game& game, Window& window, Canvas& canvas);
 // The wait after the last ball: the game has ended (kGameEnded), the last presented frame stays up
 // and no message is processed.

@@ -3,8 +3,12 @@
 #include "app/keyboard.h"
 
 namespace {
-bool Recorded(int32_t code) { return code >= 1 && code < Keyboard::kCodes; }
-bool Readable(int32_t code) { return code >= 0 && code < Keyboard::kCodes; }
+bool Recorded(int32_t code) {
+  return code >= 1 && code < Keyboard::kCodes;
+}
+bool Readable(int32_t code) {
+  return code >= 0 && code < Keyboard::kCodes;
+}
 }  // namespace
 
 void Keyboard::KeyDown(int32_t code) {
@@ -16,7 +20,9 @@ void Keyboard::KeyDown(int32_t code) {
 }
 
 // A key held for a long time counts once.
-void Keyboard::KeyRepeat(int32_t code) { Tell(EventKind::kRepeat, code); }
+void Keyboard::KeyRepeat(int32_t code) {
+  Tell(EventKind::kRepeat, code);
+}
 
 void Keyboard::KeyUp(int32_t code) {
   Tell(EventKind::kUp, code);
@@ -41,9 +47,13 @@ void Keyboard::ReleaseAll() {
   }
 }
 
-bool Keyboard::Held(int32_t code) const { return Readable(code) && held_[code]; }
+bool Keyboard::Held(int32_t code) const {
+  return Readable(code) && held_[code];
+}
 
-int32_t Keyboard::Presses(int32_t code) const { return Readable(code) ? presses_[code] : 0; }
+int32_t Keyboard::Presses(int32_t code) const {
+  return Readable(code) ? presses_[code] : 0;
+}
 
 int32_t Keyboard::TakePresses(int32_t code) {
   if (!Readable(code)) return 0;

@@ -59,7 +59,8 @@ int Play(const PlayOptions& options) {
   RecordingWriter writer;
   std::string error;
   if (!options.recordTo.empty()) {
-    if (!writer.Create(options.recordTo, {"orvanta", ORVANTA_VERSION, ORVANTA_SYSTEM}, error)) return Refused(error);
+    if (!writer.Create(options.recordTo, {"orvanta", ORVANTA_VERSION, ORVANTA_SYSTEM}, error))
+      return Refused(error);
     writer.HoldEveryFrame();
     window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
   }

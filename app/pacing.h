@@ -12,7 +12,8 @@ class FrameSchedule {
   // milliseconds allow.
   void Start(int32_t frameRate, uint32_t now, int32_t speed = 100);
   // Moves the next-frame time on by one period and returns how many milliseconds to sleep
-  // from `now` until it. A frame that is already late returns 0 and restarts the schedule from `now`.
+  // from `now` until it. A frame that is already late returns 0 and restarts the schedule from
+  // `now`.
   int32_t Advance(uint32_t now);
 
   uint32_t nextFrame() const { return next_; }
@@ -21,7 +22,7 @@ class FrameSchedule {
  private:
   int32_t frames_ = 60;  // frames in every cycleMs
   int32_t period_ = 16;
-  int32_t spare_ = 40;   // the milliseconds of a cycle that its frames' whole periods leave over
+  int32_t spare_ = 40;  // the milliseconds of a cycle that its frames' whole periods leave over
   int32_t accumulator_ = 0;
   uint32_t next_ = 0;
 };

@@ -28,7 +28,8 @@ void Window::SetCaption(std::string caption) {
 }
 
 void Window::OpenWindow(int32_t width, int32_t height, int32_t frameRate) {
-  const platform::WindowRequest wanted{caption_.c_str(), width, height, kWindowLeft, kWindowTop, scale_, fullScreen_, keys_};
+  const platform::WindowRequest wanted{caption_.c_str(), width,  height,      kWindowLeft,
+                                       kWindowTop,       scale_, fullScreen_, keys_};
   std::string error;
   if (!platform::OpenWindow(wanted, error)) throw RuntimeError(error);
   schedule_.Start(frameRate, platform::Milliseconds(), speed_);
@@ -71,7 +72,9 @@ void Window::Wait(int32_t ms) {
   if (ms > 0) platform::SleepUntil(platform::Milliseconds() + static_cast<uint32_t>(ms));
 }
 
-void Window::GameOver(int status) { platform::GameOver(status); }
+void Window::GameOver(int status) {
+  platform::GameOver(status);
+}
 
 void Window::Show() {
   std::string error;
@@ -99,7 +102,9 @@ void Window::BeginFrame() {
   query_ = 0;
 }
 
-void Window::PlayKeys(ScriptedKeys keys) { script_ = std::move(keys); }
+void Window::PlayKeys(ScriptedKeys keys) {
+  script_ = std::move(keys);
+}
 
 void Window::AwaitPlayerEscape() {
   // Nothing is drawn or swapped: the front buffer keeps the last frame.

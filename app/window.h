@@ -40,8 +40,9 @@ class Window final : public KeyQueries {
   // speed); before OpenWindow. The frames are the same at any speed, only further apart.
   void SetSpeed(int32_t speed) { speed_ = speed >= 1 && speed <= 100 ? speed : 100; }
   int32_t speed() const { return speed_; }
-  // Opens the window at (32, 32) times its scale from the work area's top-left and starts the frame schedule and the keyboard model. Throws
-  // RuntimeError with a one-line reason when the window or its GL context cannot be made.
+  // Opens the window at (32, 32) times its scale from the work area's top-left and starts the frame
+  // schedule and the keyboard model. Throws RuntimeError with a one-line reason when the window or
+  // its GL context cannot be made.
   void OpenWindow(int32_t width, int32_t height, int32_t frameRate);
   // Fits the canvas made for the freshly opened window's context to its drawable (the window's
   // scale), then clears and shows both buffers, so the window is black until the first frame.
@@ -54,7 +55,8 @@ class Window final : public KeyQueries {
   // Blocks for `ms` milliseconds without processing messages; negative returns at once.
   void Wait(int32_t ms);
   // The game has ended with exit status `status`, whatever comes after (the last ball's wait, the
-  // window closing): a display that goes away from now on takes nothing from it (platform::GameOver).
+  // window closing): a display that goes away from now on takes nothing from it
+  // (platform::GameOver).
   void GameOver(int status);
 
   // Two seconds of frames. One refused swap can be a hiccup (a display mode switch); a lost
@@ -91,12 +93,12 @@ class Window final : public KeyQueries {
   void TakeMessages();
 
   std::string caption_;
-  double scale_ = 0.0;  // asked for by the player (--scale); 0: the display's own
+  double scale_ = 0.0;       // asked for by the player (--scale); 0: the display's own
   bool fullScreen_ = false;  // --fullscreen
   KeyChoice keys_;           // --keys
   int32_t speed_ = 100;      // --speed
-  Keyboard keyboard_;  // the game's
-  Keyboard player_;    // the player's own, while the game's keys come from a script
+  Keyboard keyboard_;        // the game's
+  Keyboard player_;          // the player's own, while the game's keys come from a script
   std::optional<ScriptedKeys> script_;
   std::function<void(const KeyEvent&)> sink_;
   int32_t frame_ = 0;  // the pass of the frame loop; 0 until the first

@@ -42,7 +42,8 @@ void TimedFrame(HeadlessGame& replay, Spent& spent) {
 std::string Renderer() {
   const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const char* threads = std::getenv("LP_NUM_THREADS");
-  return std::string(name != nullptr ? name : "?") + ", LP_NUM_THREADS=" + (threads != nullptr ? threads : "unset");
+  return std::string(name != nullptr ? name : "?") +
+         ", LP_NUM_THREADS=" + (threads != nullptr ? threads : "unset");
 }
 
 // The waiting ball's first screen of the level: the wall, the turning background, bat, ball,
@@ -63,8 +64,12 @@ void BM_DrawnFirstScreen(benchmark::State& state) {
     canvas.SetFill(Canvas::Fill::kEverything);
     TimedFrame(replay, plain);
   }
-  const auto perFrame = [](const Spent& s) { return s.frames > 0 ? s.cpu / static_cast<double>(s.frames) : 0.0; };
-  const auto fps = [](const Spent& s) { return s.wall > 0.0 ? static_cast<double>(s.frames) / s.wall : 0.0; };
+  const auto perFrame = [](const Spent& s) {
+    return s.frames > 0 ? s.cpu / static_cast<double>(s.frames) : 0.0;
+  };
+  const auto fps = [](const Spent& s) {
+    return s.wall > 0.0 ? static_cast<double>(s.frames) / s.wall : 0.0;
+  };
   state.counters["saved_cpu_ms"] = perFrame(saved) * 1e3;
   state.counters["plain_cpu_ms"] = perFrame(plain) * 1e3;
   state.counters["ratio"] = perFrame(plain) > 0.0 ? perFrame(saved) / perFrame(plain) : 0.0;
@@ -72,6 +77,12 @@ void BM_DrawnFirstScreen(benchmark::State& state) {
   state.counters["plain_fps"] = fps(plain);
   state.SetLabel(Renderer());
 }
-BENCHMARK(BM_DrawnFirstScreen)->Arg(1)->Arg(8)->Arg(9)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_DrawnFirstScreen)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(9)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace

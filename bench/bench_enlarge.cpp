@@ -2,9 +2,9 @@
 // background turning) played on real OpenGL (headless EGL) with the window's scale 1, 2 and 3, and
 // 1.25 to 1.8, each frame finished before the next. At scale k the frame is drawn as at 1 and then
 // spread over a drawable k x k times as large, whose clear also grows; at a scale that is not whole
-// it is enlarged by the next whole number and smoothed down; the difference from scale 1 is what the
-// scale costs. Reports the CPU time of the whole process and the wall time per frame.
-// Run it as docs/performance.md says, on one llvmpipe thread:
+// it is enlarged by the next whole number and smoothed down; the difference from scale 1 is what
+// the scale costs. Reports the CPU time of the whole process and the wall time per frame. Run it as
+// docs/performance.md says, on one llvmpipe thread:
 //   LP_NUM_THREADS=1 EGL_PLATFORM=surfaceless build/orvanta-bench --benchmark_filter='Scale|Smooth'
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -26,7 +26,8 @@ double Seconds(clockid_t clock) {
 
 // The game's first screen shown at `scale`, frame by frame: CPU and wall time per frame.
 void MeasureFrames(benchmark::State& state, double scale) {
-  HeadlessGame replay({}, CanvasKind::kLive, [](int32_t) { glFinish(); }, {}, scale);
+  HeadlessGame replay(
+      {}, CanvasKind::kLive, [](int32_t) { glFinish(); }, {}, scale);
   for (int32_t warmUp = 0; warmUp < 60; ++warmUp) replay.Step();
   double cpu = 0.0, wall = 0.0;
   int64_t frames = 0;
@@ -41,8 +42,16 @@ void MeasureFrames(benchmark::State& state, double scale) {
   state.counters["wall_ms"] = frames > 0 ? wall * 1e3 / static_cast<double>(frames) : 0.0;
 }
 
-void BM_ShownAtScale(benchmark::State& state) { MeasureFrames(state, static_cast<double>(state.range(0))); }
-BENCHMARK(BM_ShownAtScale)->Arg(1)->Arg(2)->Arg(3)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+void BM_ShownAtScale(benchmark::State& state) {
+  MeasureFrames(state, static_cast<double>(state.range(0)));
+}
+BENCHMARK(BM_ShownAtScale)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 // Scales that are not whole, in hundredths: 1.25, 1.5 and 1.75 (displays at 125, 150 and 175 %) and
 // 1.8 (1440 x 1080, the picture full screen on 1920 x 1080, here without its black sides, whose
@@ -51,8 +60,13 @@ void BM_ShownAtFractionalScale(benchmark::State& state) {
   MeasureFrames(state, static_cast<double>(state.range(0)) / 100.0);
 }
 BENCHMARK(BM_ShownAtFractionalScale)
-    ->Arg(125)->Arg(150)->Arg(175)->Arg(180)
-    ->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+    ->Arg(125)
+    ->Arg(150)
+    ->Arg(175)
+    ->Arg(180)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 // Of a smoothed frame, the part worked out on the CPU: the 800 x 600 frame read back (noise, as
 // the pattern does not matter to the arithmetic) smoothed to the shown size, scale in hundredths.

@@ -60,7 +60,8 @@ void BM_DarkFramesWithJsonFloats(benchmark::State& state) {
   for (auto _ : state) {
     KeepPlaying(replay);
     replay.Step();
-    for (float v : {replay.game.ball.x, replay.game.ball.y, replay.game.ball.dx, replay.game.bg.angle})
+    for (float v :
+         {replay.game.ball.x, replay.game.ball.y, replay.game.ball.dx, replay.game.bg.angle})
       out.append(text, std::to_chars(text, text + sizeof text, v).ptr);
     if (out.size() > 4096) out.clear();
   }

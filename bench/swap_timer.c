@@ -26,13 +26,15 @@ static long long nanoseconds(clockid_t clock) {
 static void note_swap(void) {
   if (log_fd == -2) {
     const char* path = getenv("ORVANTA_SWAP_LOG");
-    log_fd = path && *path ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644) : -1;
+    log_fd =
+        path && *path ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644) : -1;
   }
   if (log_fd < 0) return;
   const long long now = nanoseconds(CLOCK_MONOTONIC);
   char line[48];
   /* Written at once, one write per swap: the game may be ended by a signal at any moment. */
-  const int length = snprintf(line, sizeof line, "%lld %lld\n", now, nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
+  const int length =
+      snprintf(line, sizeof line, "%lld %lld\n", now, nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
   if (length > 0) (void)!write(log_fd, line, (size_t)length);
 }
 

@@ -24,7 +24,8 @@ void Canvas::SetDrawable(double scale, int32_t drawableWidth, int32_t drawableHe
   // then and shown smoothed down, where the driver allows; where not, the window shows what it
   // holds of the picture at its scale, from the top-left.
   const bool smaller = place.shown.width < width_;
-  if (live_ && smaller != offscreen_ && gpu::DrawOffscreen(smaller, width_, height_)) offscreen_ = smaller;
+  if (live_ && smaller != offscreen_ && gpu::DrawOffscreen(smaller, width_, height_))
+    offscreen_ = smaller;
   if (smaller && !offscreen_) place = PlacePicture(width_, height_, scale, 0, 0);
   if (place == place_) return;
   place_ = place;
@@ -62,7 +63,9 @@ struct ScissorOn {
   ScissorOn& operator=(const ScissorOn&) = delete;
 };
 
-bool Empty(const PixelRect& area) { return area.w <= 0 || area.h <= 0; }
+bool Empty(const PixelRect& area) {
+  return area.w <= 0 || area.h <= 0;
+}
 
 }  // namespace
 
@@ -97,5 +100,6 @@ void EnlargeFrame(Canvas& c) {
     gpu::SmoothFrame(c.width(), c.height(), shown, corner);
   else if (shown.blocks > 1 || place.x != 0 || place.y != 0)
     gpu::EnlargeFrame(c.width(), c.height(), shown.blocks, corner);
-  if (place.hasMargins()) gpu::ClearAround(corner, shown.width, shown.height, place.drawableWidth, place.drawableHeight);
+  if (place.hasMargins())
+    gpu::ClearAround(corner, shown.width, shown.height, place.drawableWidth, place.drawableHeight);
 }

@@ -14,16 +14,18 @@
 #include "draw/picture_place.h"
 #include "draw/shown_size.h"
 
-constexpr int32_t BlendSolid = 1;  // the mode a window opens in: no blending, alpha below 0.5 discarded
+constexpr int32_t BlendSolid =
+    1;  // the mode a window opens in: no blending, alpha below 0.5 discarded
 constexpr int32_t BlendAlpha = 3;  // source * alpha + destination * (1 - alpha)
 
 struct DrawState {
   int32_t red = 255, green = 255, blue = 255;  // kept as passed; clamped to 0..255 when drawing
   float alpha = 1.0f;                          // kept as passed; clamped to [0, 1] when drawing
   int32_t blendMode = BlendSolid;
-  float rotation = 0.0f;                       // degrees, clockwise on the screen
+  float rotation = 0.0f;  // degrees, clockwise on the screen
   float scaleX = 1.0f, scaleY = 1.0f;
-  float ix = 1.0f, iy = 0.0f, jx = 0.0f, jy = 1.0f;  // own-space (u, v) lands at (x + u*ix + v*iy, y + u*jx + v*jy)
+  float ix = 1.0f, iy = 0.0f, jx = 0.0f,
+        jy = 1.0f;  // own-space (u, v) lands at (x + u*ix + v*iy, y + u*jx + v*jy)
 };
 
 // A picture held by the graphics system. width and height are the pixel size it was made from,
@@ -80,10 +82,10 @@ class Canvas {
   // A window shown at a scale s has a drawable the frame's size times s (draw/shown_size.h); the
   // canvas draws in its top-left corner, the frame EnlargeFrame spreads over the whole. There, a
   // software OpenGL rasterises and samples at the very coordinates it uses for a drawable of the
-  // canvas's own size, so the frame is the same to the last bit (in the bottom-left corner, llvmpipe
-  // was seen to sample the turned background a step differently at a few pixels). Sets the fixed
-  // state again when the shown size changes. 1 when the canvas is made; below 1 is taken as 1: a
-  // picture smaller than the frame comes only from a drawable too small for it (SetDrawable).
+  // canvas's own size, so the frame is the same to the last bit (in the bottom-left corner,
+  // llvmpipe was seen to sample the turned background a step differently at a few pixels). Sets the
+  // fixed state again when the shown size changes. 1 when the canvas is made; below 1 is taken as
+  // 1: a picture smaller than the frame comes only from a drawable too small for it (SetDrawable).
   void SetDrawableScale(double scale) { SetDrawable(scale, 0, 0); }
   // The same for a drawable of drawableWidth x drawableHeight pixels that may be larger than the
   // picture (a full screen's): the picture goes where draw/picture_place.h says, as large as fits
@@ -104,7 +106,8 @@ class Canvas {
   // A software OpenGL is bound by the pixels it fills, so by default nothing is filled that cannot
   // show: opaque draws leave blending off, and the game leaves out the background where the wall
   // hides it. The pixels are the same either way; tests and benchmarks switch to kEverything to
-  // draw the plain way in the same process and compare. A dark canvas draws nothing, so saves nothing.
+  // draw the plain way in the same process and compare. A dark canvas draws nothing, so saves
+  // nothing.
   enum class Fill { kOnlyWhatShows, kEverything };
   void SetFill(Fill fill) { fill_ = fill; }
   bool drawsOnlyWhatShows() const { return live_ && fill_ == Fill::kOnlyWhatShows; }
@@ -115,7 +118,8 @@ class Canvas {
   PicturePlace place_;
   int32_t textureLimit_ = 0;  // 0: whatever the driver allows
   Fill fill_ = Fill::kOnlyWhatShows;
-  bool offscreen_ = false;  // drawing off the window: a ScratchSurface, or a drawable smaller than the frame
+  bool offscreen_ =
+      false;  // drawing off the window: a ScratchSurface, or a drawable smaller than the frame
   uint32_t fontTexture_ = 0;
   // sin and cos of the rotation, stored as floats, and the rotation they belong to: a brick
   // pass sets the same few rotations hundreds of times a frame, so they are worked out only
@@ -150,7 +154,8 @@ void SetDrawRotation(Canvas& c, float degrees);
 void SetDrawScale(Canvas& c, float sx, float sy);
 
 // Drawing. Each uses the colour, alpha, blend mode and transform current at its call.
-void ClearFrame(Canvas& c);  // whole back buffer opaque black; the state is neither read nor changed
+void ClearFrame(
+    Canvas& c);  // whole back buffer opaque black; the state is neither read nor changed
 void FillRect(Canvas& c, float x, float y, float w, float h);
 void FillOval(Canvas& c, float x, float y, float w, float h);
 void StrokeLine(Canvas& c, float x1, float y1, float x2, float y2, int32_t lastPixel);
@@ -183,5 +188,6 @@ void FinishDrawing(Canvas& c);
 // scale each pixel a block of that many pixels square in its own colour, at any other enlarged by
 // the next whole number and smoothed down (draw/shown_size.h); the drawable's margins round it, if
 // any, black. The frame as drawn is gone from the back buffer then, so this comes last before it is
-// shown. At scale 1 in a drawable of the frame's size, and on a dark canvas, it does nothing at all.
+// shown. At scale 1 in a drawable of the frame's size, and on a dark canvas, it does nothing at
+// all.
 void EnlargeFrame(Canvas& c);

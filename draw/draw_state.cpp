@@ -35,9 +35,13 @@ void SetColor(Canvas& c, int32_t r, int32_t g, int32_t b) {
   c.state.blue = b;
 }
 
-void SetAlpha(Canvas& c, float a) { c.state.alpha = a; }
+void SetAlpha(Canvas& c, float a) {
+  c.state.alpha = a;
+}
 
-void SetBlendMode(Canvas& c, int32_t mode) { c.state.blendMode = mode; }
+void SetBlendMode(Canvas& c, int32_t mode) {
+  c.state.blendMode = mode;
+}
 
 void SetDrawRotation(Canvas& c, float degrees) {
   c.state.rotation = degrees;

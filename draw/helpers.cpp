@@ -2,9 +2,13 @@
 // and the layer clamps when it draws.
 #include "draw/helpers.h"
 
-void Color(Canvas& c, int32_t r, int32_t g, int32_t b) { SetColor(c, r, g, b); }
+void Color(Canvas& c, int32_t r, int32_t g, int32_t b) {
+  SetColor(c, r, g, b);
+}
 
-void Alpha(Canvas& c, float a) { SetAlpha(c, a); }
+void Alpha(Canvas& c, float a) {
+  SetAlpha(c, a);
+}
 
 void Line(Canvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   StrokeLine(c, static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),

@@ -23,7 +23,8 @@ bool WithinCanvasLimit(const Canvas& c, int32_t tw, int32_t th) {
 }
 
 // Uploads the padded picture; false when the driver ran out of room after all.
-bool UploadPicture(uint32_t texture, const std::vector<uint8_t>& texels, const TextureLayout& layout) {
+bool UploadPicture(uint32_t texture, const std::vector<uint8_t>& texels,
+                   const TextureLayout& layout) {
   return gpu::UploadTexture(texture, layout.textureWidth, layout.textureHeight, texels.data(),
                             gpu::Sampling::kLinearRepeat);
 }
@@ -91,12 +92,14 @@ Image ImageFromPixels(Canvas& c, const PixelBuffer& pixels) {
   const uint32_t texture = gpu::CreateTexture();
   HalvingPicture picture(pixels);
   try {
-    const TextureLayout layout = FitTexture(pixels.width, pixels.height, [&](const TextureLayout& layout) {
-      // A real upload that fails for want of memory halves on, like a proxy that says no.
-      return WithinCanvasLimit(c, layout.textureWidth, layout.textureHeight) &&
-             gpu::TextureFits(layout.textureWidth, layout.textureHeight) &&
-             UploadPicture(texture, PadIntoTexture(picture.HalvedTimes(layout.halvings), layout), layout);
-    });
+    const TextureLayout layout =
+        FitTexture(pixels.width, pixels.height, [&](const TextureLayout& layout) {
+          // A real upload that fails for want of memory halves on, like a proxy that says no.
+          return WithinCanvasLimit(c, layout.textureWidth, layout.textureHeight) &&
+                 gpu::TextureFits(layout.textureWidth, layout.textureHeight) &&
+                 UploadPicture(
+                     texture, PadIntoTexture(picture.HalvedTimes(layout.halvings), layout), layout);
+        });
     SetCorners(image, layout);
   } catch (...) {
     gpu::DeleteTexture(texture);
@@ -132,7 +135,8 @@ void BlitImage(Canvas& c, const Image& image, float x, float y) {
       PlaceOnScreen(c.state, x, y, right, bottom), PlaceOnScreen(c.state, x, y, left, bottom)};
   const gpu::TexCoord coords[4] = {
       {image.u0, image.v0}, {image.u1, image.v0}, {image.u1, image.v1}, {image.u0, image.v1}};
-  const gpu::Texels texels = image.opaque && !image.fades ? gpu::Texels::kOpaque : gpu::Texels::kSomeSeeThrough;
+  const gpu::Texels texels =
+      image.opaque && !image.fades ? gpu::Texels::kOpaque : gpu::Texels::kSomeSeeThrough;
   gpu::Prepare(gpu::TexturedMode(c, image.texture, texels));
   gpu::DrawTexturedQuads(corners, coords);
 }
@@ -144,7 +148,9 @@ PixelBuffer GrabBackBuffer(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h
   buffer.rgba.assign(static_cast<size_t>(buffer.width) * buffer.height * 4, 0);
   if (!c.live()) return buffer;
   // Only the part inside the drawable is read; what lies outside stays black.
-  const auto inside = [](int64_t v, int32_t size) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, size)); };
+  const auto inside = [](int64_t v, int32_t size) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, 0, size));
+  };
   const int32_t left = inside(x, c.width());
   const int32_t right = inside(static_cast<int64_t>(x) + buffer.width, c.width());
   const int32_t top = inside(y, c.height());
@@ -157,8 +163,10 @@ PixelBuffer GrabBackBuffer(Canvas& c, int32_t x, int32_t y, int32_t w, int32_t h
     gpu::ReadPixels(left, c.height() - bottom, readWidth, readHeight, rows.data());
     for (int32_t row = 0; row < readHeight; ++row) {
       const uint8_t* from = &rows[static_cast<size_t>(readHeight - 1 - row) * readWidth * 4];
-      uint8_t* to = &buffer.rgba[(static_cast<size_t>(static_cast<int64_t>(top) - y + row) * buffer.width +
-                                  static_cast<size_t>(static_cast<int64_t>(left) - x)) * 4];
+      uint8_t* to =
+          &buffer.rgba[(static_cast<size_t>(static_cast<int64_t>(top) - y + row) * buffer.width +
+                        static_cast<size_t>(static_cast<int64_t>(left) - x)) *
+                       4];
       std::memcpy(to, from, static_cast<size_t>(readWidth) * 4);
     }
   }

@@ -8,8 +8,8 @@
 #include "draw/shown_size.h"
 
 struct PicturePlace {
-  ShownSize shown;                  // the picture's size and how it is made
-  int32_t x = 0, y = 0;             // its top-left corner, pixels from the drawable's top-left
+  ShownSize shown;       // the picture's size and how it is made
+  int32_t x = 0, y = 0;  // its top-left corner, pixels from the drawable's top-left
   int32_t drawableWidth = 0, drawableHeight = 0;  // never smaller than the picture
   bool operator==(const PicturePlace&) const = default;
   // Whether black margins are left round the picture.

@@ -59,11 +59,13 @@ std::vector<uint8_t> AtlasTexels() {
 void AddGlyphQuad(GlyphQuads& quads, const DrawState& s, ScreenPoint pen, const CellCorners& cell) {
   const float w = static_cast<float>(kGlyphWidth);
   const float h = static_cast<float>(kGlyphHeight);
-  quads.corners.insert(quads.corners.end(),
-                       {PlaceOnScreen(s, pen.x, pen.y, 0.0f, 0.0f), PlaceOnScreen(s, pen.x, pen.y, w, 0.0f),
-                        PlaceOnScreen(s, pen.x, pen.y, w, h), PlaceOnScreen(s, pen.x, pen.y, 0.0f, h)});
-  quads.coords.insert(quads.coords.end(),
-                      {{cell.u0, cell.v0}, {cell.u1, cell.v0}, {cell.u1, cell.v1}, {cell.u0, cell.v1}});
+  quads.corners.insert(
+      quads.corners.end(),
+      {PlaceOnScreen(s, pen.x, pen.y, 0.0f, 0.0f), PlaceOnScreen(s, pen.x, pen.y, w, 0.0f),
+       PlaceOnScreen(s, pen.x, pen.y, w, h), PlaceOnScreen(s, pen.x, pen.y, 0.0f, h)});
+  quads.coords.insert(
+      quads.coords.end(),
+      {{cell.u0, cell.v0}, {cell.u1, cell.v0}, {cell.u1, cell.v1}, {cell.u0, cell.v1}});
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ constexpr float kTurnPerFrame = 0.1f;
 }  // namespace
 
 void TBG::Update() {
-  // Never wrapped: past 2^21 degrees adding 0.1 no longer changes a float, and the board stands still.
+  // Never wrapped: past 2^21 degrees adding 0.1 no longer changes a float, and the board stands
+  // still.
   angle = angle + kTurnPerFrame;
 }
 

@@ -10,5 +10,6 @@ class TBG {
   void Draw(Canvas& canvas, const Image& bgImage) const;
 };
 
-// Draws the 800 x 600 checkerboard into the back buffer and takes it as an image handled at its centre.
+// Draws the 800 x 600 checkerboard into the back buffer and takes it as an image handled at its
+// centre.
 Image MakeBackgroundImage(Canvas& canvas);

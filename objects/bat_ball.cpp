@@ -5,7 +5,7 @@
 #include "draw/helpers.h"
 
 namespace {
-constexpr float kBatRightmost = 690.0f;  // 800 - the bat's 110
+constexpr float kBatRightmost = 690.0f;   // 800 - the bat's 110
 constexpr float kBallRightmost = 780.0f;  // 800 - the ball's 20
 }  // namespace
 
@@ -58,8 +58,8 @@ void TBall::Draw(Canvas& canvas) const {
   if (launched == 0) PrintText(canvas, "Press ENTER to start", 320.0f, 450.0f);
 }
 
-bool RectsOverlap(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t y2, int32_t w2,
-                  int32_t h2) {
+bool RectsOverlap(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t y2,
+                  int32_t w2, int32_t h2) {
   return x1 <= x2 + w2 && y1 <= y2 + h2 && x1 + w1 >= x2 && y1 + h1 >= y2;
 }
 
@@ -69,7 +69,8 @@ void BounceBallOffBat(const TBat& bat, TBall& ball) {
   const auto batY = static_cast<int32_t>(bat.y);
   const auto ballX = static_cast<int32_t>(ball.x);
   const auto ballY = static_cast<int32_t>(ball.y);
-  if (!RectsOverlap(batX, batY, TBat::kWidth, TBat::kHeight, ballX, ballY, TBall::kSize, TBall::kSize))
+  if (!RectsOverlap(batX, batY, TBat::kWidth, TBat::kHeight, ballX, ballY, TBall::kSize,
+                    TBall::kSize))
     return;
   // The sideways speed comes from the untruncated centres, formed in double and stored as float.
   const double offset = (static_cast<double>(ball.x) + 10.0) - (static_cast<double>(bat.x) + 55.0);

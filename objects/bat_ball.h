@@ -36,8 +36,8 @@ class TBall {
 };
 
 // True when the two rectangles overlap or only touch along an edge or at a corner.
-bool RectsOverlap(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t y2, int32_t w2,
-                  int32_t h2);
+bool RectsOverlap(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t y2,
+                  int32_t w2, int32_t h2);
 
 // Sends the ball back up when it meets the bat, sideways by how far its centre lies from the bat's.
 void BounceBallOffBat(const TBat& bat, TBall& ball);

@@ -48,11 +48,14 @@ void TBrick::Draw(Canvas& canvas, Image& brickImage) const {
   BlitImage(canvas, brickImage, static_cast<float>(x), static_cast<float>(y));
 }
 
-void BrickList::Append(const TBrick& brick) { items_.push_back(std::make_unique<TBrick>(brick)); }
+void BrickList::Append(const TBrick& brick) {
+  items_.push_back(std::make_unique<TBrick>(brick));
+}
 
 void BrickList::Remove(const TBrick& brick) {
-  const auto it = std::find_if(items_.begin(), items_.end(),
-                               [&](const std::unique_ptr<TBrick>& item) { return item.get() == &brick; });
+  const auto it =
+      std::find_if(items_.begin(), items_.end(),
+                   [&](const std::unique_ptr<TBrick>& item) { return item.get() == &brick; });
   if (it == items_.end()) return;
   const auto index = static_cast<size_t>(it - items_.begin());
   // Kept alive until the walk's step is over: the ball is still tested against it.

@@ -13,8 +13,8 @@ class BrickList;
 
 class TBrick {
  public:
-  int32_t x = 0;  // left edge while standing; centre once struck
-  int32_t y = 0;  // top edge while standing; centre once struck
+  int32_t x = 0;                // left edge while standing; centre once struck
+  int32_t y = 0;                // top edge while standing; centre once struck
   int32_t r = 0, g = 0, b = 0;  // tint
   uint8_t hit = 0;
   float rotation = 0.0f;
@@ -50,10 +50,11 @@ class BrickList {
  private:
   std::vector<std::unique_ptr<TBrick>> items_;
   std::vector<std::unique_ptr<TBrick>> removed_;  // taken out during the current step of a walk
-  size_t cursor_ = 0;                              // index of the element the walk hands out next
+  size_t cursor_ = 0;                             // index of the element the walk hands out next
 };
 
-// True when (px, py) lies strictly inside the image's rectangle placed at (ix, iy); the handle plays no part.
+// True when (px, py) lies strictly inside the image's rectangle placed at (ix, iy); the handle
+// plays no part.
 bool PointInImage(const Image& image, int32_t ix, int32_t iy, int32_t px, int32_t py);
 
 // Appends the wall of `level`: 10 columns of 2 * level + 5 rows, column by column, top down.

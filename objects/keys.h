@@ -11,8 +11,9 @@ constexpr int32_t kKeyRight = 39;
 class KeyQueries {
  public:
   // Both process every waiting window message first, then answer.
-  virtual bool KeyHeld(int32_t code) = 0;          // the key is down now
-  virtual int32_t KeyPresses(int32_t code) = 0;    // presses since the previous query of this key; resets them
+  virtual bool KeyHeld(int32_t code) = 0;  // the key is down now
+  virtual int32_t KeyPresses(
+      int32_t code) = 0;  // presses since the previous query of this key; resets them
 
  protected:
   ~KeyQueries() = default;

@@ -6,7 +6,7 @@ constexpr int32_t kModulus = 2147483647;  // 2^31 - 1
 constexpr int32_t kMultiplier = 48271;
 // Schrage's method: kModulus = kMultiplier * kQuotient + kRemainder with kRemainder < kQuotient,
 // so 48271 * state mod (2^31 - 1) is formed without ever leaving 32 bits.
-constexpr int32_t kQuotient = kModulus / kMultiplier;  // 44488
+constexpr int32_t kQuotient = kModulus / kMultiplier;   // 44488
 constexpr int32_t kRemainder = kModulus % kMultiplier;  // 3399
 }  // namespace
 

@@ -7,9 +7,9 @@ class Tints {
  public:
   static constexpr int32_t kStart = 4660;
 
-  int32_t Step();                                // one step of the generator; returns the new state
-  double Uniform();                              // [0, 1) from two steps
-  int32_t Between(int32_t lo, int32_t hi);       // lo..hi inclusive, one Uniform
+  int32_t Step();                           // one step of the generator; returns the new state
+  double Uniform();                         // [0, 1) from two steps
+  int32_t Between(int32_t lo, int32_t hi);  // lo..hi inclusive, one Uniform
   int32_t state() const { return state_; }
 
  private:

@@ -37,7 +37,8 @@ std::vector<Span> Gaps(const std::vector<PixelRect>& cells, int32_t width) {
   std::vector<Span> covered;
   covered.reserve(cells.size());
   for (const PixelRect& cell : cells) covered.push_back({cell.x, cell.x + cell.w});
-  std::sort(covered.begin(), covered.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+  std::sort(covered.begin(), covered.end(),
+            [](const Span& a, const Span& b) { return a.left < b.left; });
   std::vector<Span> gaps;
   int32_t from = 0;
   for (const Span& span : covered) {
@@ -54,7 +55,8 @@ std::vector<PixelRect> AreaNotHiddenByWall(const BrickList& bricks, const Image&
                                            int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return {};
   std::vector<PixelRect> cells = HiddenCells(bricks, brickImage, width, height);
-  std::sort(cells.begin(), cells.end(), [](const PixelRect& a, const PixelRect& b) { return a.y < b.y; });
+  std::sort(cells.begin(), cells.end(),
+            [](const PixelRect& a, const PixelRect& b) { return a.y < b.y; });
   // Between two neighbouring edges every cell either spans the whole strip or misses it.
   std::vector<int32_t> edges{0, height};
   for (const PixelRect& cell : cells) {
@@ -82,7 +84,8 @@ std::vector<PixelRect> AreaNotHiddenByWall(const BrickList& bricks, const Image&
       continue;
     }
     bandStart = open.size();
-    for (const Span& gap : gaps) open.push_back({gap.left, top, gap.right - gap.left, bottom - top});
+    for (const Span& gap : gaps)
+      open.push_back({gap.left, top, gap.right - gap.left, bottom - top});
     bandGaps = std::move(gaps);
   }
   return open;

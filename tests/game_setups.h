@@ -15,7 +15,8 @@ inline void LeaveOneFadingBrick(Game& g) {
 }
 
 // The whole wall of `level` in place of the one standing. From level 9 on the wall can never be
-// cleared (its lowest rows lie out of the ball's reach), so its frames stay the heaviest the game has.
+// cleared (its lowest rows lie out of the ball's reach), so its frames stay the heaviest the game
+// has.
 inline void WallOfLevel(Game& g, int32_t level) {
   g.bricks = BrickList{};
   g.level = level;

@@ -15,7 +15,7 @@ struct AlphaCase {
 };
 
 TEST_F(ColourAlphaTest, AlphaDrawsItsTruncatedByteAndIsKeptAsPassed) {
-  const AlphaCase cases[] = {{0.7f, 178}, {1.5f, 255}, {-0.1f, 0}, {0.5f, 127},
+  const AlphaCase cases[] = {{0.7f, 178}, {1.5f, 255}, {-0.1f, 0},    {0.5f, 127},
                              {1.0f, 255}, {0.0f, 0},   {0.999f, 254}, {0.002f, 0}};
   for (const AlphaCase& c : cases) {
     SCOPED_TRACE(c.alpha);

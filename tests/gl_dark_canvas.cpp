@@ -21,8 +21,9 @@ struct GlSnapshot {
   GLboolean blend, alphaTest, texturing;
   bool operator==(const GlSnapshot& o) const {
     return pixels == o.pixels && std::equal(colour, colour + 4, o.colour) &&
-           std::equal(clear, clear + 4, o.clear) && texture == o.texture && textureEnv == o.textureEnv &&
-           blend == o.blend && alphaTest == o.alphaTest && texturing == o.texturing;
+           std::equal(clear, clear + 4, o.clear) && texture == o.texture &&
+           textureEnv == o.textureEnv && blend == o.blend && alphaTest == o.alphaTest &&
+           texturing == o.texturing;
   }
 };
 
@@ -114,8 +115,10 @@ TEST_F(DarkCanvasTest, TransformFollowsTheLastRotationAndScale) {
   for (const auto& steps : sequences) {
     Canvas dark(CanvasKind::kDark, kWindowWidth, kWindowHeight);
     for (const Step& s : steps) {
-      if (s.rotation) SetDrawRotation(dark, s.a);
-      else SetDrawScale(dark, s.a, s.b);
+      if (s.rotation)
+        SetDrawRotation(dark, s.a);
+      else
+        SetDrawScale(dark, s.a, s.b);
     }
     const DrawState& got = dark.state;
     const double radians = static_cast<double>(got.rotation) * std::acos(-1.0) / 180.0;

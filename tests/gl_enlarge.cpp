@@ -1,7 +1,7 @@
 // A window shown at a whole-number scale: the game's frames, drawn in the top-left corner of a
 // drawable k times their size and spread over it, are the frames of a drawable of their own size
-// with every pixel a k x k block, to the byte; and the canvas's viewport, confined drawing and grabs
-// there are exactly the frame's.
+// with every pixel a k x k block, to the byte; and the canvas's viewport, confined drawing and
+// grabs there are exactly the frame's.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@ using gltest::kWindowWidth;
 
 // Frame 1 with the ball waiting; Enter in frame 1, so by frame 90 a struck brick spins and fades
 // (blended, turned and tinted) and the ball has moved.
-const std::vector<KeyEvent> kLaunch = {{1, 3, EventKind::kDown, kKeyEnter}, {2, 1, EventKind::kUp, kKeyEnter}};
+const std::vector<KeyEvent> kLaunch = {{1, 3, EventKind::kDown, kKeyEnter},
+                                       {2, 1, EventKind::kUp, kKeyEnter}};
 const std::vector<int32_t> kFramesLookedAt = {1, 90};
 
 // The frames of a game played at `scale`, as shown: the whole drawable at each frame's swap, RGB,
@@ -34,7 +35,9 @@ std::map<int32_t, std::vector<uint8_t>> ShownFrames(int32_t scale) {
   HeadlessGame replay(
       kLaunch, CanvasKind::kLive,
       [&](int32_t frame) {
-        if (std::find(kFramesLookedAt.begin(), kFramesLookedAt.end(), frame) == kFramesLookedAt.end()) return;
+        if (std::find(kFramesLookedAt.begin(), kFramesLookedAt.end(), frame) ==
+            kFramesLookedAt.end())
+          return;
         std::vector<uint8_t> bottomUp(static_cast<size_t>(w) * h * 4);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
         std::vector<uint8_t>& rgb = shown[frame];
@@ -52,7 +55,9 @@ struct Case {
   std::string name;
   int32_t scale;
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 class EnlargedGame : public ::testing::TestWithParam<Case> {};
 
@@ -73,14 +78,16 @@ TEST_P(EnlargedGame, ShowsEveryPixelOfTheFrameAsABlock) {
         const uint8_t* got = &big[(static_cast<size_t>(y) * bigWidth + x) * 3];
         const uint8_t* want = &small[(static_cast<size_t>(y / k) * kWindowWidth + x / k) * 3];
         if (got[0] == want[0] && got[1] == want[1] && got[2] == want[2]) continue;
-        if (wrong++ == 0) first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        if (wrong++ == 0)
+          first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
       }
     }
     EXPECT_EQ(wrong, 0u) << "frame " << frame << " at scale " << k << ":" << first;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EnlargedGame, ::testing::ValuesIn(std::vector<Case>{{"twice", 2}, {"three times", 3}}),
+INSTANTIATE_TEST_SUITE_P(Table, EnlargedGame,
+                         ::testing::ValuesIn(std::vector<Case>{{"twice", 2}, {"three times", 3}}),
                          tables::RowName());
 
 class EnlargeDrawable : public gltest::LargeDrawableTest {};
@@ -128,7 +135,8 @@ TEST_F(EnlargeDrawable, TheCanvasDrawsAndReadsInItsTopLeftCorner) {
   const uint8_t* topLeft = &drawable[(static_cast<size_t>(h - 1) * w) * 4];
   const uint8_t* bottomRight = &drawable[static_cast<size_t>(w - 1) * 4];
   EXPECT_EQ((gltest::Rgb{topLeft[0], topLeft[1], topLeft[2]}), (gltest::Rgb{255, 0, 0}));
-  EXPECT_EQ((gltest::Rgb{bottomRight[0], bottomRight[1], bottomRight[2]}), (gltest::Rgb{0, 255, 0}));
+  EXPECT_EQ((gltest::Rgb{bottomRight[0], bottomRight[1], bottomRight[2]}),
+            (gltest::Rgb{0, 255, 0}));
   // Grabs after a frame was enlarged, and the next frame, are the frame's again.
   ClearFrame(canvas);
   Color(canvas, 0, 0, 255);

@@ -66,7 +66,8 @@ TEST_F(FixedStateTest, NewCanvasDrawsExactlyWhateverTheContextHeld) {
     expected.insert(part.begin(), part.end());
   // The glyph's cell, columns 80..87, holds the text; everything else is the shapes and image.
   PixelSet text, withoutText;
-  for (const auto& p : Inked(window)) (p.first >= 80 && p.first < 88 ? text : withoutText).insert(p);
+  for (const auto& p : Inked(window))
+    (p.first >= 80 && p.first < 88 ? text : withoutText).insert(p);
   EXPECT_EQ(withoutText, expected);
   EXPECT_GT(text.size(), 5u);
   EXPECT_EQ(At(window, 12, 11), (Rgb{200, 100, 50}));

@@ -1,7 +1,7 @@
 // The picture in a drawable larger than itself, as a full screen has it: the frame, drawn in the
-// drawable's top-left corner as ever, is shown where draw/picture_place.h puts it, byte for byte the
-// picture a window of the picture's own size shows, and every pixel round it is black, though the
-// frame was drawn there and the drawable was white before.
+// drawable's top-left corner as ever, is shown where draw/picture_place.h puts it, byte for byte
+// the picture a window of the picture's own size shows, and every pixel round it is black, though
+// the frame was drawn there and the drawable was white before.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -23,7 +23,9 @@ struct Case {
   int32_t width, height;  // the drawable
   PicturePlace place;
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 // The drawable as GL holds it, RGB, its top row first.
 std::vector<uint8_t> ReadDrawable(int32_t w, int32_t h) {
@@ -43,7 +45,8 @@ class FullScreen : public gltest::LargeDrawableTest, public ::testing::WithParam
  protected:
   // Draws the pattern as a frame on a fresh canvas fitted to a drawable of drawableWidth x
   // drawableHeight at `scale`, and shows it.
-  static void ShowPattern(double scale, int32_t drawableWidth, int32_t drawableHeight, PicturePlace* place) {
+  static void ShowPattern(double scale, int32_t drawableWidth, int32_t drawableHeight,
+                          PicturePlace* place) {
     Canvas canvas(CanvasKind::kLive, kWindowWidth, kWindowHeight);
     canvas.SetDrawable(scale, drawableWidth, drawableHeight);
     if (place) *place = canvas.place();
@@ -90,21 +93,31 @@ TEST_P(FullScreen, ShowsTheWindowsPictureCentredOnBlack) {
         if (litOutside++ == 0) firstOutside = at();
       }
     }
-  EXPECT_EQ(wrongInside, 0u) << "pixels of the picture unlike the window's, the first" << firstInside;
-  EXPECT_EQ(litOutside, 0u) << "pixels round the picture that are not black, the first" << firstOutside;
+  EXPECT_EQ(wrongInside, 0u) << "pixels of the picture unlike the window's, the first"
+                             << firstInside;
+  EXPECT_EQ(litOutside, 0u) << "pixels round the picture that are not black, the first"
+                            << firstOutside;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FullScreen,
-    ::testing::ValuesIn(std::vector<Case>{
-        {"1600 x 1300: twice in blocks, 50 rows black above and below", 1600, 1300,
-         {{1600, 1200, 2, false}, 0, 50, 1600, 1300}},
-        {"1920 x 1080: 1440 x 1080 smoothed from twice, 240 black either side", 1920, 1080,
-         {{1440, 1080, 2, true}, 240, 0, 1920, 1080}},
-        {"1280 x 1024: 1280 x 960 smoothed, 32 rows black above and below", 1280, 1024,
-         {{1280, 960, 2, true}, 0, 32, 1280, 1024}},
-        {"900 x 600: the frame itself moved 50 right", 900, 600, {{800, 600, 1, false}, 50, 0, 900, 600}}}),
-    tables::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, FullScreen,
+                         ::testing::ValuesIn(std::vector<Case>{
+                             {"1600 x 1300: twice in blocks, 50 rows black above and below",
+                              1600,
+                              1300,
+                              {{1600, 1200, 2, false}, 0, 50, 1600, 1300}},
+                             {"1920 x 1080: 1440 x 1080 smoothed from twice, 240 black either side",
+                              1920,
+                              1080,
+                              {{1440, 1080, 2, true}, 240, 0, 1920, 1080}},
+                             {"1280 x 1024: 1280 x 960 smoothed, 32 rows black above and below",
+                              1280,
+                              1024,
+                              {{1280, 960, 2, true}, 0, 32, 1280, 1024}},
+                             {"900 x 600: the frame itself moved 50 right",
+                              900,
+                              600,
+                              {{800, 600, 1, false}, 50, 0, 900, 600}}}),
+                         tables::RowName());
 
 // A drawable that grows while the game plays (a window that goes full screen) and shrinks back:
 // the canvas follows, and a frame drawn after the change is the frame as ever.

@@ -14,7 +14,8 @@ class GrabTest : public GlTest {
     for (int32_t k = 0; k < 40; ++k) {
       const int32_t* c = colours[k % 4];
       Color(canvas(), c[0], c[1], c[2] - k);
-      FillRect(canvas(), static_cast<float>(k * 17 % 700), static_cast<float>(k * 29 % 500), 60, 45);
+      FillRect(canvas(), static_cast<float>(k * 17 % 700), static_cast<float>(k * 29 % 500), 60,
+               45);
     }
   }
 };

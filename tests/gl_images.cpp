@@ -1,5 +1,6 @@
 // Images: pixel-exact copies, handles, edges that nothing bleeds into, tint, the turning
-// background picture, pictures halved to fit a smaller texture limit, and which pictures are opaque.
+// background picture, pictures halved to fit a smaller texture limit, and which pictures are
+// opaque.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -74,7 +75,8 @@ TEST_F(ImageTest, KeepsTheSizeItWasMadeFromAndAZeroHandle) {
   EXPECT_NE(image.texture, 0u);
 }
 
-// Opacity is worked out from the pixels alone, so a dark canvas, which makes no texture, knows it too.
+// Opacity is worked out from the pixels alone, so a dark canvas, which makes no texture, knows it
+// too.
 TEST(ImageOpacity, KnownFromThePixelsItIsMadeFrom) {
   Canvas dark(CanvasKind::kDark, kWindowWidth, kWindowHeight);
   PixelBuffer pixels{3, 2, std::vector<uint8_t>(3 * 2 * 4, 255)};
@@ -92,7 +94,9 @@ TEST_F(ImageTest, BlitCopiesThePicturePixelForPixelAndTheCentredHandleKeepsItInP
   Image image = Make(picture);
   BlitImage(canvas(), image, 100, 200);
   PixelBuffer window = Window();
-  EXPECT_EQ(CopyErrors(window, picture, [](int32_t i, int32_t j) { return std::pair(100 + i, 200 + j); }), 0u);
+  EXPECT_EQ(
+      CopyErrors(window, picture, [](int32_t i, int32_t j) { return std::pair(100 + i, 200 + j); }),
+      0u);
   EXPECT_EQ(Inked(window), Box(100, 200, 80, 30));
 
   CentreImageHandle(image);
@@ -115,7 +119,9 @@ TEST_F(ImageTest, TurnedAQuarterThePictureIsStillCopiedExactly) {
   SetDrawRotation(canvas(), 90.0f);
   BlitImage(canvas(), image, 300, 100);
   // Image x runs down the screen, image y to the left.
-  EXPECT_EQ(CopyErrors(Window(), picture, [](int32_t i, int32_t j) { return std::pair(299 - j, 100 + i); }), 0u);
+  EXPECT_EQ(CopyErrors(Window(), picture,
+                       [](int32_t i, int32_t j) { return std::pair(299 - j, 100 + i); }),
+            0u);
 }
 
 struct SizeCase {
@@ -126,7 +132,7 @@ struct SizeCase {
 // pixel is copied exactly; at scale 2 the outermost window pixels sample half a pixel beyond
 // the picture's edge, and must see only the edge itself.
 TEST_F(ImageTest, NothingBleedsIntoThePicturesEdges) {
-  const SizeCase cases[] = {{1, 1}, {1, 5}, {5, 1}, {2, 2}, {3, 7}, {62, 62},
+  const SizeCase cases[] = {{1, 1},   {1, 5},   {5, 1},   {2, 2},   {3, 7},  {62, 62},
                             {63, 63}, {64, 64}, {80, 30}, {130, 3}, {6, 126}};
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
@@ -138,7 +144,9 @@ TEST_F(ImageTest, NothingBleedsIntoThePicturesEdges) {
     BlitImage(canvas(), image, 400, 300);
     SetDrawScale(canvas(), 1.0f, 1.0f);
     const PixelBuffer window = Window();
-    EXPECT_EQ(CopyErrors(window, picture, [](int32_t i, int32_t j) { return std::pair(10 + i, 20 + j); }), 0u);
+    EXPECT_EQ(
+        CopyErrors(window, picture, [](int32_t i, int32_t j) { return std::pair(10 + i, 20 + j); }),
+        0u);
     const int32_t right = 400 + 2 * c.w - 1, bottom = 300 + 2 * c.h - 1;
     EXPECT_EQ(At(window, 400, 300), At(picture, 0, 0));
     EXPECT_EQ(At(window, right, 300), At(picture, c.w - 1, 0));
@@ -189,7 +197,9 @@ TEST_F(ImageTest, ImagesAreSampledBilinearlyAndClampedAtTheEdges) {
 }
 
 TEST_F(ImageTest, TintMultipliesThePictureAndAlphaFadesIt) {
-  const Image white = Make(Filled(16, 16, [](int32_t, int32_t, int32_t, int32_t) { return Rgb{255, 255, 255}; }));
+  const Image white = Make(Filled(16, 16, [](int32_t, int32_t, int32_t, int32_t) {
+    return Rgb{255, 255, 255};
+  }));
   Color(canvas(), 150, 150, 255);
   BlitImage(canvas(), white, 0, 0);
   Color(canvas(), 255, 255, 255);
@@ -279,12 +289,18 @@ TEST_F(ImageTest, NoTextureAtAllIsTheRuntimeError) {
 TEST_F(ImageTest, AShortBufferIsARuntimeErrorAndMakesNoTexture) {
   PixelBuffer pixels = Pattern(8, 8);
   pixels.rgba.resize(pixels.rgba.size() - 1);
-  const GLuint next = [] { GLuint t = 0; glGenTextures(1, &t); glDeleteTextures(1, &t); return t; }();
+  const GLuint next = [] {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glDeleteTextures(1, &t);
+    return t;
+  }();
   try {
     ImageFromPixels(canvas(), pixels);
     ADD_FAILURE() << "no error";
   } catch (const RuntimeError& e) {
-    EXPECT_EQ(std::string(e.what()), "ImageFromPixels: the buffer holds fewer bytes than width x height x 4");
+    EXPECT_EQ(std::string(e.what()),
+              "ImageFromPixels: the buffer holds fewer bytes than width x height x 4");
   }
   EXPECT_FALSE(glIsTexture(next));
 }

@@ -27,10 +27,10 @@ struct StraightCase {
 };
 
 TEST_F(LineTest, GameLineColoursEveryPixelFromStartToEndOnce) {
-  const StraightCase cases[] = {
-      {0, 0, 80, 0, 81},   {5, 5, 5, 5, 1},      {0, 29, 79, 29, 80}, {79, 0, 79, 29, 30},
-      {0, 0, 0, 30, 31},   {50, 40, 40, 40, 11}, {30, 5, 30, 0, 6},   {10, 10, 20, 20, 11},
-      {20, 20, 10, 10, 11}, {100, 50, 90, 60, 11}, {799, 599, 795, 595, 5}};
+  const StraightCase cases[] = {{0, 0, 80, 0, 81},     {5, 5, 5, 5, 1},        {0, 29, 79, 29, 80},
+                                {79, 0, 79, 29, 30},   {0, 0, 0, 30, 31},      {50, 40, 40, 40, 11},
+                                {30, 5, 30, 0, 6},     {10, 10, 20, 20, 11},   {20, 20, 10, 10, 11},
+                                {100, 50, 90, 60, 11}, {799, 599, 795, 595, 5}};
   for (const StraightCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2);
     ClearFrame(canvas());
@@ -57,8 +57,11 @@ TEST_F(LineTest, WithoutLastPixelTheEndPixelStaysUntouched) {
 // Any slope: one pixel per step along the longer axis, from the start pixel to the end pixel,
 // each within half a pixel of the true line, drawn once.
 TEST_F(LineTest, SlopedLinesStepAlongTheLongerAxisAndStayOnTheLine) {
-  const int lines[][4] = {{0, 100, 10, 103}, {300, 300, 250, 317}, {600, 10, 607, 90},
-                          {700, 500, 690, 400}, {20, 590, 60, 560}};
+  const int lines[][4] = {{0, 100, 10, 103},
+                          {300, 300, 250, 317},
+                          {600, 10, 607, 90},
+                          {700, 500, 690, 400},
+                          {20, 590, 60, 560}};
   for (const auto& l : lines) {
     SCOPED_TRACE(testing::Message() << l[0] << "," << l[1] << " -> " << l[2] << "," << l[3]);
     ClearFrame(canvas());

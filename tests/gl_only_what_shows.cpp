@@ -66,9 +66,11 @@ struct Scenario {
   const char* name;
   std::vector<KeyEvent> keys;
   std::map<int32_t, std::function<void(Game&)>> before;  // run before the frame of that number
-  std::vector<int32_t> compared;                          // frames read back as presented
+  std::vector<int32_t> compared;                         // frames read back as presented
 };
-void PrintTo(const Scenario& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Scenario& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const KeyEvent kLaunch{1, 3, EventKind::kDown, 13};
 
@@ -78,17 +80,35 @@ std::vector<Scenario> Scenarios() {
       {"level 1 from its first frame", {}, {}, {1, 2, 3}},
       {"holes and spinning bricks, the ball in play",
        {kLaunch},
-       {{1, HolesAndSpinningBricks}, {12, [](Game& g) { ReworkWall(g, [](int32_t c, int32_t) { return c != 4; }, [](TBrick&, int32_t, int32_t) {}); }}},
+       {{1, HolesAndSpinningBricks},
+        {12,
+         [](Game& g) {
+           ReworkWall(
+               g, [](int32_t c, int32_t) { return c != 4; }, [](TBrick&, int32_t, int32_t) {});
+         }}},
        {1, 2, 11, 12, 30}},
       {"a level-8 wall: struck by the waiting ball at once, then with its hole",
        {},
        {{1, [](Game& g) { setups::WallOfLevel(g, 8); }}, {40, angle(33.3f)}},
        {1, 2, 3, 40, 60}},
-      {"a level-9 wall past the bottom edge, with holes", {}, {{1, [](Game& g) { setups::WallOfLevel(g, 9); HolesAndSpinningBricks(g); }}}, {1, 5}},
+      {"a level-9 wall past the bottom edge, with holes",
+       {},
+       {{1,
+         [](Game& g) {
+           setups::WallOfLevel(g, 9);
+           HolesAndSpinningBricks(g);
+         }}},
+       {1, 5}},
       {"the background at many angles over a wall with holes",
        {},
-       {{1, HolesAndSpinningBricks}, {2, angle(45.0f)}, {3, angle(89.95f)}, {4, angle(180.0f)}, {5, angle(303.3f)},
-        {6, angle(1163.9f)}, {7, angle(-17.0f)}, {8, angle(2097152.0f)}},
+       {{1, HolesAndSpinningBricks},
+        {2, angle(45.0f)},
+        {3, angle(89.95f)},
+        {4, angle(180.0f)},
+        {5, angle(303.3f)},
+        {6, angle(1163.9f)},
+        {7, angle(-17.0f)},
+        {8, angle(2097152.0f)}},
        {1, 2, 3, 4, 5, 6, 7, 8}},
       // The last brick fades in frames 2 to 52 and leaves in 52, which advances the level; the
       // new wall is first drawn in 53.
@@ -98,7 +118,11 @@ std::vector<Scenario> Scenarios() {
        {2, 51, 52, 53, 54}},
       {"a level-5 wall whose first frame strikes the brick above the waiting ball",
        {},
-       {{2, [](Game& g) { setups::LeaveOneFadingBrick(g); g.level = 4; }}},
+       {{2,
+         [](Game& g) {
+           setups::LeaveOneFadingBrick(g);
+           g.level = 4;
+         }}},
        {52, 53, 54, 60}},
   };
 }
@@ -143,7 +167,8 @@ std::string Differences(const PixelBuffer& a, const PixelBuffer& b) {
       if (std::equal(&a.rgba[at], &a.rgba[at] + 4, &b.rgba[at])) continue;
       if (count++ < 4) {
         std::ostringstream one;
-        one << " (" << x << "," << y << ") " << gltest::PixelAt(a, x, y) << " not " << gltest::PixelAt(b, x, y);
+        one << " (" << x << "," << y << ") " << gltest::PixelAt(a, x, y) << " not "
+            << gltest::PixelAt(b, x, y);
         named += one.str();
       }
     }
@@ -157,7 +182,8 @@ TEST_P(OnlyWhatShows, SameBytesAsDrawnPlainly) {
   const std::map<int32_t, PixelBuffer> saved = Render(s, Canvas::Fill::kOnlyWhatShows);
   const std::map<int32_t, PixelBuffer> plain = Render(s, Canvas::Fill::kEverything);
   for (int32_t frame : s.compared) {
-    ASSERT_TRUE(saved.count(frame) && plain.count(frame)) << "frame " << frame << " was not presented";
+    ASSERT_TRUE(saved.count(frame) && plain.count(frame))
+        << "frame " << frame << " was not presented";
     const PixelBuffer& a = saved.at(frame);
     const PixelBuffer& b = plain.at(frame);
     ASSERT_EQ(a.rgba.size(), b.rgba.size());
@@ -171,7 +197,8 @@ class OnlyWhatShowsParts : public gltest::GlTest {};
 
 // Confined drawing hits exactly the pixels of its areas, at the window's edges too.
 TEST_F(OnlyWhatShowsParts, DrawWithinConfinesToWholePixels) {
-  const std::vector<PixelRect> areas{{0, 0, 3, 2}, {10, 20, 5, 3}, {797, 598, 3, 2}, {400, 300, 1, 1}, {50, 50, 0, 4}};
+  const std::vector<PixelRect> areas{
+      {0, 0, 3, 2}, {10, 20, 5, 3}, {797, 598, 3, 2}, {400, 300, 1, 1}, {50, 50, 0, 4}};
   int runs = 0;
   DrawWithin(canvas(), areas, [&] {
     ++runs;
@@ -202,8 +229,8 @@ TEST_F(OnlyWhatShowsParts, OnlyFullyOpaqueDrawsHideWhatIsBeneath) {
     const char* name;
     const Image* image;  // null: a white rectangle
     float alpha;
-    Rgb want;            // over blue (0, 0, 255)
-    int slack;           // drivers round blends a step either way
+    Rgb want;   // over blue (0, 0, 255)
+    int slack;  // drivers round blends a step either way
   };
   const Case cases[] = {{"opaque image at alpha 1", &solidImage, 1.0f, {40, 40, 40}, 0},
                         {"opaque image at alpha 0.99", &solidImage, 0.99f, {40, 40, 42}, 1},

@@ -25,7 +25,9 @@ using gltest::Rgb;
 // The pictures are drawn by the game's own start-up code onto the shared headless context.
 class Pictures : public gltest::GlTest {};
 
-Rgb At(const PixelBuffer& p, int x, int y) { return gltest::PixelAt(p, x, y); }
+Rgb At(const PixelBuffer& p, int x, int y) {
+  return gltest::PixelAt(p, x, y);
+}
 
 Rgb ExpectedBrickPixel(int x, int y) {
   const Rgb white{255, 255, 255}, light{200, 200, 200}, dark{50, 50, 50};
@@ -54,7 +56,8 @@ TEST_F(Pictures, BrickPixelByPixelAndItsImageDrawsTheSame) {
       const bool inside = x >= 1 && x <= 80 && y >= 1 && y <= 30;
       const Rgb want = inside ? ExpectedBrickPixel(x - 1, y - 1) : Rgb{0, 0, 0};
       if (!(At(blit, x, y) == want) && wrong++ < 10)
-        ADD_FAILURE() << "blit (" << x - 1 << "," << y - 1 << ") is " << At(blit, x, y) << " not " << want;
+        ADD_FAILURE() << "blit (" << x - 1 << "," << y - 1 << ") is " << At(blit, x, y) << " not "
+                      << want;
     }
   EXPECT_EQ(wrong, 0);
 }
@@ -64,10 +67,20 @@ TEST_F(Pictures, BackgroundSquaresAndTheirTint) {
   EXPECT_EQ(bg.handleX, 400.0f);
   EXPECT_EQ(bg.handleY, 300.0f);
   const PixelBuffer picture = GrabBackBuffer(canvas(), 0, 0, 800, 600);
-  struct Square { int x, y; Rgb colour; };
+  struct Square {
+    int x, y;
+    Rgb colour;
+  };
   const Rgb grey{150, 150, 150}, white{255, 255, 255};
-  for (const Square& s : {Square{0, 0, grey}, {79, 79, grey}, {80, 0, white}, {0, 80, white}, {799, 599, grey},
-                          {720, 599, grey}, {719, 599, white}, {400, 300, grey}, {399, 300, white}})
+  for (const Square& s : {Square{0, 0, grey},
+                          {79, 79, grey},
+                          {80, 0, white},
+                          {0, 80, white},
+                          {799, 599, grey},
+                          {720, 599, grey},
+                          {719, 599, white},
+                          {400, 300, grey},
+                          {399, 300, white}})
     EXPECT_EQ(At(picture, s.x, s.y), s.colour) << s.x << "," << s.y;
 
   // Drawn as the frame draws it: tinted blue, twice the size, about the window's centre.
@@ -78,7 +91,7 @@ TEST_F(Pictures, BackgroundSquaresAndTheirTint) {
   turning.Draw(canvas(), bg);
   const PixelBuffer frame = GrabBackBuffer(canvas(), 0, 0, 800, 600);
   EXPECT_EQ(At(frame, 440, 380), (Rgb{150, 150, 255}));  // picture (420, 340): a white square
-  const Rgb shaded = At(frame, 360, 380);                  // picture (380, 340): a grey one
+  const Rgb shaded = At(frame, 360, 380);                // picture (380, 340): a grey one
   EXPECT_NEAR(shaded.r, 88, 1);
   EXPECT_NEAR(shaded.g, 88, 1);
   EXPECT_EQ(shaded.b, 150);
@@ -124,8 +137,8 @@ TEST(Frames, FirstFrameShowsWallBatBallPromptAndPanel) {
   EXPECT_NEAR(shadow.r, 50 * 102 / 255, 1);
   EXPECT_NEAR(shadow.g, 50 * 166 / 255, 1);
   EXPECT_NEAR(shadow.b, 50, 1);
-  EXPECT_EQ(At(f, 400, 590), (Rgb{255, 255, 255}));                      // the bat
-  EXPECT_EQ(At(f, 390, 410), (Rgb{255, 255, 255}));                      // the waiting ball
+  EXPECT_EQ(At(f, 400, 590), (Rgb{255, 255, 255}));  // the bat
+  EXPECT_EQ(At(f, 390, 410), (Rgb{255, 255, 255}));  // the waiting ball
   int promptInk = 0, panelInk = 0;
   for (int y = 450; y < 466; ++y)
     for (int x = 320; x < 320 + 8 * 20; ++x) promptInk += At(f, x, y) == Rgb{255, 255, 255};

@@ -16,12 +16,14 @@ struct RectCase {
 };
 
 TEST_F(ShapeTest, FillRectCoversItsPixelsExactlyOnce) {
-  const RectCase cases[] = {
-      {10, 20, 30, 5, Box(10, 20, 30, 5)},   {0, 0, 1, 1, Box(0, 0, 1, 1)},
-      {790, 590, 20, 20, Box(790, 590, 10, 10)}, {-5, -5, 10, 7, Box(0, 0, 5, 2)},
-      {0, 0, 800, 600, Box(0, 0, 800, 600)},   {300, 200, 0, 10, {}},
-      // negative sizes run the other way from (x, y)
-      {400, 300, -3, -2, Box(397, 298, 3, 2)}};
+  const RectCase cases[] = {{10, 20, 30, 5, Box(10, 20, 30, 5)},
+                            {0, 0, 1, 1, Box(0, 0, 1, 1)},
+                            {790, 590, 20, 20, Box(790, 590, 10, 10)},
+                            {-5, -5, 10, 7, Box(0, 0, 5, 2)},
+                            {0, 0, 800, 600, Box(0, 0, 800, 600)},
+                            {300, 200, 0, 10, {}},
+                            // negative sizes run the other way from (x, y)
+                            {400, 300, -3, -2, Box(397, 298, 3, 2)}};
   for (const RectCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
     ClearFrame(canvas());
@@ -58,8 +60,8 @@ struct SidesCase {
 };
 
 TEST(OvalSidesTest, SumOfRadiiTruncatedAtLeastTwelveMultipleOfFour) {
-  const SidesCase cases[] = {{20, 20, 20}, {4, 4, 12}, {30, 16, 20}, {0, 0, 12},
-                             {-20, -20, 20}, {50, 10, 28}, {25, 24, 24}, {26, 24, 24},
+  const SidesCase cases[] = {{20, 20, 20},    {4, 4, 12},      {30, 16, 20}, {0, 0, 12},
+                             {-20, -20, 20},  {50, 10, 28},    {25, 24, 24}, {26, 24, 24},
                              {23.9f, 24, 20}, {200, 200, 200}, {NAN, 5, 12}};
   for (const SidesCase& c : cases) EXPECT_EQ(OvalSides(c.w, c.h), c.sides) << c.w << " x " << c.h;
 }
@@ -88,12 +90,14 @@ std::vector<std::pair<double, double>> OvalPolygon(double x, double y, double w,
   const double pi = std::acos(-1.0);
   for (int k = 0; k < sides; ++k) {
     const double t = 2 * pi * k / sides;
-    v.push_back({x + scale * (w / 2 + std::cos(t) * w / 2), y + scale * (h / 2 - std::sin(t) * h / 2)});
+    v.push_back(
+        {x + scale * (w / 2 + std::cos(t) * w / 2), y + scale * (h / 2 - std::sin(t) * h / 2)});
   }
   return v;
 }
 
-void ExpectMatchesPolygon(const PixelSet& inked, const std::vector<std::pair<double, double>>& poly) {
+void ExpectMatchesPolygon(const PixelSet& inked,
+                          const std::vector<std::pair<double, double>>& poly) {
   size_t wrong = 0, checked = 0;
   for (int y = 0; y < kWindowHeight; ++y) {
     for (int x = 0; x < kWindowWidth; ++x) {

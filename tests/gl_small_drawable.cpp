@@ -1,8 +1,8 @@
 // A drawable smaller than the frame, as a window its window manager holds short has it (800 x 540
-// on a 540-row screen): the frame is drawn whole off the window, as a drawable of its own size would
-// hold it, and shown whole, smoothed down to the largest 4:3 picture the drawable holds, black
-// either side; never its top-left corner cut out. And pictures drawn on a scratch surface are whole
-// whatever the drawable: the brick and background pictures of a short window lose no rows.
+// on a 540-row screen): the frame is drawn whole off the window, as a drawable of its own size
+// would hold it, and shown whole, smoothed down to the largest 4:3 picture the drawable holds,
+// black either side; never its top-left corner cut out. And pictures drawn on a scratch surface are
+// whole whatever the drawable: the brick and background pictures of a short window lose no rows.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -53,7 +53,8 @@ TEST_F(SmallDrawable, ShowsTheWholeFrameSmoothedDownBetweenBlackBars) {
   }  // the canvas gone, GL reads the window's drawable again, as the swap shows it
 
   const std::vector<uint8_t> shown = ReadDrawable(800, 540);
-  const std::vector<uint8_t> want = smoothing::Reference(pattern.rgba, kWindowWidth, kWindowHeight, 720, 540, 1);
+  const std::vector<uint8_t> want =
+      smoothing::Reference(pattern.rgba, kWindowWidth, kWindowHeight, 720, 540, 1);
   size_t off = 0, lit = 0;
   for (int32_t y = 0; y < 540; ++y)
     for (int32_t x = 0; x < 800; ++x) {
@@ -65,7 +66,8 @@ TEST_F(SmallDrawable, ShowsTheWholeFrameSmoothedDownBetweenBlackBars) {
       const uint8_t* w = &want[(static_cast<size_t>(y) * 720 + (x - 40)) * 4];
       for (int c = 0; c < 3; ++c) off += std::abs(got[c] - w[c]) > 1;
     }
-  EXPECT_EQ(off, 0u) << "channels of the picture more than 1 from the frame smoothed down to 720 x 540";
+  EXPECT_EQ(off, 0u)
+      << "channels of the picture more than 1 from the frame smoothed down to 720 x 540";
   EXPECT_EQ(lit, 0u) << "pixels of the bars either side that are not black";
 }
 

@@ -1,8 +1,9 @@
 // A window shown at a scale that is not whole: the frame, enlarged by the next whole number with
-// every pixel a block and then smoothed down linearly to the shown size, as tests/smooth_reference.h
-// computes it from the frame read back; on real OpenGL within 1 of 255 per channel, also when the
-// picture has to be shown through textures of 256 x 256. Noise in every pixel, so a sample taken
-// from the wrong place, a blur across a block's inside or a tile out of place shows far beyond that.
+// every pixel a block and then smoothed down linearly to the shown size, as
+// tests/smooth_reference.h computes it from the frame read back; on real OpenGL within 1 of 255 per
+// channel, also when the picture has to be shown through textures of 256 x 256. Noise in every
+// pixel, so a sample taken from the wrong place, a blur across a block's inside or a tile out of
+// place shows far beyond that.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -33,9 +34,12 @@ struct Case {
   int32_t width, height, k;
   int32_t textureSide = 0;  // a cap on the textures' side, as a driver with a small limit has
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
-class SmoothedFrame : public gltest::LargeDrawableTest, public ::testing::WithParamInterface<Case> {};
+class SmoothedFrame : public gltest::LargeDrawableTest,
+                      public ::testing::WithParamInterface<Case> {};
 
 TEST_P(SmoothedFrame, IsTheFrameInBlocksSmoothedDown) {
   const Case& c = GetParam();
@@ -47,9 +51,11 @@ TEST_P(SmoothedFrame, IsTheFrameInBlocksSmoothedDown) {
   ASSERT_EQ(canvas.shown(), (ShownSize{c.width, c.height, c.k, true}));
   ClearFrame(canvas);
   ResetDrawState(canvas);
-  PixelBuffer noise{kWindowWidth, kWindowHeight, std::vector<uint8_t>(kWindowWidth * kWindowHeight * 4)};
+  PixelBuffer noise{kWindowWidth, kWindowHeight,
+                    std::vector<uint8_t>(kWindowWidth * kWindowHeight * 4)};
   std::srand(25);
-  for (size_t i = 0; i < noise.rgba.size(); ++i) noise.rgba[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(std::rand());
+  for (size_t i = 0; i < noise.rgba.size(); ++i)
+    noise.rgba[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(std::rand());
   Image image = ImageFromPixels(canvas, noise);
   BlitImage(canvas, image, 0, 0);
   const PixelBuffer frame = GrabBackBuffer(canvas, 0, 0, kWindowWidth, kWindowHeight);
@@ -73,7 +79,8 @@ TEST_P(SmoothedFrame, IsTheFrameInBlocksSmoothedDown) {
           worstX = x, worstY = y, worstChannel = ch;
         }
       }
-  EXPECT_LE(worst, kTolerance) << "worst at (" << worstX << ", " << worstY << ") channel " << worstChannel;
+  EXPECT_LE(worst, kTolerance) << "worst at (" << worstX << ", " << worstY << ") channel "
+                               << worstChannel;
 
   // The next frame draws and grabs as the frame's own again.
   FreeImage(canvas, image);
@@ -84,12 +91,13 @@ TEST_P(SmoothedFrame, IsTheFrameInBlocksSmoothedDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SmoothedFrame,
-                         ::testing::ValuesIn(std::vector<Case>{{"1.5: 1200 x 900 from 2", 1.5, 1200, 900, 2},
-                                                               {"1.25: 1000 x 750 from 2", 1.25, 1000, 750, 2},
-                                                               {"1.8: 1440 x 1080 from 2", 1.8, 1440, 1080, 2},
-                                                               {"2.5: 2000 x 1500 from 3", 2.5, 2000, 1500, 3},
-                                                               {"1.5 through textures of 256", 1.5, 1200, 900, 2, 256},
-                                                               {"1.8 through textures of 256", 1.8, 1440, 1080, 2, 256}}),
+                         ::testing::ValuesIn(std::vector<Case>{
+                             {"1.5: 1200 x 900 from 2", 1.5, 1200, 900, 2},
+                             {"1.25: 1000 x 750 from 2", 1.25, 1000, 750, 2},
+                             {"1.8: 1440 x 1080 from 2", 1.8, 1440, 1080, 2},
+                             {"2.5: 2000 x 1500 from 3", 2.5, 2000, 1500, 3},
+                             {"1.5 through textures of 256", 1.5, 1200, 900, 2, 256},
+                             {"1.8 through textures of 256", 1.8, 1440, 1080, 2, 256}}),
                          tables::RowName());
 
 }  // namespace

@@ -27,7 +27,8 @@ class TextTest : public GlTest {
     for (int32_t line = 0; line < 3; ++line) {
       std::string text;
       for (int32_t k = 0; k < 32; ++k) text += static_cast<char>(kFirstGlyphCode + 32 * line + k);
-      PrintText(canvas(), text, static_cast<float>(CellLeft(0)), static_cast<float>(CellTop(32 * line)));
+      PrintText(canvas(), text, static_cast<float>(CellLeft(0)),
+                static_cast<float>(CellTop(32 * line)));
     }
     window = Window();
     std::vector<DrawnCell> cells(kGlyphCount);
@@ -62,7 +63,8 @@ bool CellsTouch(const DrawnCell& upper, const DrawnCell& lower, int32_t dx, int3
       if ((upper[r1] & (0x80 >> c1)) == 0) continue;
       for (int32_t r2 = 0; r2 < kGlyphHeight; ++r2)
         for (int32_t c2 = 0; c2 < kGlyphWidth; ++c2)
-          if ((lower[r2] & (0x80 >> c2)) != 0 && std::abs(c2 + dx - c1) <= 1 && std::abs(r2 + dy - r1) <= 1)
+          if ((lower[r2] & (0x80 >> c2)) != 0 && std::abs(c2 + dx - c1) <= 1 &&
+              std::abs(r2 + dy - r1) <= 1)
             return true;
     }
   return false;
@@ -98,7 +100,8 @@ TEST_F(TextTest, EveryGlyphIsDrawnBitForBit) {
   const std::vector<DrawnCell> cells = DrawAllGlyphs(window);
   size_t wrong = 0;
   for (int32_t glyph = 0; glyph < kGlyphCount; ++glyph)
-    for (int32_t row = 0; row < kGlyphHeight; ++row) wrong += cells[glyph][row] != kFontRows[glyph][row];
+    for (int32_t row = 0; row < kGlyphHeight; ++row)
+      wrong += cells[glyph][row] != kFontRows[glyph][row];
   EXPECT_EQ(wrong, 0u);
   EXPECT_GT(Inked(window).size(), 500u);  // the font has ink at all
 }
@@ -148,7 +151,8 @@ TEST_F(TextTest, StatusPanelLinesStandApart) {
     ClearFrame(canvas());
     DrawStatusPanel(game, canvas());
     const PixelSet panel = Inked(Window());
-    const std::string lines[3] = {"Score: " + std::to_string(v.score), "Level: " + std::to_string(v.level),
+    const std::string lines[3] = {"Score: " + std::to_string(v.score),
+                                  "Level: " + std::to_string(v.level),
                                   "Lives: " + std::to_string(v.lives)};
     PixelSet inks[3], together;
     for (int32_t k = 0; k < 3; ++k) {
@@ -199,7 +203,8 @@ TEST_F(TextTest, GlyphsAreSampledNearestNotBlended) {
   const PixelBuffer window = Window();
   const PixelSet inked = Inked(window);
   EXPECT_GT(inked.size(), 40u);
-  for (const auto& [x, y] : inked) EXPECT_EQ(At(window, x, y), (Rgb{255, 255, 255})) << x << "," << y;
+  for (const auto& [x, y] : inked)
+    EXPECT_EQ(At(window, x, y), (Rgb{255, 255, 255})) << x << "," << y;
 }
 
 // Turned a quarter clockwise, the pen walks down the screen and each glyph lies on its side:
@@ -213,8 +218,8 @@ TEST_F(TextTest, TurnedTextWalksAlongTheTurnedAxis) {
   for (size_t k = 0; k < text.size(); ++k)
     for (int32_t row = 0; row < kGlyphHeight; ++row)
       for (int32_t column = 0; column < kGlyphWidth; ++column)
-        wrong += (At(window, 299 - row, 100 + 8 * static_cast<int32_t>(k) + column) == Rgb{255, 255, 255}) !=
-                 InkAt(text[k], column, row);
+        wrong += (At(window, 299 - row, 100 + 8 * static_cast<int32_t>(k) + column) ==
+                  Rgb{255, 255, 255}) != InkAt(text[k], column, row);
   EXPECT_EQ(wrong, 0u);
   const PixelSet box = Box(284, 100, 16, 16);
   for (const auto& p : Inked(window)) EXPECT_TRUE(box.count(p)) << p.first << "," << p.second;

@@ -52,7 +52,8 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
   const int held = ++swaps == setting("ORVANTA_SWAP_HOLD_AT", 1);
   if (held) {
     note("holding\n");
-    for (int steps = setting("ORVANTA_SWAP_HOLD_SECONDS", 3) * 20; steps > 0 && still_held(); --steps) {
+    for (int steps = setting("ORVANTA_SWAP_HOLD_SECONDS", 3) * 20; steps > 0 && still_held();
+         --steps) {
       struct timespec left = {0, 50 * 1000 * 1000};
       while (nanosleep(&left, &left) != 0 && errno == EINTR) {
       }

@@ -25,8 +25,9 @@ inline Taps TapsAt(int32_t i, int32_t shown, int32_t size, int32_t k) {
 
 // The frame (four bytes a pixel, rows of frameWidth) as it should be shown at width x height
 // from blocks of k, four bytes a pixel, rows in the frame's order.
-inline std::vector<uint8_t> Reference(const std::vector<uint8_t>& frame, int32_t frameWidth, int32_t frameHeight,
-                                      int32_t width, int32_t height, int32_t k) {
+inline std::vector<uint8_t> Reference(const std::vector<uint8_t>& frame, int32_t frameWidth,
+                                      int32_t frameHeight, int32_t width, int32_t height,
+                                      int32_t k) {
   std::vector<uint8_t> out(static_cast<size_t>(width) * height * 4);
   for (int32_t y = 0; y < height; ++y) {
     const Taps ty = TapsAt(y, height, frameHeight, k);

@@ -20,16 +20,29 @@ struct StepsCase {
   double shownWidth, shownHeight;
   std::vector<CanvasBuffer> steps;
 };
-void PrintTo(const StepsCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const StepsCase& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<StepsCase> kSteps = {
-    {"1920 x 1080's 1428 x 1071: twice, then the frame", 1428, 1071, {{2, 1600, 1200}, {1, 800, 600}}},
+    {"1920 x 1080's 1428 x 1071: twice, then the frame",
+     1428,
+     1071,
+     {{2, 1600, 1200}, {1, 800, 600}}},
     {"exactly twice", 1600, 1200, {{2, 1600, 1200}, {1, 800, 600}}},
-    {"a 2x screen's 2856 x 2142: four times down to once", 2856, 2142,
+    {"a 2x screen's 2856 x 2142: four times down to once",
+     2856,
+     2142,
      {{4, 3200, 2400}, {3, 2400, 1800}, {2, 1600, 1200}, {1, 800, 600}}},
-    {"a wide window is limited by its width", 1700, 600, {{3, 2400, 1800}, {2, 1600, 1200}, {1, 800, 600}}},
+    {"a wide window is limited by its width",
+     1700,
+     600,
+     {{3, 2400, 1800}, {2, 1600, 1200}, {1, 800, 600}}},
     {"the frame's own size: only the frame", 800, 600, {{1, 800, 600}}},
-    {"smaller than the frame: only the frame, smoothed down by the browser", 576, 432, {{1, 800, 600}}},
+    {"smaller than the frame: only the frame, smoothed down by the browser",
+     576,
+     432,
+     {{1, 800, 600}}},
 };
 
 class BufferStepsTable : public ::testing::TestWithParam<StepsCase> {};
@@ -52,7 +65,8 @@ TEST(BufferSteps, WithinBudgetTakesTheSharpestThatFitsAndNeverLessThanTheFrame) 
 }
 
 // The steps of a 2x screen's 2856 x 2142, in pixels.
-constexpr int64_t kFour = 3200 * 2400, kThree = 2400 * 1800, kTwice = 1600 * 1200, kFrame = 800 * 600;
+constexpr int64_t kFour = 3200 * 2400, kThree = 2400 * 1800, kTwice = 1600 * 1200,
+                  kFrame = 800 * 600;
 constexpr int64_t kLadder[] = {kFour, kThree, kTwice, kFrame};
 
 // A page drawing its frames, period(buffer) ms apart, at the buffer the budget gives among those;
@@ -86,7 +100,9 @@ struct Page {
 
 constexpr double kOnPace = 1000.0 / 60.0;
 // As SwiftShader draws the page on a few cores: the frame's time grows with the buffer's pixels.
-double Drawn(int64_t pixels) { return std::max(kOnPace, 2.0 + pixels / 150000.0); }
+double Drawn(int64_t pixels) {
+  return std::max(kOnPace, 2.0 + pixels / 150000.0);
+}
 
 TEST(PaceWatch, FramesAtThePaceChangeNothing) {
   Page page;

@@ -25,10 +25,31 @@ std::string BySearch(float value) {
 
 TEST(FloatText, WritesWhatToCharsWrites) {
   using limits = std::numeric_limits<float>;
-  const float values[] = {0.0f, -0.0f, 0.1f, 0.7f, -0.71428573f, 1.0f, 7.0f, 345.0f, 561.0f, 1163.9f,
-                          2097152.0f, 1e20f, 1e21f, 1e-5f, 0.0001f, 123456789.0f, 1e9f, 1.5e-7f,
-                          limits::max(), limits::min(), limits::denorm_min(), limits::infinity(),
-                          -limits::infinity(), limits::quiet_NaN(), -limits::quiet_NaN()};
+  const float values[] = {0.0f,
+                          -0.0f,
+                          0.1f,
+                          0.7f,
+                          -0.71428573f,
+                          1.0f,
+                          7.0f,
+                          345.0f,
+                          561.0f,
+                          1163.9f,
+                          2097152.0f,
+                          1e20f,
+                          1e21f,
+                          1e-5f,
+                          0.0001f,
+                          123456789.0f,
+                          1e9f,
+                          1.5e-7f,
+                          limits::max(),
+                          limits::min(),
+                          limits::denorm_min(),
+                          limits::infinity(),
+                          -limits::infinity(),
+                          limits::quiet_NaN(),
+                          -limits::quiet_NaN()};
   for (float value : values) EXPECT_EQ(BySearch(value), ByCharconv(value)) << ByCharconv(value);
 }
 

@@ -1,4 +1,5 @@
-// Whole games on the virtual platform: scripted keys, the real start-up and frame loop, nothing drawn.
+// Whole games on the virtual platform: scripted keys, the real start-up and frame loop, nothing
+// drawn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,9 +13,15 @@
 
 namespace {
 
-KeyEvent Down(int32_t frame, int32_t query, int32_t code) { return {frame, query, EventKind::kDown, code}; }
-KeyEvent Up(int32_t frame, int32_t query, int32_t code) { return {frame, query, EventKind::kUp, code}; }
-KeyEvent Deactivate(int32_t frame, int32_t query) { return {frame, query, EventKind::kDeactivate, 0}; }
+KeyEvent Down(int32_t frame, int32_t query, int32_t code) {
+  return {frame, query, EventKind::kDown, code};
+}
+KeyEvent Up(int32_t frame, int32_t query, int32_t code) {
+  return {frame, query, EventKind::kUp, code};
+}
+KeyEvent Deactivate(int32_t frame, int32_t query) {
+  return {frame, query, EventKind::kDeactivate, 0};
+}
 
 // Enter pressed before the frame's Enter query and let go in the next frame.
 void PressEnter(std::vector<KeyEvent>& events, int32_t frame) {
@@ -68,14 +75,19 @@ struct ArrowCase {
   int32_t frame;
   float batX;  // after that frame
 };
-void PrintTo(const ArrowCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const ArrowCase& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<ArrowCase> kArrowCases = {
     {"right held, 3 frames", {Down(1, 1, kKeyRight)}, 3, 345.0f + 3 * 7.0f},
     // Left goes down between the frame's Right and Left queries: seen by the Left query already.
     {"left pressed after the right query", {Down(3, 2, kKeyLeft)}, 3, 338.0f},
     {"left pressed after the left query", {Down(3, 3, kKeyLeft)}, 3, 345.0f},
-    {"released by a switch of programs", {Down(1, 1, kKeyLeft), Deactivate(5, 1)}, 20, 345.0f - 4 * 7.0f},
+    {"released by a switch of programs",
+     {Down(1, 1, kKeyLeft), Deactivate(5, 1)},
+     20,
+     345.0f - 4 * 7.0f},
 };
 
 class GameArrowKeys : public ::testing::TestWithParam<ArrowCase> {};
@@ -101,15 +113,20 @@ struct EscapeCase {
   std::vector<KeyEvent> events;
   int32_t endsAt;  // 0: still running after frame 10
 };
-void PrintTo(const EscapeCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const EscapeCase& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<EscapeCase> kEscapeCases = {
     {"before the bat's query", {Down(5, 1, kKeyEscape)}, 5},
     {"just before the end-of-frame query", {Down(5, 4, kKeyEscape)}, 5},
     {"pressed three times in one frame",
      {Down(5, 1, kKeyEscape), Up(5, 1, kKeyEscape), Down(5, 2, kKeyEscape), Up(5, 2, kKeyEscape),
-      Down(5, 3, kKeyEscape)}, 5},
-    {"held down, then auto-repeats", {Down(5, 1, kKeyEscape), {6, 1, EventKind::kRepeat, kKeyEscape}}, 5},
+      Down(5, 3, kKeyEscape)},
+     5},
+    {"held down, then auto-repeats",
+     {Down(5, 1, kKeyEscape), {6, 1, EventKind::kRepeat, kKeyEscape}},
+     5},
     {"forgotten by a switch to another program", {Down(5, 1, kKeyEscape), Deactivate(5, 2)}, 0},
     {"code outside 1..255", {Down(5, 1, 27 + 256)}, 0},
 };
@@ -138,7 +155,9 @@ TEST(Game, FourBallsThenTheEndThreeSecondsLater) {
   std::vector<KeyEvent> events = {Down(1, 2, kKeyLeft)};
   for (int32_t launch : {1, 31, 61, 91}) PressEnter(events, launch);
   HeadlessGame replay(events);
-  struct Expect { int32_t frame, lives; };
+  struct Expect {
+    int32_t frame, lives;
+  };
   for (const Expect& e : std::vector<Expect>{{29, 3}, {30, 2}, {59, 2}, {60, 1}, {90, 0}}) {
     replay.Run(e.frame);
     EXPECT_EQ(replay.game.lives, e.lives) << e.frame;

@@ -19,7 +19,7 @@ constexpr int32_t kF11 = 122, kSpace = 32;
 
 struct Press {
   int32_t frame;
-  bool down;  // else up
+  bool down;    // else up
   int32_t key;  // the keyboard's code
 };
 
@@ -27,7 +27,9 @@ struct Taken {
   int32_t frame;
   bool down;
   int32_t code;
-  bool operator==(const Taken& o) const { return frame == o.frame && down == o.down && code == o.code; }
+  bool operator==(const Taken& o) const {
+    return frame == o.frame && down == o.down && code == o.code;
+  }
 };
 std::ostream& operator<<(std::ostream& out, const Taken& t) {
   return out << t.frame << (t.down ? " down " : " up ") << t.code;
@@ -39,12 +41,19 @@ struct Case {
   std::vector<Press> presses;
   std::vector<Taken> taken;
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<Case> kCases = {
     {"defaults: A, D and Space play Left, Right and Enter",
      "",
-     {{1, true, 'A'}, {2, false, 'A'}, {3, true, 'D'}, {4, false, 'D'}, {5, true, kSpace}, {6, false, kSpace}},
+     {{1, true, 'A'},
+      {2, false, 'A'},
+      {3, true, 'D'},
+      {4, false, 'D'},
+      {5, true, kSpace},
+      {6, false, kSpace}},
      {{1, true, L}, {2, false, L}, {3, true, RT}, {4, false, RT}, {5, true, E}, {6, false, E}}},
     {"defaults: the arrows, Enter and Escape as ever",
      "",
@@ -100,7 +109,9 @@ TEST_P(KeyChoiceInGame, TheModelTakesTheChosenKeys) {
   };
   HeadlessGame game({}, CanvasKind::kDark, {}, onPump);
   std::vector<Taken> taken;
-  game.window.RecordKeys([&](const KeyEvent& e) { taken.push_back({e.frame, e.kind == EventKind::kDown, e.code}); });
+  game.window.RecordKeys([&](const KeyEvent& e) {
+    taken.push_back({e.frame, e.kind == EventKind::kDown, e.code});
+  });
   running = &game;
   game.Run(8);
   EXPECT_EQ(taken, c.taken);
@@ -127,11 +138,12 @@ TEST(KeyChoiceInGame, JHeldMovesTheBatLeft) {
 
 TEST(KeyNames, NameTheKeysByTheUsLayout) {
   const std::vector<std::pair<std::string, int32_t>> names = {
-      {"a", 'A'},     {"Z", 'Z'},      {"0", '0'},      {"9", '9'},       {"left", 37},  {"RIGHT", 39},
-      {"space", 32},  {"enter", 13},   {"esc", 27},     {"escape", 27},   {"f1", 112},   {"f12", 123},
-      {"kp0", 96},    {"kp9", 105},    {"comma", 188},  {"semicolon", 186}, {"lshift", 160}, {"rctrl", 163},
-      {"f13", 0},     {"f01", 0},      {"f", 'F'},      {"kp10", 0},      {"ab", 0},     {"", 0},
-      {"é", 0},       {" a", 0},       {"win", 0},
+      {"a", 'A'},         {"Z", 'Z'},      {"0", '0'},     {"9", '9'},   {"left", 37},
+      {"RIGHT", 39},      {"space", 32},   {"enter", 13},  {"esc", 27},  {"escape", 27},
+      {"f1", 112},        {"f12", 123},    {"kp0", 96},    {"kp9", 105}, {"comma", 188},
+      {"semicolon", 186}, {"lshift", 160}, {"rctrl", 163}, {"f13", 0},   {"f01", 0},
+      {"f", 'F'},         {"kp10", 0},     {"ab", 0},      {"", 0},      {"é", 0},
+      {" a", 0},          {"win", 0},
   };
   for (const auto& [name, code] : names) EXPECT_EQ(KeyCodeOfName(name), code) << "'" << name << "'";
 }
@@ -141,11 +153,15 @@ struct Refusal {
   std::string keys;
   std::string why;
 };
-void PrintTo(const Refusal& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Refusal& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<Refusal> kRefusals = {
-    {"three names", "j,l,k", "takes four key names, LEFT,RIGHT,LAUNCH,END (j,l,k,q, say), not 'j,l,k'"},
-    {"five names", "j,l,k,q,x", "takes four key names, LEFT,RIGHT,LAUNCH,END (j,l,k,q, say), not 'j,l,k,q,x'"},
+    {"three names", "j,l,k",
+     "takes four key names, LEFT,RIGHT,LAUNCH,END (j,l,k,q, say), not 'j,l,k'"},
+    {"five names", "j,l,k,q,x",
+     "takes four key names, LEFT,RIGHT,LAUNCH,END (j,l,k,q, say), not 'j,l,k,q,x'"},
     {"nothing", "", "takes four key names, LEFT,RIGHT,LAUNCH,END (j,l,k,q, say), not ''"},
     {"an empty name", "j,,k,q", "names no key the game knows: ''"},
     {"a blank name", "j, ,k,q", "names no key the game knows: ''"},
@@ -155,7 +171,8 @@ const std::vector<Refusal> kRefusals = {
     {"one key by two names", "esc,l,k,escape", "gives the key 'escape' twice"},
     {"one key by its two cases", "j,J,k,q", "gives the key 'J' twice"},
     {"F11", "j,l,f11,q", "cannot take 'f11': F11 is kept for full screen"},
-    {"Alt", "j,l,k,alt", "cannot take 'alt': Alt is kept for Alt+Enter, Alt+F4 and the window menu"},
+    {"Alt", "j,l,k,alt",
+     "cannot take 'alt': Alt is kept for Alt+Enter, Alt+F4 and the window menu"},
     {"a control character", "j,l,k,\x1b", "names no key the game knows: '\\x1b'"},
 };
 
@@ -172,6 +189,7 @@ TEST_P(KeyChoiceRefusals, SayWhyAndKeepTheChoice) {
   EXPECT_EQ(keys.GameKey(kSpace), E);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeyChoiceRefusals, ::testing::ValuesIn(kRefusals), tables::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, KeyChoiceRefusals, ::testing::ValuesIn(kRefusals),
+                         tables::RowName());
 
 }  // namespace

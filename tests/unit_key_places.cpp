@@ -12,19 +12,28 @@ TEST(KeyPlaces, TypingKeysGoByTheirPlace) {
     int32_t key;
   };
   const Row rows[] = {
-      {0x1E, false, 'A'},  {0x20, false, 'D'},  {0x10, false, 'Q'},  {0x2C, false, 'Z'},
-      {0x24, false, 'J'},  {0x02, false, '1'},  {0x0B, false, '0'},  {0x33, false, 188},
-      {0x56, false, 226},  {0x35, false, 191},
+      {0x1E, false, 'A'},
+      {0x20, false, 'D'},
+      {0x10, false, 'Q'},
+      {0x2C, false, 'Z'},
+      {0x24, false, 'J'},
+      {0x02, false, '1'},
+      {0x0B, false, '0'},
+      {0x33, false, 188},
+      {0x56, false, 226},
+      {0x35, false, 191},
       // Keys the same on every layout are left to Windows' own code.
-      {0x35, true, 0},     // keypad /
-      {0x39, false, 0},    // Space
-      {0x1C, false, 0},    // Enter
-      {0x4B, true, 0},     // Left
-      {0x1E, true, 0},     // no extended A
-      {0x00, false, 0},    {0xFF, false, 0},
+      {0x35, true, 0},   // keypad /
+      {0x39, false, 0},  // Space
+      {0x1C, false, 0},  // Enter
+      {0x4B, true, 0},   // Left
+      {0x1E, true, 0},   // no extended A
+      {0x00, false, 0},
+      {0xFF, false, 0},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(UsKeyAt(row.scanCode, row.extended), row.key) << std::hex << row.scanCode << " " << row.extended;
+    EXPECT_EQ(UsKeyAt(row.scanCode, row.extended), row.key)
+        << std::hex << row.scanCode << " " << row.extended;
   }
 }
 

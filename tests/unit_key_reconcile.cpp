@@ -18,7 +18,9 @@ struct Case {
   std::set<int32_t> stillHeld;     // by the model's codes
   std::set<int32_t> padHeld = {};  // held by a controller as well, from before the keyboard
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<Case> kCases = {
     {"nothing held", {}, {37, 39}, {}},
@@ -27,11 +29,17 @@ const std::vector<Case> kCases = {
     {"only the key that is up goes", {37, 39}, {37}, {37}},
     {"both shifts held, the first let go without a key-up", {160, 161}, {161}, {161}},
     {"the Windows key after Win+V", {91}, {}, {}},
-    {"AltGr: right Alt held, the system's fake left Ctrl changes nothing", {165}, {162, 165}, {165}},
+    {"AltGr: right Alt held, the system's fake left Ctrl changes nothing",
+     {165},
+     {162, 165},
+     {165}},
     {"every key up at once", {13, 27, 37, 39, 255}, {}, {}},
     {"the lowest and highest codes", {1, 255}, {1}, {1}},
     {"a key a controller holds stays held", {39}, {}, {37, 39}, {37, 39}},
-    {"A and Left both steer: A's key-up lost, Left still holds the model's Left", {'A', 37}, {37}, {37}},
+    {"A and Left both steer: A's key-up lost, Left still holds the model's Left",
+     {'A', 37},
+     {37},
+     {37}},
     {"D's key-up lost: the model's Right goes", {'D'}, {}, {}},
 };
 

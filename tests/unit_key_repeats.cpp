@@ -12,37 +12,47 @@ namespace {
 
 struct Case {
   const char* name;
-  bool rawPresses;     // the raw presses of XInput 2.1 come
-  const char* events;  // in, out (activation changes), grab (a grab's focus change), map:CODE..
-                       // (the KeymapNotify, those codes down), raw:CODE, press:CODE, release:CODE
+  bool rawPresses;       // the raw presses of XInput 2.1 come
+  const char* events;    // in, out (activation changes), grab (a grab's focus change), map:CODE..
+                         // (the KeymapNotify, those codes down), raw:CODE, press:CODE, release:CODE
   const char* verdicts;  // each press in turn: P pressed, R a repeat
 };
 
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 // Key codes are X's: 113 is Left and 114 Right under the us keymap.
 
 const Case kCases[] = {
     // Xwayland given the keyboard with Left held: FocusIn and KeymapNotify first, the key set down
     // without a press after them, then its repeats.
-    {"Xwayland's held key set down after the keymap repeats, never presses", true, "in map: press:113 press:113", "RR"},
-    {"Xwayland's held key set down before the keymap repeats too", true, "in map:113 press:113", "R"},
-    {"a key pressed in another window before activation repeats", true, "raw:113 out in map:113 press:113", "R"},
-    {"a key pressed after activation presses, its repeats do not", true, "in map: raw:113 press:113 press:113 press:113",
-     "PRR"},
-    {"a held key let go and pressed again presses", true, "in map:113 press:113 release:113 raw:113 press:113", "RP"},
-    {"a key the window manager's grab took repeats once the grab ends", true, "in map: grab raw:113 grab press:113", "R"},
-    {"two keys pressed together both press", true, "in map: raw:113 raw:114 press:113 press:114", "PP"},
+    {"Xwayland's held key set down after the keymap repeats, never presses", true,
+     "in map: press:113 press:113", "RR"},
+    {"Xwayland's held key set down before the keymap repeats too", true, "in map:113 press:113",
+     "R"},
+    {"a key pressed in another window before activation repeats", true,
+     "raw:113 out in map:113 press:113", "R"},
+    {"a key pressed after activation presses, its repeats do not", true,
+     "in map: raw:113 press:113 press:113 press:113", "PRR"},
+    {"a held key let go and pressed again presses", true,
+     "in map:113 press:113 release:113 raw:113 press:113", "RP"},
+    {"a key the window manager's grab took repeats once the grab ends", true,
+     "in map: grab raw:113 grab press:113", "R"},
+    {"two keys pressed together both press", true, "in map: raw:113 raw:114 press:113 press:114",
+     "PP"},
     {"a raw press from the keyboard and again from its master device presses once", true,
      "in map: raw:113 raw:113 press:113 press:113", "PR"},
     {"a raw press of another key vouches for nothing", true, "in map: raw:114 press:113", "R"},
     // Where no raw presses come, the KeymapNotify alone tells.
     {"without raw presses a key down at activation repeats until let go", false,
      "in map:113 press:113 press:113 release:113 press:113", "RRP"},
-    {"without raw presses a key pressed after activation presses", false, "in map: press:113 press:114", "PP"},
-    {"without raw presses each activation takes its own keymap", false, "in map:113 out in map:114 press:113 press:114",
-     "PR"},
-    {"without raw presses a grab keeps the keymap of the activation", false, "in map:113 grab grab press:113", "R"},
+    {"without raw presses a key pressed after activation presses", false,
+     "in map: press:113 press:114", "PP"},
+    {"without raw presses each activation takes its own keymap", false,
+     "in map:113 out in map:114 press:113 press:114", "PR"},
+    {"without raw presses a grab keeps the keymap of the activation", false,
+     "in map:113 grab grab press:113", "R"},
 };
 
 class KeyRepeatsTable : public ::testing::TestWithParam<Case> {};

@@ -25,10 +25,15 @@ TEST(ReplayScript, ReadsEveryFormOfEvent) {
   std::string error;
   ASSERT_TRUE(ParseScript(in, events, error)) << error;
   ASSERT_EQ(events.size(), 6u);
-  struct Expect { int32_t frame, query; EventKind kind; int32_t code; };
-  const Expect expected[] = {{3, 1, EventKind::kDown, 39},       {3, 4, EventKind::kUp, 39},
-                             {10, 2, EventKind::kRepeat, -7},    {12, 1, EventKind::kDeactivate, 0},
-                             {12, 3, EventKind::kActivate, 0},   {1, 1, EventKind::kDown, 2147483647}};
+  struct Expect {
+    int32_t frame, query;
+    EventKind kind;
+    int32_t code;
+  };
+  const Expect expected[] = {
+      {3, 1, EventKind::kDown, 39},     {3, 4, EventKind::kUp, 39},
+      {10, 2, EventKind::kRepeat, -7},  {12, 1, EventKind::kDeactivate, 0},
+      {12, 3, EventKind::kActivate, 0}, {1, 1, EventKind::kDown, 2147483647}};
   for (size_t i = 0; i < events.size(); ++i) {
     EXPECT_EQ(events[i].frame, expected[i].frame) << i;
     EXPECT_EQ(events[i].query, expected[i].query) << i;
@@ -38,7 +43,10 @@ TEST(ReplayScript, ReadsEveryFormOfEvent) {
 }
 
 TEST(ReplayScript, NamesTheFirstBadLine) {
-  struct Case { std::string_view script; const char* error; };
+  struct Case {
+    std::string_view script;
+    const char* error;
+  };
   const Case cases[] = {
       {"1 down 13\n0 down 13\n", "line 2: '0' is not a frame number"},
       {"x down 13\n", "line 1: 'x' is not a frame number"},
@@ -56,14 +64,14 @@ TEST(ReplayScript, NamesTheFirstBadLine) {
       {"2 pr\\x01'ss 13\n", "line 1: unknown event 'pr\\x01'ss' ("},
       // Text, and UTF-8, whatever the line says, even in a comment.
       {"1 down 13\n2 up 13 # \0\n"sv, "line 2: a NUL byte at byte 11 (a script is text)"},
-      {"# caf\xe9\n", "line 1: byte 6 (0xe9) is not UTF-8"},             // Latin-1
-      {"# \xc3\n", "line 1: byte 3 (0xc3) is not UTF-8"},                 // cut short
-      {"# \xc0\xaf\n", "line 1: byte 3 (0xc0) is not UTF-8"},             // '/' written long
-      {"# \xe0\x80\xaf\n", "line 1: byte 3 (0xe0) is not UTF-8"},         // the same in three
-      {"# \xed\xa0\x80\n", "line 1: byte 3 (0xed) is not UTF-8"},         // a surrogate half
-      {"# \xf4\x90\x80\x80\n", "line 1: byte 3 (0xf4) is not UTF-8"},     // past U+10FFFF
-      {"# \x80\n", "line 1: byte 3 (0x80) is not UTF-8"},                 // no start
-      {"# \xf8\x88\x80\x80\x80\n", "line 1: byte 3 (0xf8) is not UTF-8"}, // five bytes
+      {"# caf\xe9\n", "line 1: byte 6 (0xe9) is not UTF-8"},               // Latin-1
+      {"# \xc3\n", "line 1: byte 3 (0xc3) is not UTF-8"},                  // cut short
+      {"# \xc0\xaf\n", "line 1: byte 3 (0xc0) is not UTF-8"},              // '/' written long
+      {"# \xe0\x80\xaf\n", "line 1: byte 3 (0xe0) is not UTF-8"},          // the same in three
+      {"# \xed\xa0\x80\n", "line 1: byte 3 (0xed) is not UTF-8"},          // a surrogate half
+      {"# \xf4\x90\x80\x80\n", "line 1: byte 3 (0xf4) is not UTF-8"},      // past U+10FFFF
+      {"# \x80\n", "line 1: byte 3 (0x80) is not UTF-8"},                  // no start
+      {"# \xf8\x88\x80\x80\x80\n", "line 1: byte 3 (0xf8) is not UTF-8"},  // five bytes
   };
   for (const Case& c : cases) {
     std::istringstream in{std::string(c.script)};
@@ -77,7 +85,9 @@ TEST(ReplayScript, NamesTheFirstBadLine) {
 
 // Every character UTF-8 has, of each length, is text a comment may hold.
 TEST(ReplayScript, TakesEveryLengthOfUtf8Character) {
-  std::istringstream in("1 down 13 # \x7f \xc2\x80 \xdf\xbf \xe0\xa0\x80 \xef\xbf\xbf \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf\n");
+  std::istringstream in(
+      "1 down 13 # \x7f \xc2\x80 \xdf\xbf \xe0\xa0\x80 \xef\xbf\xbf \xf0\x90\x80\x80 "
+      "\xf4\x8f\xbf\xbf\n");
   std::vector<KeyEvent> events;
   std::string error;
   ASSERT_TRUE(ParseScript(in, events, error)) << error;
@@ -90,7 +100,8 @@ TEST(ReplayScript, ErrorLinesShowTheStartOfALongToken) {
   std::vector<KeyEvent> events;
   std::string error;
   ASSERT_FALSE(ParseScript(in, events, error));
-  EXPECT_EQ(error, "line 2: unknown event '" + std::string(60, 'x') + "...' (down, up, repeat, activate, deactivate)");
+  EXPECT_EQ(error, "line 2: unknown event '" + std::string(60, 'x') +
+                       "...' (down, up, repeat, activate, deactivate)");
 }
 
 // A line may be kLongestScriptLine bytes long, its line end left out, whatever fills it; one byte
@@ -105,7 +116,8 @@ TEST(ReplayScript, RefusesALineLongerThanAnyScriptHolds) {
   const Case cases[] = {
       {event + std::string(longest - event.size(), 'c'), true},
       {"2 down 13" + std::string(longest - 9, ' '), true},
-      {event + std::string(longest - event.size() - 1, 'c') + "\r", true},  // a CRLF line end's CR counts
+      {event + std::string(longest - event.size() - 1, 'c') + "\r",
+       true},  // a CRLF line end's CR counts
       {event + std::string(longest - event.size() + 1, 'c'), false},
       {"2 down 13" + std::string(longest - 8, ' '), false},
       {"#" + std::string(longest, 'c'), false},
@@ -155,7 +167,8 @@ TEST(ReplayScript, PrintedEventsReadBackTheSame) {
 
 // A recording's own lines: the header first, then events and checkpoints in frame order.
 const std::string kCheckpoint60 =
-    "60 checkpoint {\"frame\":60,\"score\":0,\"level\":1,\"lives\":3,\"bat\":590,\"ball\":[380,400,0,7,0],"
+    "60 checkpoint "
+    "{\"frame\":60,\"score\":0,\"level\":1,\"lives\":3,\"bat\":590,\"ball\":[380,400,0,7,0],"
     "\"bricks\":70,\"angle\":5.9999967,\"end\":null} 7c7af461fc9240f6";
 const std::string kRecording =
     "# a recording\n"
@@ -163,7 +176,8 @@ const std::string kRecording =
     "2.1 down 39\n" +
     kCheckpoint60 + "\r\n" +
     "61.4 up 39\n"
-    "75 checkpoint {\"frame\":75,\"score\":-2,\"level\":9,\"lives\":-1,\"bat\":0,\"ball\":[-0.5,601,"
+    "75 checkpoint "
+    "{\"frame\":75,\"score\":-2,\"level\":9,\"lives\":-1,\"bat\":0,\"ball\":[-0.5,601,"
     "-0.71428573,-7,1],\"bricks\":0,\"angle\":7.5,\"end\":\"lost\"} 0123456789abcdef # the end\n";
 
 TEST(ReplayScript, ReadsARecordingsHeaderAndCheckpoints) {
@@ -198,9 +212,10 @@ TEST(ReplayScript, ReadsARecordingsHeaderAndCheckpoints) {
 // The rules a recording's game played by: named in its header, or the first rules in a header
 // written before they had a number.
 TEST(ReplayScript, ReadsTheRulesOfARecordingsHeader) {
-  const std::pair<const char*, int32_t> cases[] = {{"recording 1 orvanta 1.0.0 linux\n", kFirstRules},
-                                                   {"recording 1 orvanta 1.0.0 linux rules 1\n", 1},
-                                                   {"recording 1 orvanta-replay 2.0 web rules 17\n", 17}};
+  const std::pair<const char*, int32_t> cases[] = {
+      {"recording 1 orvanta 1.0.0 linux\n", kFirstRules},
+      {"recording 1 orvanta 1.0.0 linux rules 1\n", 1},
+      {"recording 1 orvanta-replay 2.0 web rules 17\n", 17}};
   for (const auto& [text, rules] : cases) {
     std::istringstream in(text);
     std::vector<KeyEvent> events;
@@ -213,52 +228,82 @@ TEST(ReplayScript, ReadsTheRulesOfARecordingsHeader) {
 }
 
 TEST(ReplayScript, NamesTheFirstBadLineOfARecording) {
-  const std::string state = "{\"frame\":60,\"score\":0,\"level\":1,\"lives\":3,\"bat\":590,\"ball\":[380,400,0,7,0],"
-                            "\"bricks\":70,\"angle\":6,\"end\":null}";
+  const std::string state =
+      "{\"frame\":60,\"score\":0,\"level\":1,\"lives\":3,\"bat\":590,\"ball\":[380,400,0,7,0],"
+      "\"bricks\":70,\"angle\":6,\"end\":null}";
   const auto with = [&state](const std::string& from, const std::string& to) {
     return std::string(state).replace(state.find(from), from.size(), to);
   };
-  struct Case { std::string script; const char* error; };
+  struct Case {
+    std::string script;
+    const char* error;
+  };
   const Case cases[] = {
-      {"1 down 13\nrecording 1 orvanta 1.0.0 linux\n", "line 2: a recording's header is its first line"},
+      {"1 down 13\nrecording 1 orvanta 1.0.0 linux\n",
+       "line 2: a recording's header is its first line"},
       {"recording 1 a b c\nrecording 1 a b c\n", "line 2: a recording's header is its first line"},
-      {"recording 1 orvanta 1.0.0\n", "line 1: a recording's header reads 'recording 1 PROGRAM VERSION SYSTEM rules N'"},
+      {"recording 1 orvanta 1.0.0\n",
+       "line 1: a recording's header reads 'recording 1 PROGRAM VERSION SYSTEM rules N'"},
       {"recording 1 orvanta 1.0.0 linux rules\n", "line 1: 'rules' needs the number of the rules"},
-      {"recording 1 orvanta 1.0.0 linux rules 0\n", "line 1: 'rules' needs the number of the rules"},
-      {"recording 1 orvanta 1.0.0 linux rules 1.5\n", "line 1: 'rules' needs the number of the rules"},
-      {"recording 1 orvanta 1.0.0 linux rules 2 x\n", "line 1: unexpected 'x' at the end of the line"},
-      {"recording 2 orvanta 1.0.0 linux\n", "line 1: recording format '2' is not one this program reads (it reads 1)"},
+      {"recording 1 orvanta 1.0.0 linux rules 0\n",
+       "line 1: 'rules' needs the number of the rules"},
+      {"recording 1 orvanta 1.0.0 linux rules 1.5\n",
+       "line 1: 'rules' needs the number of the rules"},
+      {"recording 1 orvanta 1.0.0 linux rules 2 x\n",
+       "line 1: unexpected 'x' at the end of the line"},
+      {"recording 2 orvanta 1.0.0 linux\n",
+       "line 1: recording format '2' is not one this program reads (it reads 1)"},
       {"recording 1 orvanta 1.0.0 linux x\n", "line 1: unexpected 'x' at the end of the line"},
-      {"60.4 checkpoint " + state + " 0123456789abcdef\n", "line 1: a checkpoint belongs to the end of a frame"},
-      {"60 checkpoint " + state + "\n", "line 1: 'checkpoint' needs the state line and the wall's digest"},
-      {"60 checkpoint " + state + " 0123456789ABCDEF\n", "line 1: the wall's digest is 16 digits 0-9 and a-f, not '0123"},
+      {"60.4 checkpoint " + state + " 0123456789abcdef\n",
+       "line 1: a checkpoint belongs to the end of a frame"},
+      {"60 checkpoint " + state + "\n",
+       "line 1: 'checkpoint' needs the state line and the wall's digest"},
+      {"60 checkpoint " + state + " 0123456789ABCDEF\n",
+       "line 1: the wall's digest is 16 digits 0-9 and a-f, not '0123"},
       {"60 checkpoint " + state + " 0123456789abcde\n", "line 1: the wall's digest is 16 digits"},
-      {"60 checkpoint " + state + " 0123456789abcdef 1\n", "line 1: unexpected '1' at the end of the line"},
-      {"61 checkpoint " + state + " 0123456789abcdef\n", "line 1: the checkpoint of frame 61 holds the state of frame 60"},
-      {"60 checkpoint " + state + " 0123456789abcdef\n60 checkpoint " + state + " 0123456789abcdef\n",
+      {"60 checkpoint " + state + " 0123456789abcdef 1\n",
+       "line 1: unexpected '1' at the end of the line"},
+      {"61 checkpoint " + state + " 0123456789abcdef\n",
+       "line 1: the checkpoint of frame 61 holds the state of frame 60"},
+      {"60 checkpoint " + state + " 0123456789abcdef\n60 checkpoint " + state +
+           " 0123456789abcdef\n",
        "line 2: a checkpoint of frame 60 after one of frame 60"},
       // The state line as the game writes it, and nothing else: every field, in its place.
       {"60 checkpoint " + with("\"bat\":590", "\"bat\":590.0") + " 0123456789abcdef\n",
        "line 1: the checkpoint's state is not a state line: field 5 after ',\"bat\":'"},
-      {"60 checkpoint " + with("\"score\":0", "\"score\":+0") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 2"},
-      {"60 checkpoint " + with("\"score\":0", "\"score\":00") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 2"},
-      {"60 checkpoint " + with("\"lives\":3", "\"lives\":2147483648") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 4"},
-      {"60 checkpoint " + with("\"angle\":6", "\"angle\":6.00000001") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 12"},
-      {"60 checkpoint " + with("null", "\"won\"") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 13"},
+      {"60 checkpoint " + with("\"score\":0", "\"score\":+0") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 2"},
+      {"60 checkpoint " + with("\"score\":0", "\"score\":00") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 2"},
+      {"60 checkpoint " + with("\"lives\":3", "\"lives\":2147483648") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 4"},
+      {"60 checkpoint " + with("\"angle\":6", "\"angle\":6.00000001") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 12"},
+      {"60 checkpoint " + with("null", "\"won\"") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 13"},
       // No state of the game holds a NaN or an infinity, whatever sign a C library gives it.
-      {"60 checkpoint " + with("\"angle\":6", "\"angle\":-nan") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 12"},
-      {"60 checkpoint " + with("\"angle\":6", "\"angle\":nan") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 12"},
-      {"60 checkpoint " + with("[380,400,0,", "[380,400,inf,") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 8"},
-      {"60 checkpoint " + with("[380,", "[-inf,") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 6"},
+      {"60 checkpoint " + with("\"angle\":6", "\"angle\":-nan") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 12"},
+      {"60 checkpoint " + with("\"angle\":6", "\"angle\":nan") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 12"},
+      {"60 checkpoint " + with("[380,400,0,", "[380,400,inf,") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 8"},
+      {"60 checkpoint " + with("[380,", "[-inf,") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 6"},
       // Nothing comes after the checkpoint of the game's last frame.
       {"60 checkpoint " + with("null", "\"escape\"") + " 0123456789abcdef\n61 down 13\n",
        "line 2: the game ended in frame 60, as its checkpoint says: nothing comes after it"},
-      {"60 checkpoint " + with("null", "\"lost\"") + " 0123456789abcdef\n# a comment is no line of the game\n61.2 up 39\n",
+      {"60 checkpoint " + with("null", "\"lost\"") +
+           " 0123456789abcdef\n# a comment is no line of the game\n61.2 up 39\n",
        "line 3: the game ended in frame 60"},
-      {"60 checkpoint " + with(",\"level\":1", "") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 3 does not start"},
-      {"60 checkpoint " + with("0,7,0]", "0,7,0,1]") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 11"},
-      {"60 checkpoint " + with("null}", "null,\"wall\":[]}") + " 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: the line does not end"},
-      {"60 checkpoint {} 0123456789abcdef\n", "line 1: the checkpoint's state is not a state line: field 1"},
+      {"60 checkpoint " + with(",\"level\":1", "") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 3 does not start"},
+      {"60 checkpoint " + with("0,7,0]", "0,7,0,1]") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 11"},
+      {"60 checkpoint " + with("null}", "null,\"wall\":[]}") + " 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: the line does not end"},
+      {"60 checkpoint {} 0123456789abcdef\n",
+       "line 1: the checkpoint's state is not a state line: field 1"},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.script);

@@ -21,11 +21,13 @@ struct Step {
 struct Case {
   std::string name;
   std::vector<Step> steps;
-  int32_t code;          // the key checked at the end
+  int32_t code;  // the key checked at the end
   bool held;
-  int32_t pressesLeft;   // presses not yet taken at the end
+  int32_t pressesLeft;  // presses not yet taken at the end
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 void Apply(Keyboard& kb, const Step& s) {
   switch (s.op) {
@@ -44,13 +46,33 @@ const std::vector<Case> kCases = {
     {"auto-repeat is not a press", {{kDown, 39}, {kRepeat, 39}, {kRepeat, 39}}, 39, true, 1},
     {"repeat alone neither holds nor counts", {{kRepeat, 37}}, 37, false, 0},
     {"down while held is not a second press", {{kDown, 37}, {kDown, 37}}, 37, true, 1},
-    {"several presses in one frame", {{kDown, 27}, {kUp, 27}, {kDown, 27}, {kUp, 27}, {kDown, 27}}, 27, true, 3},
-    {"a query takes the presses and resets them", {{kDown, 13}, {kUp, 13}, {kTake, 13, 1}, {kTake, 13, 0}}, 13, false, 0},
-    {"presses after a query are counted anew", {{kDown, 13}, {kTake, 13, 1}, {kUp, 13}, {kDown, 13}}, 13, true, 1},
+    {"several presses in one frame",
+     {{kDown, 27}, {kUp, 27}, {kDown, 27}, {kUp, 27}, {kDown, 27}},
+     27,
+     true,
+     3},
+    {"a query takes the presses and resets them",
+     {{kDown, 13}, {kUp, 13}, {kTake, 13, 1}, {kTake, 13, 0}},
+     13,
+     false,
+     0},
+    {"presses after a query are counted anew",
+     {{kDown, 13}, {kTake, 13, 1}, {kUp, 13}, {kDown, 13}},
+     13,
+     true,
+     1},
     {"deactivation releases and forgets", {{kDown, 27}, {kDeactivate}}, 27, false, 0},
     {"activation releases and forgets", {{kDown, 39}, {kActivate}}, 39, false, 0},
-    {"a key held across a switch repeats without moving", {{kDown, 39}, {kDeactivate}, {kActivate}, {kRepeat, 39}}, 39, false, 0},
-    {"pressed again after a switch counts", {{kDown, 39}, {kDeactivate}, {kActivate}, {kRepeat, 39}, {kUp, 39}, {kDown, 39}}, 39, true, 1},
+    {"a key held across a switch repeats without moving",
+     {{kDown, 39}, {kDeactivate}, {kActivate}, {kRepeat, 39}},
+     39,
+     false,
+     0},
+    {"pressed again after a switch counts",
+     {{kDown, 39}, {kDeactivate}, {kActivate}, {kRepeat, 39}, {kUp, 39}, {kDown, 39}},
+     39,
+     true,
+     1},
     {"code 0 is not recorded", {{kDown, 0}}, 0, false, 0},
     {"code 256 is not recorded", {{kDown, 256}}, 256, false, 0},
     {"negative code is not recorded", {{kDown, -1}, {kUp, -1}}, -1, false, 0},
@@ -97,8 +119,9 @@ TEST(Keyboard, ItsListenerHearsEveryEventAsTaken) {
   kb.ReleaseAll();
   kb.KeyUp(-4);
   const std::vector<std::pair<EventKind, int32_t>> expected = {
-      {EventKind::kDown, 39}, {EventKind::kDown, 39}, {EventKind::kRepeat, 39}, {EventKind::kDown, 300},
-      {EventKind::kDeactivate, 0}, {EventKind::kUp, 39}, {EventKind::kActivate, 0}, {EventKind::kUp, -4}};
+      {EventKind::kDown, 39},    {EventKind::kDown, 39},      {EventKind::kRepeat, 39},
+      {EventKind::kDown, 300},   {EventKind::kDeactivate, 0}, {EventKind::kUp, 39},
+      {EventKind::kActivate, 0}, {EventKind::kUp, -4}};
   EXPECT_EQ(heard, expected);
   EXPECT_FALSE(kb.Held(39));
 }

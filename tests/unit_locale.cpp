@@ -20,7 +20,8 @@ constexpr const char* kCommaLocale = "de_DE.UTF-8";
 // The comma locale made in `folder`; false when this system cannot make it (no localedef, or no
 // locale sources: the Debian package "locales").
 bool MakeCommaLocale(const std::filesystem::path& folder) {
-  const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder / kCommaLocale).string() + "' >/dev/null 2>&1";
+  const std::string command =
+      "localedef -i de_DE -f UTF-8 '" + (folder / kCommaLocale).string() + "' >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 
@@ -39,10 +40,12 @@ TEST(Locale, ACommaForTheDecimalPointChangesNoStateLine) {
   const std::filesystem::path folder = mkdtemp(pattern.data());
   if (!MakeCommaLocale(folder)) {
     std::filesystem::remove_all(folder);
-    GTEST_SKIP() << "localedef cannot make " << kCommaLocale << " here (the package locales is missing)";
+    GTEST_SKIP() << "localedef cannot make " << kCommaLocale
+                 << " here (the package locales is missing)";
   }
   const std::string before = LineAfter(40);
-  ASSERT_NE(before.find("\"ball\":[368.57"), std::string::npos) << before;  // a fraction in the line
+  ASSERT_NE(before.find("\"ball\":[368.57"), std::string::npos)
+      << before;  // a fraction in the line
   setenv("LOCPATH", folder.c_str(), 1);
   ASSERT_NE(std::setlocale(LC_ALL, kCommaLocale), nullptr);
   char half[8];

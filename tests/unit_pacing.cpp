@@ -110,7 +110,7 @@ TEST(FrameSchedule, MillisecondCounterMayWrap) {
 TEST(FrameSchedule, WaitIsMeasuredFromNow) {
   FrameSchedule schedule;
   schedule.Start(60, 1000);
-  EXPECT_EQ(schedule.Advance(1010), 6);  // next frame at 1016
+  EXPECT_EQ(schedule.Advance(1010), 6);   // next frame at 1016
   EXPECT_EQ(schedule.Advance(1020), 13);  // next frame at 1033
 }
 
@@ -126,13 +126,14 @@ TEST(DeadlineMs, NamesTheTickInTheUnwrappedCount) {
   const Case cases[] = {
       {1000, 1016, 1016},
       {1000, 1001, 1001},
-      {1000, 1000, 0},                   // now
-      {1000, 990, 0},                    // past
-      {kWrap - 5, 11, kWrap + 11},       // the reading wraps before the tick
-      {kWrap + 5, 0xFFFFFFF0u, 0},       // a tick from before the wrap is past
+      {1000, 1000, 0},              // now
+      {1000, 990, 0},               // past
+      {kWrap - 5, 11, kWrap + 11},  // the reading wraps before the tick
+      {kWrap + 5, 0xFFFFFFF0u, 0},  // a tick from before the wrap is past
       {3 * kWrap + 7, 23, 3 * kWrap + 23},
   };
-  for (const Case& c : cases) EXPECT_EQ(DeadlineMs(c.elapsed, c.tick), c.deadline) << c.elapsed << " " << c.tick;
+  for (const Case& c : cases)
+    EXPECT_EQ(DeadlineMs(c.elapsed, c.tick), c.deadline) << c.elapsed << " " << c.tick;
 }
 
 }  // namespace

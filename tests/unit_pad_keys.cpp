@@ -20,7 +20,9 @@ struct Case {
   std::string name;
   std::vector<Reading> readings;
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 PadReading Stick(float x) {
   PadReading r;
@@ -36,23 +38,33 @@ constexpr int32_t L = kKeyLeft, R = kKeyRight, E = kKeyEnter, ESC = kKeyEscape;
 const std::vector<Case> kCases = {
     {"centred holds nothing", {{Stick(0.0f), {}}}},
     {"past half holds Right", {{Stick(0.51f), {R}}}},
-    {"half is not past half", {{Stick(0.5f), {}}}, },
+    {
+        "half is not past half",
+        {{Stick(0.5f), {}}},
+    },
     {"full left holds Left", {{Stick(-1.0f), {L}}}},
-    {"held until below 40 percent", {{Stick(0.6f), {R}}, {Stick(0.45f), {R}}, {Stick(0.4f), {R}}, {Stick(0.39f), {}}}},
+    {"held until below 40 percent",
+     {{Stick(0.6f), {R}}, {Stick(0.45f), {R}}, {Stick(0.4f), {R}}, {Stick(0.39f), {}}}},
     {"left held until above minus 40 percent",
      {{Stick(-0.7f), {L}}, {Stick(-0.41f), {L}}, {Stick(-0.39f), {}}, {Stick(-0.45f), {}}}},
-    {"between 40 and 50 from rest holds nothing", {{Stick(0.45f), {}}, {Stick(0.49f), {}}, {Stick(0.55f), {R}}}},
-    {"a drifting stick at 18 percent never moves", {{Stick(0.18f), {}}, {Stick(-0.18f), {}}, {Stick(0.24f), {}}}},
-    {"flung across lets go and holds the other side", {{Stick(0.9f), {R}}, {Stick(-0.9f), {L}}, {Stick(0.0f), {}}}},
-    {"the d-pad holds its sides", {{Buttons(false, false, false, true, false), {L}},
-                                   {Buttons(false, false, false, false, true), {R}},
-                                   {Buttons(false, false, false, false, false), {}}}},
+    {"between 40 and 50 from rest holds nothing",
+     {{Stick(0.45f), {}}, {Stick(0.49f), {}}, {Stick(0.55f), {R}}}},
+    {"a drifting stick at 18 percent never moves",
+     {{Stick(0.18f), {}}, {Stick(-0.18f), {}}, {Stick(0.24f), {}}}},
+    {"flung across lets go and holds the other side",
+     {{Stick(0.9f), {R}}, {Stick(-0.9f), {L}}, {Stick(0.0f), {}}}},
+    {"the d-pad holds its sides",
+     {{Buttons(false, false, false, true, false), {L}},
+      {Buttons(false, false, false, false, true), {R}},
+      {Buttons(false, false, false, false, false), {}}}},
     {"the d-pad keeps Right as the stick comes back",
-     {{Buttons(false, false, false, false, true, 0.8f), {R}}, {Buttons(false, false, false, false, true, 0.1f), {R}}}},
-    {"A and Start press Enter, Back Escape", {{Buttons(true, false, false, false, false), {E}},
-                                              {Buttons(false, true, false, false, false), {E}},
-                                              {Buttons(false, false, true, false, false), {ESC}},
-                                              {Buttons(true, true, true, false, false), {E, ESC}}}},
+     {{Buttons(false, false, false, false, true, 0.8f), {R}},
+      {Buttons(false, false, false, false, true, 0.1f), {R}}}},
+    {"A and Start press Enter, Back Escape",
+     {{Buttons(true, false, false, false, false), {E}},
+      {Buttons(false, true, false, false, false), {E}},
+      {Buttons(false, false, true, false, false), {ESC}},
+      {Buttons(true, true, true, false, false), {E, ESC}}}},
 };
 
 class PadKeysTable : public ::testing::TestWithParam<Case> {};

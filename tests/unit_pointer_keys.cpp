@@ -20,7 +20,9 @@ struct Case {
   bool left;
   bool right;
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<Case> kCases = {
     {"under the middle", 400.0f, 400.0f, false, false},

@@ -16,17 +16,27 @@ struct Case {
   std::string token;
   std::string shown;
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<Case> kCases = {
     {"plain ASCII", "game.rec", "'game.rec'"},
     {"a Windows path keeps its backslashes", "C:\\games\\x01.rec", "'C:\\games\\x01.rec'"},
     {"letters beyond ASCII as text", "\xc3\xbcn\xc3\xaf", "'\xc3\xbcn\xc3\xaf'"},
-    {"three and four byte characters as text", "\xe2\x82\xac \xf0\x9f\x8e\xae", "'\xe2\x82\xac \xf0\x9f\x8e\xae'"},
+    {"three and four byte characters as text", "\xe2\x82\xac \xf0\x9f\x8e\xae",
+     "'\xe2\x82\xac \xf0\x9f\x8e\xae'"},
     {"a quote inside as typed", "it's", "'it's'"},
     {"C0 controls and DEL escaped", "a\nb\x1b[2J\x7f", "'a\\x0ab\\x1b[2J\\x7f'"},
-    {"C1 controls escaped byte by byte", "a\xc2\x9b" "1m\xc2\x85", "'a\\xc2\\x9b1m\\xc2\\x85'"},
-    {"U+00A0 is no control", "a\xc2\xa0" "b", "'a\xc2\xa0" "b'"},
+    {"C1 controls escaped byte by byte",
+     "a\xc2\x9b"
+     "1m\xc2\x85",
+     "'a\\xc2\\x9b1m\\xc2\\x85'"},
+    {"U+00A0 is no control",
+     "a\xc2\xa0"
+     "b",
+     "'a\xc2\xa0"
+     "b'"},
     {"a lone continuation byte and a Latin-1 byte", "\x80x\xe9", "'\\x80x\\xe9'"},
     {"a character cut off at the end", "ab\xe2\x82", "'ab\\xe2\\x82'"},
     {"overlong form of a slash", "\xc0\xaf", "'\\xc0\\xaf'"},
@@ -35,8 +45,11 @@ const std::vector<Case> kCases = {
     {"beyond U+10FFFF", "\xf4\x90\x80\x80", "'\\xf4\\x90\\x80\\x80'"},
     {"60 bytes shown whole", std::string(60, 'y'), "'" + std::string(60, 'y') + "'"},
     {"61 bytes: 60 and dots", std::string(61, 'z'), "'" + std::string(60, 'z') + "...'"},
-    {"never half a character at the cut", std::string(59, 'a') + "\xc3\xbc", "'" + std::string(59, 'a') + "...'"},
-    {"a character ending at byte 60 is kept", std::string(58, 'a') + "\xc3\xbc" "b",
+    {"never half a character at the cut", std::string(59, 'a') + "\xc3\xbc",
+     "'" + std::string(59, 'a') + "...'"},
+    {"a character ending at byte 60 is kept",
+     std::string(58, 'a') + "\xc3\xbc"
+                            "b",
      "'" + std::string(58, 'a') + "\xc3\xbc...'"},
 };
 

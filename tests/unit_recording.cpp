@@ -33,7 +33,9 @@
 
 namespace {
 
-KeyEvent At(int32_t frame, int32_t query, EventKind kind, int32_t code = 0) { return {frame, query, kind, code}; }
+KeyEvent At(int32_t frame, int32_t query, EventKind kind, int32_t code = 0) {
+  return {frame, query, kind, code};
+}
 
 // A game with every kind of event: Right held and let go, a repeat, a switch of programs with Left
 // held, Enter launching a ball the bat misses (lost in frame 33), Enter pressed again, a second
@@ -52,7 +54,8 @@ std::vector<KeyEvent> AGame() {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvanta-recording.XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "orvanta-recording.XXXXXX").string();
     path_ = mkdtemp(pattern.data());
   }
   ~TempDir() { std::filesystem::remove_all(path_); }
@@ -99,12 +102,15 @@ struct Watched {
 };
 
 // Plays the recording at `path` back through the game's watching session, as the game does.
-Watched WatchBack(const std::string& path, std::function<void(Keyboard&)> player = {}, int32_t rules = kRules) {
+Watched WatchBack(const std::string& path, std::function<void(Keyboard&)> player = {},
+                  int32_t rules = kRules) {
   Watch watch = WatchFile(path, rules);
   const Verdict& verdict = watch.verdict();
   if (watch.refused()) return {verdict.status, verdict.Told(), 0, 0, "", "", verdict.Told()};
-  // The player's own keys, if any, come from the virtual platform; the recording's through the window.
-  HeadlessGame game({}, CanvasKind::kDark, {}, player ? player : [](Keyboard&) {});
+  // The player's own keys, if any, come from the virtual platform; the recording's through the
+  // window.
+  HeadlessGame game(
+      {}, CanvasKind::kDark, {}, player ? player : [](Keyboard&) {});
   game.window.PlayKeys(ScriptedKeys(watch.TakeEvents()));
   WatchRecording(game.game, game.window, *game.canvas, watch);
   Watched watched;
@@ -136,10 +142,23 @@ TEST_F(RecordedGame, HoldsTheEventsAtTheirTurnsAndACheckpointEverySecondAndAtThe
   }
   // In the order the game took them, each at its turn, the deactivation and activation as such,
   // and each checkpoint after its frame's events.
-  const std::vector<std::string> expected = {
-      "recording 1 orvanta 9.8.7 linux rules 1", "2.1 down 39", "3.3 down 13", "4.1 up 13", "8.2 repeat 39",
-      "20.1 up 39", "60 checkpoint", "70.1 down 37", "75.2 deactivate", "90.4 activate", "91.1 repeat 37",
-      "95.1 up 37", "100.3 down 13", "101.1 up 13", "120 checkpoint", "150.4 down 27", "150 checkpoint"};
+  const std::vector<std::string> expected = {"recording 1 orvanta 9.8.7 linux rules 1",
+                                             "2.1 down 39",
+                                             "3.3 down 13",
+                                             "4.1 up 13",
+                                             "8.2 repeat 39",
+                                             "20.1 up 39",
+                                             "60 checkpoint",
+                                             "70.1 down 37",
+                                             "75.2 deactivate",
+                                             "90.4 activate",
+                                             "91.1 repeat 37",
+                                             "95.1 up 37",
+                                             "100.3 down 13",
+                                             "101.1 up 13",
+                                             "120 checkpoint",
+                                             "150.4 down 27",
+                                             "150 checkpoint"};
   EXPECT_EQ(shown, expected);
   EXPECT_NE(lines.back().find("\"end\":\"escape\"}"), std::string::npos) << lines.back();
 }
@@ -175,7 +194,8 @@ TEST(Recording, ALastBallLostEndsTheRecordingWithItsCheckpoint) {
 
 // Replaces the line that starts with `start` by what `change` makes of it; nothing: no line.
 using Change = std::function<std::vector<std::string>(const std::string& line)>;
-std::vector<std::string> Changed(const std::vector<std::string>& lines, const std::string& start, const Change& change) {
+std::vector<std::string> Changed(const std::vector<std::string>& lines, const std::string& start,
+                                 const Change& change) {
   std::vector<std::string> out;
   bool found = false;
   for (const std::string& line : lines) {
@@ -192,7 +212,9 @@ std::vector<std::string> Changed(const std::vector<std::string>& lines, const st
 
 // What a recording holds against the game that plays it back, and where the watching stops.
 TEST_F(RecordedGame, StopsAtTheFirstCheckpointTheGameDoesNotPass) {
-  const auto to = [](std::string line) { return [line](const std::string&) { return std::vector<std::string>{line}; }; };
+  const auto to = [](std::string line) {
+    return [line](const std::string&) { return std::vector<std::string>{line}; };
+  };
   struct Case {
     const char* name;
     std::vector<std::string> lines;
@@ -202,20 +224,25 @@ TEST_F(RecordedGame, StopsAtTheFirstCheckpointTheGameDoesNotPass) {
   };
   const Case cases[] = {
       {"the bat elsewhere at frame 120",
-       Changed(lines, "120 checkpoint", [](const std::string& line) {
-         return std::vector<std::string>{std::string(line).replace(line.find("\"bat\":"), 6, "\"bat\":1")};
-       }),
+       Changed(lines, "120 checkpoint",
+               [](const std::string& line) {
+                 return std::vector<std::string>{
+                     std::string(line).replace(line.find("\"bat\":"), 6, "\"bat\":1")};
+               }),
        120, 1, "frame 120 differs from the recording: recorded {\"frame\":120,"},
       {"another wall at frame 60",
-       Changed(lines, "60 checkpoint", [](const std::string& line) {
-         return std::vector<std::string>{line.substr(0, line.size() - 16) + "0123456789abcdef"};
-       }),
+       Changed(lines, "60 checkpoint",
+               [](const std::string& line) {
+                 return std::vector<std::string>{line.substr(0, line.size() - 16) +
+                                                 "0123456789abcdef"};
+               }),
        60, 0, "frame 60 differs from the recording: recorded {\"frame\":60,"},
-      {"Right let go a frame later", Changed(lines, "20.1 up 39", to("21.1 up 39")), 60, 0, "frame 60 differs"},
+      {"Right let go a frame later", Changed(lines, "20.1 up 39", to("21.1 up 39")), 60, 0,
+       "frame 60 differs"},
       {"Escape taken a frame earlier", Changed(lines, "150.4 down 27", to("149.4 down 27")), 149, 2,
        "the game ended in frame 149, before the recording's checkpoint of frame 150"},
-      {"no Escape: the recording ends all the same", Changed(lines, "150.4 down 27", to("# gone")), 150, 2,
-       "frame 150 differs"},
+      {"no Escape: the recording ends all the same", Changed(lines, "150.4 down 27", to("# gone")),
+       150, 2, "frame 150 differs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,14 +260,23 @@ TEST_F(RecordedGame, StopsAtTheFirstCheckpointTheGameDoesNotPass) {
 // on a checkpoint), the recording plays to its last checkpoint; cut after keys that no checkpoint
 // follows, it proves nothing past its last checkpoint and is refused.
 TEST_F(RecordedGame, ACutOffRecordingPlaysToItsLastCheckpoint) {
-  struct Case { size_t kept; int status; int32_t frames; size_t passed; const char* line; };
-  // Cut after the 60 checkpoint, after "95.1 up 37", after the 120 checkpoint, and after the header.
-  for (const Case& c : {Case{7, 0, 60, 1, ""},
-                        Case{12, kCheckpointMismatch, 0, 0,
-                             "no checkpoint between frames 60 and 95, the recording's last event"},
-                        Case{15, 0, 120, 2, ""},
-                        Case{1, kCheckpointMismatch, 0, 0, "the recording holds no checkpoint: nothing to play"}}) {
-    WriteLines(path + ".cut", std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(c.kept)));
+  struct Case {
+    size_t kept;
+    int status;
+    int32_t frames;
+    size_t passed;
+    const char* line;
+  };
+  // Cut after the 60 checkpoint, after "95.1 up 37", after the 120 checkpoint, and after the
+  // header.
+  for (const Case& c :
+       {Case{7, 0, 60, 1, ""},
+        Case{12, kCheckpointMismatch, 0, 0,
+             "no checkpoint between frames 60 and 95, the recording's last event"},
+        Case{15, 0, 120, 2, ""},
+        Case{1, kCheckpointMismatch, 0, 0, "the recording holds no checkpoint: nothing to play"}}) {
+    WriteLines(path + ".cut",
+               std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(c.kept)));
     const Watched watched = WatchBack(path + ".cut");
     EXPECT_EQ(watched.status, c.status) << c.kept << ": " << watched.mismatch;
     EXPECT_EQ(watched.frames, c.frames) << c.kept;
@@ -257,10 +293,12 @@ TEST_F(RecordedGame, GameEndingBeforeARecordedCheckpointIsNamed) {
   const Watched watched = WatchBack(path);
   EXPECT_EQ(watched.status, kCheckpointMismatch);
   EXPECT_EQ(watched.frames, 40);
-  EXPECT_EQ(watched.mismatch.rfind("the game ended in frame 40, before the recording's checkpoint of frame 60: recorded "
-                                   "{\"frame\":60,",
-                                   0),
-            0u)
+  EXPECT_EQ(
+      watched.mismatch.rfind(
+          "the game ended in frame 40, before the recording's checkpoint of frame 60: recorded "
+          "{\"frame\":60,",
+          0),
+      0u)
       << watched.mismatch;
 }
 
@@ -285,13 +323,20 @@ TEST_F(RecordedGame, ThePlayersEscapeEndsTheWatching) {
 // rules. A game of other rules refuses it by that line before anything plays.
 TEST_F(RecordedGame, IsRefusedByAGameOfOtherRules) {
   std::vector<std::string> unnumbered = lines;
-  unnumbered[0] = "recording 1 orvanta 9.8.7 linux";  // as every recording before the rules had a number
+  unnumbered[0] =
+      "recording 1 orvanta 9.8.7 linux";  // as every recording before the rules had a number
   WriteLines(path + ".old", unnumbered);
-  struct Case { std::string file; int32_t rules; int status; std::string said; };
+  struct Case {
+    std::string file;
+    int32_t rules;
+    int status;
+    std::string said;
+  };
   const Case cases[] = {
       {path, kRules, 0, Quoted(path) + ": played, its 3 checkpoints passed"},
       {path, kRules + 1, kCheckpointMismatch,
-       Quoted(path) + ": recorded under rules " + std::to_string(kRules) + "; this game plays rules " + std::to_string(kRules + 1)},
+       Quoted(path) + ": recorded under rules " + std::to_string(kRules) +
+           "; this game plays rules " + std::to_string(kRules + 1)},
       {path + ".old", kFirstRules, 0, Quoted(path + ".old") + ": played, its 3 checkpoints passed"},
       {path + ".old", kFirstRules + 1, kCheckpointMismatch,
        Quoted(path + ".old") + ": recorded under rules 1; this game plays rules 2"},
@@ -309,15 +354,21 @@ TEST_F(RecordedGame, IsRefusedByAGameOfOtherRules) {
 // player's Escape, and the status is the verdict's.
 TEST_F(RecordedGame, TheVerdictStaysInTheCaptionUntilThePlayersEscape) {
   const std::string torn = path + ".torn";
-  WriteLines(torn, std::vector<std::string>(lines.begin(), lines.begin() + 15));  // to the 120 checkpoint
+  WriteLines(torn,
+             std::vector<std::string>(lines.begin(), lines.begin() + 15));  // to the 120 checkpoint
   std::ofstream(torn, std::ios::app) << "150.4 do";
   const std::string script = path + ".keys";
   WriteLines(script, {"2.1 down 39", "30.1 down 27"});
   const std::string altered = path + ".altered";
   WriteLines(altered, Changed(lines, "120 checkpoint", [](const std::string& line) {
-               return std::vector<std::string>{std::string(line).replace(line.find("\"bat\":"), 6, "\"bat\":1")};
+               return std::vector<std::string>{
+                   std::string(line).replace(line.find("\"bat\":"), 6, "\"bat\":1")};
              }));
-  struct Case { std::string file; int status; const char* verdict; };
+  struct Case {
+    std::string file;
+    int status;
+    const char* verdict;
+  };
   const Case cases[] = {
       {path, 0, "played, its 3 checkpoints passed"},
       {altered, kCheckpointMismatch, "frame 120 does not match the recording"},
@@ -352,7 +403,8 @@ TEST_F(RecordedGame, TheVerdictStaysInTheCaptionUntilThePlayersEscape) {
     EXPECT_EQ(caption, WatchingCaption(c.file) + ": " + c.verdict);
     EXPECT_EQ(verdictPumps, kEscapeAtPump) << "the wait ends at the player's Escape, and only then";
     EXPECT_EQ(virtual_platform::SwapCount(), swapsAtVerdict) << "a frame shown over the verdict";
-    EXPECT_EQ(virtual_platform::Clock() - clockAtVerdict, uint32_t{(kEscapeAtPump - 1) * (1000 / 60)})
+    EXPECT_EQ(virtual_platform::Clock() - clockAtVerdict,
+              uint32_t{(kEscapeAtPump - 1) * (1000 / 60)})
         << "the wait spins or oversleeps";
   }
 }
@@ -366,9 +418,13 @@ TEST(Recording, IsOnDiskAtEveryCheckpoint) {
   ASSERT_TRUE(writer.Create(path, {"orvanta", "1.0.0", "linux"}, error)) << error;
   EXPECT_EQ(LinesOf(path).size(), 1u);  // the header at once
   game.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
-  struct Expect { int32_t frame; size_t lines; };
+  struct Expect {
+    int32_t frame;
+    size_t lines;
+  };
   // Once a second of play, and always ending on the checkpoint.
-  for (const Expect& e : {Expect{59, 1}, Expect{60, 3}, Expect{119, 3}, Expect{120, 4}, Expect{121, 4}}) {
+  for (const Expect& e :
+       {Expect{59, 1}, Expect{60, 3}, Expect{119, 3}, Expect{120, 4}, Expect{121, 4}}) {
     while (game.frame() < e.frame) {
       game.Step();
       writer.AfterFrame(game.game, game.frame(), FrameEnd::kGoOn);
@@ -388,14 +444,19 @@ TEST(Recording, IsMadeOnlyAsANewFile) {
   TempDir dir;
   WriteLines(dir.File("kept.txt"), {"75 lines of a game"});
   ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
-  struct Case { std::string path; std::string error; };
+  struct Case {
+    std::string path;
+    std::string error;
+  };
   const std::string there = ": something is there already (a recording goes to a new file)";
   const Case cases[] = {
       {dir.File("kept.txt"), "cannot create the recording " + Quoted(dir.File("kept.txt")) + there},
       {dir.File("fifo"), "cannot create the recording " + Quoted(dir.File("fifo")) + there},
       {"/dev/null", "cannot create the recording '/dev/null'" + there},
       {dir.File(""), "cannot create the recording " + Quoted(dir.File("")) + ": Is a directory"},
-      {dir.File("no/such/folder.txt"), "cannot create the recording " + Quoted(dir.File("no/such/folder.txt")) + ": No such file or directory"},
+      {dir.File("no/such/folder.txt"), "cannot create the recording " +
+                                           Quoted(dir.File("no/such/folder.txt")) +
+                                           ": No such file or directory"},
   };
   for (const Case& c : cases) {
     RecordingWriter writer;
@@ -446,11 +507,13 @@ class FillingSink : public MemorySink {
 };
 
 // AGame recorded into `bytes` through a disk with `room` bytes; the failure line said.
-std::string RecordInto(std::string& bytes, size_t room, std::vector<std::string>& said, bool& started) {
+std::string RecordInto(std::string& bytes, size_t room, std::vector<std::string>& said,
+                       bool& started) {
   HeadlessGame game(AGame());
   RecordingWriter writer;
   std::string error;
-  started = writer.Start(std::make_unique<FillingSink>(bytes, room), "game.txt", {"orvanta", "9.8.7", "linux"}, error);
+  started = writer.Start(std::make_unique<FillingSink>(bytes, room), "game.txt",
+                         {"orvanta", "9.8.7", "linux"}, error);
   if (!started) return error;
   game.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
   FrameEnd end = FrameEnd::kGoOn;
@@ -470,14 +533,18 @@ TEST(Recording, AFullDiskLeavesAFileThatPlaysToItsLastCheckpoint) {
   bool started = false;
   RecordInto(full, SIZE_MAX, said, started);
   ASSERT_TRUE(said.empty());
-  struct Case { const char* line; size_t into; };  // the disk full that far into that line
-  const Case cases[] = {{"recording 1", 0},      {"recording 1", 9},       {"3.3 down 13", 5},
-                        {"20.1 up 39", 1},       {"60 checkpoint", 0},      {"60 checkpoint", 40},
-                        {"60 checkpoint", 150},  {"75.2 deactivate", 4},    {"120 checkpoint", 14},
-                        {"150.4 down 27", 12},   {"150 checkpoint", 100}};
+  struct Case {
+    const char* line;
+    size_t into;
+  };  // the disk full that far into that line
+  const Case cases[] = {{"recording 1", 0},     {"recording 1", 9},     {"3.3 down 13", 5},
+                        {"20.1 up 39", 1},      {"60 checkpoint", 0},   {"60 checkpoint", 40},
+                        {"60 checkpoint", 150}, {"75.2 deactivate", 4}, {"120 checkpoint", 14},
+                        {"150.4 down 27", 12},  {"150 checkpoint", 100}};
   for (const Case& c : cases) {
     const size_t room = full.find(std::string("\n") + c.line) + 1 + c.into;
-    SCOPED_TRACE(std::string(c.line) + " +" + std::to_string(c.into) + ": " + std::to_string(room) + " bytes");
+    SCOPED_TRACE(std::string(c.line) + " +" + std::to_string(c.into) + ": " + std::to_string(room) +
+                 " bytes");
     ASSERT_LT(room, full.size());
     std::string bytes;
     std::vector<std::string> lines;
@@ -486,7 +553,8 @@ TEST(Recording, AFullDiskLeavesAFileThatPlaysToItsLastCheckpoint) {
     // fits: what the writer had written whole before the disk filled up.
     const size_t header = full.find('\n') + 1;
     size_t kept = header <= room ? header : 0;
-    for (size_t at = full.find(" checkpoint "); at != std::string::npos && full.find('\n', at) + 1 <= room;
+    for (size_t at = full.find(" checkpoint ");
+         at != std::string::npos && full.find('\n', at) + 1 <= room;
          at = full.find(" checkpoint ", at + 1))
       kept = full.find('\n', at) + 1;
     if (kept == 0) {
@@ -498,14 +566,19 @@ TEST(Recording, AFullDiskLeavesAFileThatPlaysToItsLastCheckpoint) {
     }
     EXPECT_EQ(bytes, full.substr(0, kept));
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("cannot write the recording 'game.txt': No space left on device (it holds the game up to frame ", 0), 0u)
+    EXPECT_EQ(lines[0].rfind("cannot write the recording 'game.txt': No space left on device (it "
+                             "holds the game up to frame ",
+                             0),
+              0u)
         << lines[0];
     ScriptLoader loader;
     const bool read = loader.Add(bytes) && loader.Finish();
     if (kept == header) {
       // The header alone proves nothing: refused, never "played".
       EXPECT_EQ(loader.error(), "the recording holds no checkpoint: nothing to play");
-      EXPECT_EQ(lines[0], "cannot write the recording 'game.txt': No space left on device (it holds the game up to frame 0)");
+      EXPECT_EQ(lines[0],
+                "cannot write the recording 'game.txt': No space left on device (it holds the game "
+                "up to frame 0)");
       continue;
     }
     ASSERT_TRUE(read) << loader.error();
@@ -545,7 +618,8 @@ TEST(Recording, LeavingByAnExceptionWritesTheLastWholeFrame) {
     const Watched watched = WatchBack(path);
     EXPECT_EQ(watched.status, 0) << watched.mismatch;
     EXPECT_EQ(watched.frames, failing - 1);
-    EXPECT_EQ(LinesOf(path).back().rfind(std::to_string(failing - 1) + " checkpoint ", 0), 0u) << LinesOf(path).back();
+    EXPECT_EQ(LinesOf(path).back().rfind(std::to_string(failing - 1) + " checkpoint ", 0), 0u)
+        << LinesOf(path).back();
   }
 }
 
@@ -564,9 +638,12 @@ TEST(Recording, AFileRemovedIsSaidAtTheNextWrite) {
   while (game.frame() < 130) {
     const FrameEnd end = game.Step();
     writer.AfterFrame(game.game, game.frame(), end);
-    if (std::string failure = writer.TakeFailure(); !failure.empty()) said.push_back(failure + " at " + std::to_string(game.frame()));
+    if (std::string failure = writer.TakeFailure(); !failure.empty())
+      said.push_back(failure + " at " + std::to_string(game.frame()));
   }
-  EXPECT_EQ(said, std::vector<std::string>{"the recording " + Quoted(path) + " is no longer on the disk (removed, or its folder) at 60"});
+  EXPECT_EQ(said,
+            std::vector<std::string>{"the recording " + Quoted(path) +
+                                     " is no longer on the disk (removed, or its folder) at 60"});
   EXPECT_FALSE(writer.Writing());
 }
 
@@ -576,13 +653,21 @@ TEST(Recording, ReadingNamesTheFileAndTheBadLine) {
   TempDir dir;
   WriteLines(dir.File("bad.txt"), {"recording 1 orvanta 1.0.0 linux", "1 down 13", "2 jump 13"});
   ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
-  struct Case { std::string path; std::string said; };
+  struct Case {
+    std::string path;
+    std::string said;
+  };
   const Case cases[] = {
-      {dir.File("bad.txt"), Quoted(dir.File("bad.txt")) + ": line 3: unknown event 'jump' (down, up, repeat, activate, deactivate)"},
-      {dir.File("none.txt"), "cannot read the recording " + Quoted(dir.File("none.txt")) + ": No such file or directory"},
+      {dir.File("bad.txt"),
+       Quoted(dir.File("bad.txt")) +
+           ": line 3: unknown event 'jump' (down, up, repeat, activate, deactivate)"},
+      {dir.File("none.txt"),
+       "cannot read the recording " + Quoted(dir.File("none.txt")) + ": No such file or directory"},
       {dir.File(""), "cannot read the recording " + Quoted(dir.File("")) + ": Is a directory"},
-      {dir.File("fifo"), "cannot read the recording " + Quoted(dir.File("fifo")) + ": a FIFO or a device, not a file to read"},
-      {"/dev/zero", "cannot read the recording '/dev/zero': a FIFO or a device, not a file to read"},
+      {dir.File("fifo"), "cannot read the recording " + Quoted(dir.File("fifo")) +
+                             ": a FIFO or a device, not a file to read"},
+      {"/dev/zero",
+       "cannot read the recording '/dev/zero': a FIFO or a device, not a file to read"},
   };
   for (const Case& c : cases) {
     const Watch watch = WatchFile(c.path, kRules);
@@ -602,7 +687,8 @@ TEST(Recording, ALineTooLongIsRefusedWithoutReadingItAll) {
     std::ofstream file(path, std::ios::binary);
     file << "recording 1 orvanta 1.0.0 linux\n1 down 13\n";
     const std::string block(1 << 20, 'x');
-    for (long written = 0; written < kLineBytes; written += static_cast<long>(block.size())) file << block;
+    for (long written = 0; written < kLineBytes; written += static_cast<long>(block.size()))
+      file << block;
     file << "\n2 up 13\n";
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -640,7 +726,9 @@ struct Verdict {
   std::string line;
 };
 
-std::string VerdictFile(const Verdict& v) { return std::string(ORVANTA_RECORDING_VERDICTS) + "/" + v.name + ".rec"; }
+std::string VerdictFile(const Verdict& v) {
+  return std::string(ORVANTA_RECORDING_VERDICTS) + "/" + v.name + ".rec";
+}
 
 std::vector<Verdict> Verdicts() {
   std::ifstream in(std::string(ORVANTA_RECORDING_VERDICTS) + "/verdicts.txt");
@@ -672,7 +760,8 @@ TEST(RecordingVerdicts, TheGameReadsAndWatchesEachAsTheTableSays) {
     EXPECT_EQ(watched.frames, v.frames);
     EXPECT_PRED2(SaysTheLine, watched.said, v.line);
     // Only a watch that played to its end and passed says "played" or "passed".
-    const bool passedWords = watched.said.find("passed") != std::string::npos || watched.said.find("played to its end") != std::string::npos;
+    const bool passedWords = watched.said.find("passed") != std::string::npos ||
+                             watched.said.find("played to its end") != std::string::npos;
     EXPECT_EQ(passedWords, v.status == 0) << watched.said;
   }
 }
@@ -683,13 +772,15 @@ TEST(RecordingVerdicts, AreTheSameWhateverPiecesTheBytesComeIn) {
   for (const Verdict& v : Verdicts()) {
     SCOPED_TRACE(v.name);
     std::ifstream file(VerdictFile(v), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     ScriptLoader whole;
     if (whole.Add(bytes)) whole.Finish();
     for (const size_t piece : {1, 2, 3, 7}) {
       ScriptLoader pieces;
       bool going = true;
-      for (size_t at = 0; going && at < bytes.size(); at += piece) going = pieces.Add(std::string_view(bytes).substr(at, piece));
+      for (size_t at = 0; going && at < bytes.size(); at += piece)
+        going = pieces.Add(std::string_view(bytes).substr(at, piece));
       if (going) pieces.Finish();
       EXPECT_EQ(pieces.status(), whole.status()) << piece;
       EXPECT_EQ(pieces.error(), whole.error()) << piece;
@@ -697,7 +788,9 @@ TEST(RecordingVerdicts, AreTheSameWhateverPiecesTheBytesComeIn) {
       EXPECT_EQ(pieces.script().cutOff, whole.script().cutOff) << piece;
       EXPECT_EQ(pieces.script().end, whole.script().end) << piece;
       EXPECT_EQ(pieces.script().events.size(), whole.script().events.size()) << piece;
-      EXPECT_EQ(pieces.script().recording.checkpoints.size(), whole.script().recording.checkpoints.size()) << piece;
+      EXPECT_EQ(pieces.script().recording.checkpoints.size(),
+                whole.script().recording.checkpoints.size())
+          << piece;
     }
     const Watch watch(whole, VerdictFile(v), kRules);
     EXPECT_EQ(watch.refused(), v.frames == 0);
@@ -712,7 +805,8 @@ TEST(Recording, EveryStateLineTheGameWritesReadsBack) {
     events.push_back(At(launch, 3, EventKind::kDown, kKeyEnter));
     events.push_back(At(launch + 1, 1, EventKind::kUp, kKeyEnter));
     events.push_back(At(launch + 20, 1, EventKind::kDown, launch % 2 ? kKeyLeft : kKeyRight));
-    events.push_back(At(launch + 20 + launch % 40, 1, EventKind::kUp, launch % 2 ? kKeyLeft : kKeyRight));
+    events.push_back(
+        At(launch + 20 + launch % 40, 1, EventKind::kUp, launch % 2 ? kKeyLeft : kKeyRight));
   }
   HeadlessGame game(events);
   FrameEnd end = FrameEnd::kGoOn;

@@ -21,32 +21,41 @@ Image BrickSized() {
 }
 
 TEST(RectsOverlap, TouchingCountsAndAGapDoesNot) {
-  struct Case { int32_t a[4], b[4]; bool overlap; };
+  struct Case {
+    int32_t a[4], b[4];
+    bool overlap;
+  };
   const std::vector<Case> cases = {
-      {{0, 0, 10, 10}, {10, 10, 5, 5}, true},    // corners touch
-      {{0, 0, 10, 10}, {11, 0, 5, 5}, false},    // one pixel apart
-      {{0, 0, 10, 10}, {-5, 10, 5, 5}, true},    // touches the bottom-left corner
+      {{0, 0, 10, 10}, {10, 10, 5, 5}, true},  // corners touch
+      {{0, 0, 10, 10}, {11, 0, 5, 5}, false},  // one pixel apart
+      {{0, 0, 10, 10}, {-5, 10, 5, 5}, true},  // touches the bottom-left corner
       {{0, 0, 10, 10}, {-6, 0, 5, 5}, false},
       {{0, 0, 10, 10}, {0, -6, 5, 5}, false},
-      {{0, 0, 10, 10}, {2, 2, 3, 3}, true},      // inside
+      {{0, 0, 10, 10}, {2, 2, 3, 3}, true},  // inside
       {{345, 580, 110, 20}, {380, 561, 20, 20}, true},
       {{345, 580, 110, 20}, {380, 554, 20, 20}, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RectsOverlap(c.a[0], c.a[1], c.a[2], c.a[3], c.b[0], c.b[1], c.b[2], c.b[3]), c.overlap)
+    EXPECT_EQ(RectsOverlap(c.a[0], c.a[1], c.a[2], c.a[3], c.b[0], c.b[1], c.b[2], c.b[3]),
+              c.overlap)
         << c.b[0] << "," << c.b[1];
-    EXPECT_EQ(RectsOverlap(c.b[0], c.b[1], c.b[2], c.b[3], c.a[0], c.a[1], c.a[2], c.a[3]), c.overlap);
+    EXPECT_EQ(RectsOverlap(c.b[0], c.b[1], c.b[2], c.b[3], c.a[0], c.a[1], c.a[2], c.a[3]),
+              c.overlap);
   }
 }
 
 TEST(PointInImage, BorderIsOutside) {
   const Image brick = BrickSized();
-  struct Case { int32_t px, py; bool inside; };
+  struct Case {
+    int32_t px, py;
+    bool inside;
+  };
   const std::vector<Case> cases = {
-      {1, 1, true},   {79, 29, true}, {0, 10, false}, {80, 10, false},
+      {1, 1, true},   {79, 29, true},  {0, 10, false},  {80, 10, false},
       {40, 0, false}, {40, 30, false}, {-1, 10, false}, {40, 15, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(PointInImage(brick, 0, 0, c.px, c.py), c.inside) << c.px << "," << c.py;
+  for (const Case& c : cases)
+    EXPECT_EQ(PointInImage(brick, 0, 0, c.px, c.py), c.inside) << c.px << "," << c.py;
   // The handle plays no part.
   Image centred = brick;
   CentreImageHandle(centred);
@@ -55,15 +64,20 @@ TEST(PointInImage, BorderIsOutside) {
 }
 
 TEST(BatBounce, SidewaysSpeedFromTheCentresAndTruncationTowardZero) {
-  struct Case { float batX, ballX, ballY, dy; bool bounces; float dx; };
+  struct Case {
+    float batX, ballX, ballY, dy;
+    bool bounces;
+    float dx;
+  };
   const std::vector<Case> cases = {
-      {345, 380, 561, 7, true, -0.71428573f},                           // the first bounce after a launch
-      {345, 380, 554, 7, false, 0},                                      // bottom edge 574 above the bat
-      {100, 80, 565, 7, true, static_cast<float>(-65.0 / 14.0)},         // right edge on the bat's left edge
+      {345, 380, 561, 7, true, -0.71428573f},  // the first bounce after a launch
+      {345, 380, 554, 7, false, 0},            // bottom edge 574 above the bat
+      {100, 80, 565, 7, true,
+       static_cast<float>(-65.0 / 14.0)},  // right edge on the bat's left edge
       {100, 79, 565, 7, false, 0},
-      {0, -0.5f, 565, 7, true, static_cast<float>(-45.5 / 14.0)},        // counts as x = 0
-      {0, -20.5f, 565, 7, true, static_cast<float>(-65.5 / 14.0)},       // -20, not -21: still touching
-      {690, 780, 565, -7, true, static_cast<float>(45.0 / 14.0)},        // turns dy whichever way it goes
+      {0, -0.5f, 565, 7, true, static_cast<float>(-45.5 / 14.0)},   // counts as x = 0
+      {0, -20.5f, 565, 7, true, static_cast<float>(-65.5 / 14.0)},  // -20, not -21: still touching
+      {690, 780, 565, -7, true, static_cast<float>(45.0 / 14.0)},  // turns dy whichever way it goes
   };
   for (const Case& c : cases) {
     TBat bat = TBat::Create();
@@ -81,11 +95,13 @@ struct ProbeCase {
   float ballX, ballY;
   int32_t brickX, brickY;
   uint8_t hit;
-  float dx, dy;        // after the test, from dx = 3, dy = 7
+  float dx, dy;  // after the test, from dx = 3, dy = 7
   int32_t scored;
   int32_t brickXAfter, brickYAfter;
 };
-void PrintTo(const ProbeCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const ProbeCase& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<ProbeCase> kProbeCases = {
     {"bottom middle inside", 100, 5, 80, 20, 0, 3, -7, 1, 120, 35},
@@ -122,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BallProbes, ::testing::ValuesIn(kProbeCases), ta
 
 TEST(Tints, FirstDrawsAreTheSameOnEveryRun) {
   Tints tints;
-  const std::vector<std::pair<int32_t, int32_t>> expected = {
-      {102, 166}, {111, 164}, {107, 165}, {113, 171}, {104, 178}, {120, 179}};
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{102, 166}, {111, 164}, {107, 165},
+                                                             {113, 171}, {104, 178}, {120, 179}};
   for (const auto& [r, g] : expected) {
     const TBrick brick = TBrick::Create(0, 0, tints);
     EXPECT_EQ(brick.r, r);
@@ -154,16 +170,19 @@ TEST(Tints, DrawsStayInTheirRanges) {
 }
 
 TEST(Wall, ColumnByColumnWithTwoMoreRowsEachLevel) {
-  struct Case { int32_t level, bricks, bottom; };
-  for (const Case& c : std::vector<Case>{{1, 70, 210}, {4, 130, 390}, {5, 150, 450}, {9, 230, 690}}) {
+  struct Case {
+    int32_t level, bricks, bottom;
+  };
+  for (const Case& c :
+       std::vector<Case>{{1, 70, 210}, {4, 130, 390}, {5, 150, 450}, {9, 230, 690}}) {
     BrickList bricks;
     Tints tints;
     BuildWall(bricks, c.level, tints);
     ASSERT_EQ(bricks.Count(), c.bricks);
     const int32_t rows = c.bricks / 10;
-    EXPECT_EQ(bricks.At(1).x, 0);                 // column-major: the second brick is below the first
+    EXPECT_EQ(bricks.At(1).x, 0);  // column-major: the second brick is below the first
     EXPECT_EQ(bricks.At(1).y, 30);
-    EXPECT_EQ(bricks.At(rows).x, 80);             // then column 1 from the top
+    EXPECT_EQ(bricks.At(rows).x, 80);  // then column 1 from the top
     EXPECT_EQ(bricks.At(rows).y, 0);
     EXPECT_EQ(bricks.At(c.bricks - 1).x, 720);
     EXPECT_EQ(bricks.At(c.bricks - 1).y + 30, c.bottom);
@@ -240,7 +259,9 @@ TEST(Background, TurnsATenthADegreeAndStandsStillAt2To21) {
 TEST(Bat, ClampedToTheWindow) {
   struct Keys final : KeyQueries {
     bool left = false, right = false;
-    bool KeyHeld(int32_t code) override { return (code == kKeyLeft && left) || (code == kKeyRight && right); }
+    bool KeyHeld(int32_t code) override {
+      return (code == kKeyLeft && left) || (code == kKeyRight && right);
+    }
     int32_t KeyPresses(int32_t) override { return 0; }
   } keys;
   TBat bat = TBat::Create();

@@ -1,5 +1,6 @@
 // The picture at any size: a whole scale makes blocks, any other enlarges by the next whole number
-// and smooths down; each shown pixel samples the frame sharply, blending only across a block's edge.
+// and smooths down; each shown pixel samples the frame sharply, blending only across a block's
+// edge.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +18,9 @@ struct SizeCase {
   double scale;
   ShownSize shown;
 };
-void PrintTo(const SizeCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const SizeCase& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<SizeCase> kSizes = {
     {"1: the frame itself", 1.0, {800, 600, 1, false}},
@@ -50,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ShownAt, ::testing::ValuesIn(kSizes), tables::Ro
 // Four frame pixels shown as six, from blocks of two (eight): pixels 0 and 3 of the enlarged frame
 // are whole, and the two block edges that fall inside a shown pixel blend it half and half.
 TEST(SampleAt, FourPixelsShownAsSixBlendOnlyTheBlockEdges) {
-  const std::vector<std::pair<int32_t, double>> want = {{0, 0.0}, {0, 0.5}, {1, 0.0}, {2, 0.0}, {2, 0.5}, {3, 0.0}};
+  const std::vector<std::pair<int32_t, double>> want = {{0, 0.0}, {0, 0.5}, {1, 0.0},
+                                                        {2, 0.0}, {2, 0.5}, {3, 0.0}};
   for (int32_t i = 0; i < 6; ++i) {
     const AxisSample got = SampleAt(i, 6, 4, 2);
     EXPECT_EQ(got.first, want[i].first) << "shown pixel " << i;
@@ -70,7 +74,9 @@ struct SharpCase {
   std::string name;
   int32_t size, shown, blocks;
 };
-void PrintTo(const SharpCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const SharpCase& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<SharpCase> kSharp = {
     {"800 as 1200 from 2", 800, 1200, 2}, {"600 as 900 from 2", 600, 900, 2},

@@ -1,6 +1,7 @@
 // The frame smoothed to its shown size from pixels read back: within 1 of the definition
 // (tests/smooth_reference.h) in every channel, and exactly the frame's pixel wherever nothing is
-// mixed, for noise frames at sizes that mix on both axes, on one, down from the frame, and at edges.
+// mixed, for noise frames at sizes that mix on both axes, on one, down from the frame, and at
+// edges.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +19,9 @@ struct Case {
   int32_t width, height;
   double scale;
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 class SmoothedPixels : public ::testing::TestWithParam<Case> {};
 

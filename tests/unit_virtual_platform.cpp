@@ -17,23 +17,44 @@ struct Case {
   std::vector<KeyEvent> events;
   int32_t heldFrames;  // frames in which Right was seen held, up to frame 10
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<Case> kCases = {
     // Right held in frames 2, 4 and 5.
-    {"in order", {{2, 1, EventKind::kDown, kKeyRight}, {3, 1, EventKind::kUp, kKeyRight},
-                  {4, 1, EventKind::kDown, kKeyRight}, {6, 1, EventKind::kUp, kKeyRight}}, 3},
-    {"reversed", {{6, 1, EventKind::kUp, kKeyRight}, {4, 1, EventKind::kDown, kKeyRight},
-                  {3, 1, EventKind::kUp, kKeyRight}, {2, 1, EventKind::kDown, kKeyRight}}, 3},
+    {"in order",
+     {{2, 1, EventKind::kDown, kKeyRight},
+      {3, 1, EventKind::kUp, kKeyRight},
+      {4, 1, EventKind::kDown, kKeyRight},
+      {6, 1, EventKind::kUp, kKeyRight}},
+     3},
+    {"reversed",
+     {{6, 1, EventKind::kUp, kKeyRight},
+      {4, 1, EventKind::kDown, kKeyRight},
+      {3, 1, EventKind::kUp, kKeyRight},
+      {2, 1, EventKind::kDown, kKeyRight}},
+     3},
     // Up then down before the same query leaves the key held; down then up does not.
-    {"same turn, up first", {{8, 1, EventKind::kUp, kKeyRight}, {8, 1, EventKind::kDown, kKeyRight},
-                             {2, 1, EventKind::kDown, kKeyRight}, {3, 1, EventKind::kUp, kKeyRight},
-                             {9, 1, EventKind::kUp, kKeyRight}}, 2},
-    {"same turn, down first", {{8, 1, EventKind::kDown, kKeyRight}, {8, 1, EventKind::kUp, kKeyRight},
-                               {2, 1, EventKind::kDown, kKeyRight}, {3, 1, EventKind::kUp, kKeyRight}}, 1},
+    {"same turn, up first",
+     {{8, 1, EventKind::kUp, kKeyRight},
+      {8, 1, EventKind::kDown, kKeyRight},
+      {2, 1, EventKind::kDown, kKeyRight},
+      {3, 1, EventKind::kUp, kKeyRight},
+      {9, 1, EventKind::kUp, kKeyRight}},
+     2},
+    {"same turn, down first",
+     {{8, 1, EventKind::kDown, kKeyRight},
+      {8, 1, EventKind::kUp, kKeyRight},
+      {2, 1, EventKind::kDown, kKeyRight},
+      {3, 1, EventKind::kUp, kKeyRight}},
+     1},
     // An event before a later query of an earlier frame waits for that query.
-    {"later query", {{5, 2, EventKind::kUp, kKeyRight}, {5, 1, EventKind::kDown, kKeyRight},
-                     {6, 1, EventKind::kUp, kKeyRight}}, 1},
+    {"later query",
+     {{5, 2, EventKind::kUp, kKeyRight},
+      {5, 1, EventKind::kDown, kKeyRight},
+      {6, 1, EventKind::kUp, kKeyRight}},
+     1},
 };
 
 class VirtualPlatform : public ::testing::TestWithParam<Case> {};

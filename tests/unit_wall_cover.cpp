@@ -40,14 +40,17 @@ BrickList WallOf(int32_t level, const std::function<bool(int32_t, int32_t)>& str
   return wall;
 }
 
-bool Never(int32_t, int32_t) { return false; }
+bool Never(int32_t, int32_t) {
+  return false;
+}
 
 // Every window pixel must lie in exactly one of the open rectangles or the standing cells.
 void ExpectExactCover(const BrickList& wall, const std::vector<PixelRect>& open) {
   std::vector<int> count(static_cast<size_t>(kWidth) * kHeight, 0);
   const auto mark = [&](int32_t x, int32_t y, int32_t w, int32_t h) {
     for (int32_t j = std::max(y, 0); j < std::min(y + h, kHeight); ++j)
-      for (int32_t i = std::max(x, 0); i < std::min(x + w, kWidth); ++i) ++count[static_cast<size_t>(j) * kWidth + i];
+      for (int32_t i = std::max(x, 0); i < std::min(x + w, kWidth); ++i)
+        ++count[static_cast<size_t>(j) * kWidth + i];
   };
   for (const PixelRect& r : open) {
     EXPECT_GT(r.w, 0);
@@ -62,7 +65,8 @@ void ExpectExactCover(const BrickList& wall, const std::vector<PixelRect>& open)
   for (int32_t y = 0; y < kHeight; ++y)
     for (int32_t x = 0; x < kWidth; ++x)
       if (count[static_cast<size_t>(y) * kWidth + x] != 1 && wrong++ < 5)
-        ADD_FAILURE() << "pixel (" << x << "," << y << ") lies in " << count[static_cast<size_t>(y) * kWidth + x]
+        ADD_FAILURE() << "pixel (" << x << "," << y << ") lies in "
+                      << count[static_cast<size_t>(y) * kWidth + x]
                       << " of the open rectangles and standing bricks";
   EXPECT_EQ(wrong, 0);
 }
@@ -72,30 +76,50 @@ struct Case {
   std::function<BrickList()> wall;
   std::vector<PixelRect> open;
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
-bool Column3Row2(int32_t c, int32_t r) { return c == 3 && r == 2; }
+bool Column3Row2(int32_t c, int32_t r) {
+  return c == 3 && r == 2;
+}
 
 const std::vector<Case> kCases = {
-    {"a whole level-1 wall: one rectangle below it", [] { return WallOf(1, Never, Never); }, {{0, 210, 800, 390}}},
-    {"one struck brick opens its cell", [] { return WallOf(1, Column3Row2, Never); },
+    {"a whole level-1 wall: one rectangle below it",
+     [] { return WallOf(1, Never, Never); },
+     {{0, 210, 800, 390}}},
+    {"one struck brick opens its cell",
+     [] { return WallOf(1, Column3Row2, Never); },
      {{240, 60, 80, 30}, {0, 210, 800, 390}}},
-    {"a gone brick likewise", [] { return WallOf(1, Never, Column3Row2); }, {{240, 60, 80, 30}, {0, 210, 800, 390}}},
+    {"a gone brick likewise",
+     [] { return WallOf(1, Never, Column3Row2); },
+     {{240, 60, 80, 30}, {0, 210, 800, 390}}},
     {"a column cleared from row 4 down joins nothing above, but is one band",
      [] { return WallOf(1, Never, [](int32_t c, int32_t r) { return c == 9 && r >= 4; }); },
      {{720, 120, 80, 90}, {0, 210, 800, 390}}},
     {"two holes side by side in one row are one rectangle",
-     [] { return WallOf(1, [](int32_t c, int32_t r) { return r == 0 && (c == 0 || c == 1); }, Never); },
+     [] {
+       return WallOf(
+           1, [](int32_t c, int32_t r) { return r == 0 && (c == 0 || c == 1); }, Never);
+     },
      {{0, 0, 160, 30}, {0, 210, 800, 390}}},
     {"the bottom row gone: the open area below grows up",
-     [] { return WallOf(1, Never, [](int32_t, int32_t r) { return r == 6; }); }, {{0, 180, 800, 420}}},
+     [] { return WallOf(1, Never, [](int32_t, int32_t r) { return r == 6; }); },
+     {{0, 180, 800, 420}}},
     {"level 8 hides the whole window", [] { return WallOf(8, Never, Never); }, {}},
     {"level 9 reaches past the bottom edge", [] { return WallOf(9, Never, Never); }, {}},
     {"the level-5 brick the waiting ball strikes",
-     [] { return WallOf(5, [](int32_t c, int32_t r) { return c == 4 && r == 13; }, Never); },
+     [] {
+       return WallOf(
+           5, [](int32_t c, int32_t r) { return c == 4 && r == 13; }, Never);
+     },
      {{320, 390, 80, 30}, {0, 450, 800, 150}}},
     {"every brick struck: the frame that ends a level hides nothing",
-     [] { return WallOf(1, [](int32_t, int32_t) { return true; }, Never); }, {{0, 0, 800, 600}}},
+     [] {
+       return WallOf(
+           1, [](int32_t, int32_t) { return true; }, Never);
+     },
+     {{0, 0, 800, 600}}},
     {"no bricks at all", [] { return BrickList{}; }, {{0, 0, 800, 600}}},
 };
 

@@ -1,6 +1,6 @@
-// The window's scale: whole (the display's scale rounded, or the player's) or not (the display's own
-// or the player's, in the frame's exact shape), lowered until the framed window fits the work area;
-// the line that says so; and where the client area's corner goes at that scale.
+// The window's scale: whole (the display's scale rounded, or the player's) or not (the display's
+// own or the player's, in the frame's exact shape), lowered until the framed window fits the work
+// area; the line that says so; and where the client area's corner goes at that scale.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,7 +28,9 @@ struct ScaleCase {
   FrameInsets frame;
   int32_t k;
 };
-void PrintTo(const ScaleCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const ScaleCase& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<ScaleCase> kScales = {
     {"100 % on a 1366 x 768 laptop", 1.0, 0, 1366, 728, kFrame96, 1},
@@ -51,7 +53,8 @@ const std::vector<ScaleCase> kScales = {
     {"zero, a missing setting, is 1", 0.0, 0, 3840, 2100, kFrame96, 1},
     {"not a number is 1", std::nan(""), 0, 3840, 2100, kFrame96, 1},
     {"an absurd scale is 8 at most, then fitted", 100.0, 0, 20000, 20000, kFrame96, 8},
-    {"infinity is 8 at most, then fitted", std::numeric_limits<double>::infinity(), 0, 3840, 2100, kFrame96, 3},
+    {"infinity is 8 at most, then fitted", std::numeric_limits<double>::infinity(), 0, 3840, 2100,
+     kFrame96, 3},
     {"--scale 1 on a 200 % display", 2.0, 1, 3840, 2100, kFrame192, 1},
     {"--scale 3 on a 100 % display", 1.0, 3, 3840, 2100, kFrame96, 3},
     {"--scale 4 lowered to what fits", 1.0, 4, 2560, 1400, kFrame96, 2},
@@ -62,7 +65,8 @@ class WindowScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(WindowScale, IsTheRoundedScaleLoweredToFit) {
   const ScaleCase& c = GetParam();
-  const ScaleQuestion question{c.displayScale, c.wanted, 800, 600, c.workWidth, c.workHeight, c.frame};
+  const ScaleQuestion question{c.displayScale, c.wanted,     800,    600,
+                               c.workWidth,    c.workHeight, c.frame};
   EXPECT_EQ(ChooseScale(question), c.k);
 }
 
@@ -76,40 +80,52 @@ struct FitCase {
   FrameInsets frame;
   int32_t width, height;  // the client area
   double scale;
-  std::string note;       // the line on standard error; empty: none
+  std::string note;  // the line on standard error; empty: none
 };
-void PrintTo(const FitCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const FitCase& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<FitCase> kFits = {
     {"100 %: 800 x 600", 1.0, 0, 1920, 1040, kFrame96, 800, 600, 1.0, ""},
-    {"150 % on a 1920 x 1080 laptop: 1200 x 900", 1.5, 0, 1920, 1040, kFrame192, 1200, 900, 1.5, ""},
+    {"150 % on a 1920 x 1080 laptop: 1200 x 900", 1.5, 0, 1920, 1040, kFrame192, 1200, 900, 1.5,
+     ""},
     {"Xft.dpi 144 with openbox: 1200 x 900", 1.5, 0, 1920, 1080, kOpenbox, 1200, 900, 1.5, ""},
     {"125 %: 1000 x 750", 1.25, 0, 1920, 1040, kFrame96, 1000, 750, 1.25, ""},
     {"175 % on 2560 x 1440: 1400 x 1050", 1.75, 0, 2560, 1400, kFrame192, 1400, 1050, 1.75, ""},
     {"200 %: 1600 x 1200, whole", 2.0, 0, 2048, 1536, kOpenbox, 1600, 1200, 2.0, ""},
-    {"a DPI of 100 takes the nearest step, 832 x 624", 100.0 / 96.0, 0, 1920, 1040, kFrame96, 832, 624, 1.04, ""},
+    {"a DPI of 100 takes the nearest step, 832 x 624", 100.0 / 96.0, 0, 1920, 1040, kFrame96, 832,
+     624, 1.04, ""},
     {"exactly fits with the frame", 1.5, 0, 1200 + 16, 900 + 48, kFrame192, 1200, 900, 1.5, ""},
-    {"one row short: the next step down, 4 x 3 less", 1.5, 0, 1200 + 16, 900 + 47, kFrame192, 1196, 897, 1.495,
-     "the display's scale 1.5 is shown at 1.495: 1200 x 900 and the window's frame do not fit the 1216 x 947 work area"},
+    {"one row short: the next step down, 4 x 3 less", 1.5, 0, 1200 + 16, 900 + 47, kFrame192, 1196,
+     897, 1.495,
+     "the display's scale 1.5 is shown at 1.495: 1200 x 900 and the window's frame do not fit the "
+     "1216 x 947 work area"},
     {"200 % on 1920 x 1080: 1.65 fits", 2.0, 0, 1920, 1040, kFrame192, 1320, 990, 1.65,
-     "the display's scale 2 is shown at 1.65: 1600 x 1200 and the window's frame do not fit the 1920 x 1040 work area"},
+     "the display's scale 2 is shown at 1.65: 1600 x 1200 and the window's frame do not fit the "
+     "1920 x 1040 work area"},
     {"Xft.dpi 144 on 1024 x 768", 1.5, 0, 1024, 768, kOpenbox, 988, 741, 1.235,
-     "the display's scale 1.5 is shown at 1.235: 1200 x 900 and the window's frame do not fit the 1024 x 768 work area"},
+     "the display's scale 1.5 is shown at 1.235: 1200 x 900 and the window's frame do not fit the "
+     "1024 x 768 work area"},
     {"--scale 3 on 2560 x 1440", 1.0, 3, 2560, 1400, kFrame96, 1816, 1362, 2.27,
-     "--scale 3 is shown at 2.27: 2400 x 1800 and the window's frame do not fit the 2560 x 1400 work area"},
+     "--scale 3 is shown at 2.27: 2400 x 1800 and the window's frame do not fit the 2560 x 1400 "
+     "work area"},
     {"--scale 1.5 on a 100 % display", 1.0, 1.5, 1920, 1040, kFrame96, 1200, 900, 1.5, ""},
     {"--scale 1 on a 150 % display", 1.5, 1, 1920, 1040, kFrame96, 800, 600, 1.0, ""},
-    {"never below 1, and no line, where 1 does not fit", 1.0, 0, 640, 480, kFrame96, 800, 600, 1.0, ""},
+    {"never below 1, and no line, where 1 does not fit", 1.0, 0, 640, 480, kFrame96, 800, 600, 1.0,
+     ""},
     {"a scale below 1 is 1", 0.5, 0, 1920, 1040, kFrame96, 800, 600, 1.0, ""},
     {"not a number is 1", std::nan(""), 0, 1920, 1040, kFrame96, 800, 600, 1.0, ""},
-    {"an absurd scale is 8 at most, then fitted", 100.0, 0, 20000, 20000, kFrame96, 6400, 4800, 8.0, ""},
+    {"an absurd scale is 8 at most, then fitted", 100.0, 0, 20000, 20000, kFrame96, 6400, 4800, 8.0,
+     ""},
 };
 
 class WindowFitted : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(WindowFitted, KeepsTheShapeAndSaysWhyItWasLowered) {
   const FitCase& c = GetParam();
-  const ScaleQuestion question{c.displayScale, c.wanted, 800, 600, c.workWidth, c.workHeight, c.frame};
+  const ScaleQuestion question{c.displayScale, c.wanted,     800,    600,
+                               c.workWidth,    c.workHeight, c.frame};
   const WindowFit fit = FitWindow(question);
   EXPECT_EQ(fit.width, c.width);
   EXPECT_EQ(fit.height, c.height);
@@ -133,21 +149,42 @@ struct UnitCase {
   int32_t width, height;
   bool lowered;
 };
-void PrintTo(const UnitCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const UnitCase& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<UnitCase> kUnits = {
-    {"scale 2 on 2048 x 1536: 1600 x 1200 as it is", 2.0, 0, 2048, 1536, kNoFrame, 2, 1600, 1200, false},
-    {"scale 2 on 1920 x 1080 with a title bar: 951 rows are odd, 948 are not", 2.0, 0, 1920, 1080, {4, 80, 4, 48}, 2,
-     1264, 948, true},
-    {"--scale 1.125 on a scale-2 output: 675 rows are odd, 672 are not", 2.0, 1.125, 3840, 2160, kNoFrame, 2, 896, 672,
+    {"scale 2 on 2048 x 1536: 1600 x 1200 as it is", 2.0, 0, 2048, 1536, kNoFrame, 2, 1600, 1200,
      false},
-    {"--scale 1.5 on a scale-2 output: 600 x 450 units", 2.0, 1.5, 3840, 2160, kNoFrame, 2, 1200, 900, false},
-    {"scale 1 never comes down further", 2.0, 0, 640, 480, kNoFrame, 2, 800, 600, true},
-    {"a unit that 800 x 600 is no multiple of: the next step up", 3.0, 1, 3840, 2160, kNoFrame, 3, 804, 603, false},
-    {"scale 1.5 through the viewporter: 1200 x 900 are 800 x 600 units", 1.5, 0, 1800, 1350, {3, 60, 3, 36}, 1.5, 1200,
+    {"scale 2 on 1920 x 1080 with a title bar: 951 rows are odd, 948 are not",
+     2.0,
+     0,
+     1920,
+     1080,
+     {4, 80, 4, 48},
+     2,
+     1264,
+     948,
+     true},
+    {"--scale 1.125 on a scale-2 output: 675 rows are odd, 672 are not", 2.0, 1.125, 3840, 2160,
+     kNoFrame, 2, 896, 672, false},
+    {"--scale 1.5 on a scale-2 output: 600 x 450 units", 2.0, 1.5, 3840, 2160, kNoFrame, 2, 1200,
      900, false},
-    {"--scale 1 at 1.5: 533 1/3 units are none, 804 x 603 are 536 x 402", 1.5, 1, 1800, 1350, kNoFrame, 1.5, 804, 603,
+    {"scale 1 never comes down further", 2.0, 0, 640, 480, kNoFrame, 2, 800, 600, true},
+    {"a unit that 800 x 600 is no multiple of: the next step up", 3.0, 1, 3840, 2160, kNoFrame, 3,
+     804, 603, false},
+    {"scale 1.5 through the viewporter: 1200 x 900 are 800 x 600 units",
+     1.5,
+     0,
+     1800,
+     1350,
+     {3, 60, 3, 36},
+     1.5,
+     1200,
+     900,
      false},
+    {"--scale 1 at 1.5: 533 1/3 units are none, 804 x 603 are 536 x 402", 1.5, 1, 1800, 1350,
+     kNoFrame, 1.5, 804, 603, false},
     {"X11's unit of 1 changes nothing", 1.5, 0, 1024, 768, kFrame96, 1, 972, 729, true},
 };
 
@@ -155,7 +192,8 @@ class WindowInUnits : public ::testing::TestWithParam<UnitCase> {};
 
 TEST_P(WindowInUnits, IsAWholeNumberOfUnitsInTheFramesShape) {
   const UnitCase& c = GetParam();
-  const ScaleQuestion question{c.displayScale, c.wanted, 800, 600, c.workWidth, c.workHeight, c.frame};
+  const ScaleQuestion question{c.displayScale, c.wanted,     800,    600,
+                               c.workWidth,    c.workHeight, c.frame};
   const WindowFit fit = InWholeUnits(question, FitWindow(question), c.unit);
   EXPECT_EQ(fit.width, c.width);
   EXPECT_EQ(fit.height, c.height);
@@ -169,10 +207,12 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowInUnits, ::testing::ValuesIn(kUnits), tabl
 TEST(HeldWindow, SaysWhatIsShownAndWhy) {
   const WindowFit fit{800, 600, 1.0, 1.0, false};
   EXPECT_EQ(HeldNote(800, 540, fit, 720, 540, 800),
-            "the window manager holds the window at 800 x 540, not 800 x 600: the game is shown at 0.9, 720 x 540");
+            "the window manager holds the window at 800 x 540, not 800 x 600: the game is shown at "
+            "0.9, 720 x 540");
   const WindowFit twice{1600, 1200, 2.0, 2.0, false};
   EXPECT_EQ(HeldNote(1920, 1026, twice, 1368, 1026, 800),
-            "the window manager holds the window at 1920 x 1026, not 1600 x 1200: the game is shown at 1.71, 1368 x 1026");
+            "the window manager holds the window at 1920 x 1026, not 1600 x 1200: the game is "
+            "shown at 1.71, 1368 x 1026");
 }
 
 struct CornerCase {
@@ -181,7 +221,9 @@ struct CornerCase {
   FrameInsets frame;
   ClientCorner corner;
 };
-void PrintTo(const CornerCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const CornerCase& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<CornerCase> kCorners = {
     {"k = 1 at 96 DPI: today's (32, 32)", 1, kFrame96, {32, 32}},
@@ -203,7 +245,8 @@ TEST_P(ClientCornerAtScale, LeavesTheFrameOnTheWorkArea) {
   EXPECT_EQ(CornerAtScale(32, 32, c.scale, c.frame), c.corner);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ClientCornerAtScale, ::testing::ValuesIn(kCorners), tables::RowName());
+INSTANTIATE_TEST_SUITE_P(Table, ClientCornerAtScale, ::testing::ValuesIn(kCorners),
+                         tables::RowName());
 
 struct OnWorkCase {
   std::string name;
@@ -212,13 +255,22 @@ struct OnWorkCase {
   FrameInsets frame;
   ClientCorner kept;
 };
-void PrintTo(const OnWorkCase& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const OnWorkCase& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
 const std::vector<OnWorkCase> kOnWork = {
     {"room to spare: where it was", {48, 48}, 1200, 900, 1920, 1080, kOpenbox, {48, 48}},
     {"fitted to 1024 x 768: moved up and left", {40, 40}, 988, 741, 1024, 768, kOpenbox, {35, 22}},
     {"right up to the edge: where it was", {40, 40}, 983, 723, 1024, 768, kOpenbox, {40, 40}},
-    {"a window wider than the work area keeps its border on it", {32, 32}, 800, 600, 640, 480, kFrame96, {7, 31}},
+    {"a window wider than the work area keeps its border on it",
+     {32, 32},
+     800,
+     600,
+     640,
+     480,
+     kFrame96,
+     {7, 31}},
 };
 
 class KeptOnWorkArea : public ::testing::TestWithParam<OnWorkCase> {};

@@ -24,9 +24,13 @@ struct Case {
   std::vector<Reading> readings;
   std::vector<std::string> events;  // as the model takes them: "down 39", "up 39"
 };
-void PrintTo(const Case& row, std::ostream* out) { tables::PrintRow(row, out); }
+void PrintTo(const Case& row, std::ostream* out) {
+  tables::PrintRow(row, out);
+}
 
-XInputSlotState Pad(uint16_t buttons, int16_t thumbLX = 0) { return XInputSlotState{true, buttons, thumbLX}; }
+XInputSlotState Pad(uint16_t buttons, int16_t thumbLX = 0) {
+  return XInputSlotState{true, buttons, thumbLX};
+}
 const XInputSlotState kEmpty{};
 
 const std::vector<Case> kCases = {
@@ -34,14 +38,21 @@ const std::vector<Case> kCases = {
      {{0, 0, Pad(kDpadRight)}, {16, 0, Pad(kDpadLeft)}, {33, 0, Pad(0)}},
      {"down 39", "down 37", "up 39", "up 37"}},
     {"the stick holds past half and lets go below 40 percent",
-     {{0, 0, Pad(0, 16383)}, {16, 0, Pad(0, 16500)}, {33, 0, Pad(0, 13500)}, {50, 0, Pad(0, 13000)}},
+     {{0, 0, Pad(0, 16383)},
+      {16, 0, Pad(0, 16500)},
+      {33, 0, Pad(0, 13500)},
+      {50, 0, Pad(0, 13000)}},
      {"down 39", "up 39"}},
     {"the stick at 18 percent does nothing", {{0, 0, Pad(0, 5898)}, {16, 0, Pad(0, -5898)}}, {}},
-    {"the far left of the stick", {{0, 0, Pad(0, -32768)}, {16, 0, Pad(0, -13000)}}, {"down 37", "up 37"}},
+    {"the far left of the stick",
+     {{0, 0, Pad(0, -32768)}, {16, 0, Pad(0, -13000)}},
+     {"down 37", "up 37"}},
     {"A and Start press Enter once, Back Escape",
      {{0, 0, Pad(kA)}, {16, 0, Pad(kA | kStart)}, {33, 0, Pad(kBack)}},
      {"down 13", "up 13", "down 27"}},
-    {"the other buttons do nothing", {{0, 0, Pad(0x8000 | 0x4000 | 0x2000 | 0x0001 | 0x0002 | 0x0100)}}, {}},
+    {"the other buttons do nothing",
+     {{0, 0, Pad(0x8000 | 0x4000 | 0x2000 | 0x0001 | 0x0002 | 0x0100)}},
+     {}},
     {"unplugged with Right and A held lets both go",
      {{0, 1, Pad(kDpadRight | kA)}, {16, 1, kEmpty}},
      {"down 13", "down 39", "up 13", "up 39"}},
@@ -61,7 +72,10 @@ TEST_P(XInputTable, ModelEvents) {
   Keyboard keyboard;
   std::vector<std::string> events;
   keyboard.SetListener([&](EventKind kind, int32_t code) {
-    events.push_back((kind == EventKind::kDown ? "down " : kind == EventKind::kUp ? "up " : "other ") + std::to_string(code));
+    events.push_back((kind == EventKind::kDown ? "down "
+                      : kind == EventKind::kUp ? "up "
+                                               : "other ") +
+                     std::to_string(code));
   });
   InputSources sources;
   XInputPads pads;
@@ -74,13 +88,15 @@ TEST_P(XInputTable, ModelEvents) {
 
 INSTANTIATE_TEST_SUITE_P(Table, XInputTable, ::testing::ValuesIn(kCases), tables::RowName());
 
-// A connected slot is read every frame; an empty one once in two seconds, across the clock's wrap too.
+// A connected slot is read every frame; an empty one once in two seconds, across the clock's wrap
+// too.
 TEST(XInputPads, EmptySlotsWaitTwoSeconds) {
   Keyboard keyboard;
   InputSources sources;
   XInputPads pads;
   const uint32_t start = 0xFFFFFC00u;  // 1024 ms before the clock wraps
-  for (int slot = 0; slot < XInputPads::kSlots; ++slot) EXPECT_TRUE(pads.Due(slot, start)) << "never read: " << slot;
+  for (int slot = 0; slot < XInputPads::kSlots; ++slot)
+    EXPECT_TRUE(pads.Due(slot, start)) << "never read: " << slot;
   pads.Take(0, Pad(0), start, sources, keyboard);
   pads.Take(1, kEmpty, start, sources, keyboard);
   EXPECT_TRUE(pads.Due(0, start + 16));
@@ -102,10 +118,21 @@ TEST(XInputPads, EmptySlotsReadOneAReadingInTurn) {
     const char* due;
   };
   const Step steps[] = {
-      {0, "1..."},    {16, ".1.."},   {33, ".11."},   {50, ".1.1"},   {66, ".1.."},
-      {1999, ".1.."}, {2000, "11.."}, {2016, ".1.."}, {2033, ".11."}, {2050, ".1.1"},
+      {0, "1..."},
+      {16, ".1.."},
+      {33, ".11."},
+      {50, ".1.1"},
+      {66, ".1.."},
+      {1999, ".1.."},
+      {2000, "11.."},
+      {2016, ".1.."},
+      {2033, ".11."},
+      {2050, ".1.1"},
       // A long stall (a modal loop): all three empty slots due at once, still one a reading.
-      {9000, "11.."}, {9016, ".11."}, {9033, ".1.1"}, {9050, ".1.."},
+      {9000, "11.."},
+      {9016, ".11."},
+      {9033, ".1.1"},
+      {9050, ".1.."},
   };
   Keyboard keyboard;
   InputSources sources;
@@ -131,13 +158,12 @@ TEST(PadCadence, ReadsOnceAFrameShownOrAtTheFramesPace) {
   };
   const uint32_t t = 0xFFFFFFE0u;  // 32 ms before the clock wraps
   const Step steps[] = {
-      {false, t, true},        // nothing read yet
-      {false, t + 5, false},   // the same frame's next query
-      {true, t + 6, true},     // a frame shown: read at once, however soon
-      {false, t + 21, false},  // 15 ms without a frame
-      {false, t + 22, true},   // 16: the verdict's pump reads
-      {false, t + 37, false},
-      {false, t + 38, true},   // across the wrap
+      {false, t, true},                               // nothing read yet
+      {false, t + 5, false},                          // the same frame's next query
+      {true, t + 6, true},                            // a frame shown: read at once, however soon
+      {false, t + 21, false},                         // 15 ms without a frame
+      {false, t + 22, true},                          // 16: the verdict's pump reads
+      {false, t + 37, false}, {false, t + 38, true},  // across the wrap
       {true, t + 40, true},
   };
   PadCadence cadence;

@@ -14,11 +14,11 @@
 #include <string.h>
 #include <unistd.h>
 
-static SDL_Joystick* pad;   /* the virtual controller while attached, opened to be moved */
-static int script = -1;     /* the script file, read on from where the last call stopped */
-static char pending[256];   /* a line read only in part so far */
+static SDL_Joystick* pad; /* the virtual controller while attached, opened to be moved */
+static int script = -1;   /* the script file, read on from where the last call stopped */
+static char pending[256]; /* a line read only in part so far */
 static size_t pendingLength;
-static long applied;        /* lines applied */
+static long applied; /* lines applied */
 
 static void Say(const char* what) {
   const char* log = getenv("ORVANTA_PAD_LOG");
@@ -96,7 +96,8 @@ int SDL_InitSubSystem(Uint32 flags) {
   if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_InitSubSystem");
   const int result = real(flags);
   const char* atStart = getenv("ORVANTA_PAD_AT_START");
-  if (result == 0 && (flags & SDL_INIT_GAMECONTROLLER) && atStart && strcmp(atStart, "1") == 0) Attach();
+  if (result == 0 && (flags & SDL_INIT_GAMECONTROLLER) && atStart && strcmp(atStart, "1") == 0)
+    Attach();
   return result;
 }
 

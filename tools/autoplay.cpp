@@ -6,8 +6,8 @@
 // It clears N walls (3 without --clear), losing one ball on purpose before each and the last ball
 // after, so the game goes through every level advance and every lost ball and ends by its last
 // ball. It steers the bat with the arrows as a player would, aims each return at the standing brick
-// the ball would reach soonest, lets its arrows auto-repeat, and switches to another program now and
-// then with an arrow held. Deterministic: the same script every run.
+// the ball would reach soonest, lets its arrows auto-repeat, and switches to another program now
+// and then with an arrow held. Deterministic: the same script every run.
 //
 // Exit status: 0 the game went as planned; 1 it did not (the line says how it ended); 2 a bad
 // command line.
@@ -25,11 +25,11 @@
 
 namespace {
 
-constexpr float kBatRow = 560.0f;     // the ball's top when its bottom reaches the bat
+constexpr float kBatRow = 560.0f;  // the ball's top when its bottom reaches the bat
 constexpr float kBallRightmost = 780.0f;
 constexpr float kMissesBelow = 200.0f;  // a bat left of this misses a ball falling from x = 380
-constexpr int32_t kWidestAim = 60;     // the ball's centre from the bat's; 65 would just miss
-constexpr int32_t kRepeatEvery = 10;  // frames between auto-repeats of a held arrow
+constexpr int32_t kWidestAim = 60;      // the ball's centre from the bat's; 65 would just miss
+constexpr int32_t kRepeatEvery = 10;    // frames between auto-repeats of a held arrow
 constexpr int32_t kSwitchEvery = 4000;  // frames between switches to another program
 constexpr int32_t kSwitchFor = 30;      // frames away
 
@@ -95,7 +95,8 @@ class VirtualPlayer {
       away_ = kSwitchFor;
       return;
     }
-    if (game.level != level_) {  // the first ball of the game is lost, and after the last wall every one
+    if (game.level !=
+        level_) {  // the first ball of the game is lost, and after the last wall every one
       level_ = game.level;
       loseNext_ = level_ == 1 || level_ > walls_;
     }
@@ -108,7 +109,8 @@ class VirtualPlayer {
     Steer(game, frame, losing_ ? 0.0f : Target(game));
     // Launched from a bat parked well left of it, the waiting ball falls straight past; else it
     // is launched from a bat waiting under it.
-    const bool ready = losing_ ? game.bat.x < kMissesBelow : std::abs(game.bat.x - Target(game)) < TBat::kSpeed;
+    const bool ready =
+        losing_ ? game.bat.x < kMissesBelow : std::abs(game.bat.x - Target(game)) < TBat::kSpeed;
     if (waiting && ready) {
       planned_.push_back({frame, 3, EventKind::kDown, kKeyEnter});
       enterDown_ = true;
@@ -144,7 +146,9 @@ class VirtualPlayer {
     if (!aimed_) {
       // A return that struck nothing may come round again for ever: then aim off at random.
       offset_ = AimOffset(game, landing);
-      if (game.score == scoreAtAim_) offset_ = std::clamp(offset_ + static_cast<int32_t>(NextRandom() % 61) - 30, -kWidestAim, kWidestAim);
+      if (game.score == scoreAtAim_)
+        offset_ = std::clamp(offset_ + static_cast<int32_t>(NextRandom() % 61) - 30, -kWidestAim,
+                             kWidestAim);
       scoreAtAim_ = game.score;
       aimed_ = true;
     }
@@ -156,7 +160,9 @@ class VirtualPlayer {
   void Steer(const Game& game, int32_t frame, float target) {
     target = std::clamp(target, 0.0f, 690.0f);
     const float there = TBat::kSpeed / 2.0f;
-    const int32_t want = game.bat.x < target - there ? kKeyRight : game.bat.x > target + there ? kKeyLeft : 0;
+    const int32_t want = game.bat.x < target - there   ? kKeyRight
+                         : game.bat.x > target + there ? kKeyLeft
+                                                       : 0;
     if (want != held_) {
       if (held_ != 0) planned_.push_back({frame, 1, EventKind::kUp, held_});
       if (want != 0) planned_.push_back({frame, 1, EventKind::kDown, want});
@@ -198,8 +204,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   VirtualPlayer player(walls);
-  HeadlessGame game({}, CanvasKind::kDark, {}, [&player](Keyboard& keyboard) { player.Pump(keyboard); });
-  std::string script = "# A long game played by orvanta-autoplay --clear " + std::to_string(walls) + ".\n";
+  HeadlessGame game({}, CanvasKind::kDark, {},
+                    [&player](Keyboard& keyboard) { player.Pump(keyboard); });
+  std::string script =
+      "# A long game played by orvanta-autoplay --clear " + std::to_string(walls) + ".\n";
   game.window.RecordKeys([&script](const KeyEvent& event) { script += PrintEvent(event) + '\n'; });
   FrameEnd end = FrameEnd::kGoOn;
   while (end == FrameEnd::kGoOn && game.frame() < 1000000) {
@@ -208,7 +216,7 @@ int main(int argc, char** argv) {
   }
   std::fputs(script.c_str(), stdout);
   const Game& g = game.game;
-  std::fprintf(stderr, "orvanta-autoplay: %d frames, level %d, score %d, ended %s\n", game.frame(), g.level, g.score,
-               end == FrameEnd::kLastBallLost ? "by the last ball" : "otherwise");
+  std::fprintf(stderr, "orvanta-autoplay: %d frames, level %d, score %d, ended %s\n", game.frame(),
+               g.level, g.score, end == FrameEnd::kLastBallLost ? "by the last ball" : "otherwise");
   return end == FrameEnd::kLastBallLost && g.level == walls + 1 ? 0 : 1;
 }

@@ -17,8 +17,8 @@ bool ChangedRule::ReadEnvironment(std::string& why) {
     lostBallCostsTwo_ = true;
     return true;
   }
-  why = std::string(kVariable) + " names no rule the tests change: " + Quoted(value) + " (there is " +
-        kLostBallCostsTwo + ")";
+  why = std::string(kVariable) + " names no rule the tests change: " + Quoted(value) +
+        " (there is " + kLostBallCostsTwo + ")";
   return false;
 }
 

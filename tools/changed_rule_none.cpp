@@ -3,6 +3,8 @@
 // copy, orvanta-replay-changed-rule, links tools/changed_rule.cpp in its place.
 #include "tools/changed_rule.h"
 
-bool ChangedRule::ReadEnvironment(std::string&) { return true; }
+bool ChangedRule::ReadEnvironment(std::string&) {
+  return true;
+}
 
 void ChangedRule::AfterFrame(Game&) const {}

@@ -5,8 +5,10 @@
 
 #include "app/platform/platform.h"
 
-HeadlessGame::HeadlessGame(std::vector<KeyEvent> events, CanvasKind kind, std::function<void(int32_t frame)> onSwap,
-               std::function<void(Keyboard& keyboard)> onPump, double scale, int32_t speed) {
+HeadlessGame::HeadlessGame(std::vector<KeyEvent> events, CanvasKind kind,
+                           std::function<void(int32_t frame)> onSwap,
+                           std::function<void(Keyboard& keyboard)> onPump, double scale,
+                           int32_t speed) {
   // The events move into the cursor: held once, however long the script.
   if (!onPump) window.PlayKeys(ScriptedKeys(std::move(events)));
   virtual_platform::Settings settings;

@@ -21,8 +21,9 @@ class HeadlessGame {
   // its frame rate, which spaces the frames on the virtual clock. Throws RuntimeError when the
   // offscreen context cannot be made.
   explicit HeadlessGame(std::vector<KeyEvent> events, CanvasKind kind = CanvasKind::kDark,
-                  std::function<void(int32_t frame)> onSwap = {},
-                  std::function<void(Keyboard& keyboard)> onPump = {}, double scale = 1.0, int32_t speed = 100);
+                        std::function<void(int32_t frame)> onSwap = {},
+                        std::function<void(Keyboard& keyboard)> onPump = {}, double scale = 1.0,
+                        int32_t speed = 100);
   ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;

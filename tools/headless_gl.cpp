@@ -35,7 +35,8 @@ EGLDisplay OpenDisplay(EGLint& major, EGLint& minor) {
   EGLDisplay candidates[3] = {EGL_NO_DISPLAY, EGL_NO_DISPLAY, EGL_NO_DISPLAY};
   if (getPlatformDisplay != nullptr) {
     if (ListsExtension(clientExtensions, "EGL_MESA_platform_surfaceless"))
-      candidates[0] = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+      candidates[0] =
+          getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (ListsExtension(clientExtensions, "EGL_EXT_platform_device"))
       candidates[1] = FirstDeviceDisplay(getPlatformDisplay);
   }
@@ -47,12 +48,18 @@ EGLDisplay OpenDisplay(EGLint& major, EGLint& minor) {
 }
 
 EGLConfig ChooseConfig(EGLDisplay display) {
-  const EGLint attributes[] = {EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,
-                               EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                               EGL_RED_SIZE,        8,
-                               EGL_GREEN_SIZE,      8,
-                               EGL_BLUE_SIZE,       8,
-                               EGL_ALPHA_SIZE,      8,
+  const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                               EGL_PBUFFER_BIT,
+                               EGL_RENDERABLE_TYPE,
+                               EGL_OPENGL_BIT,
+                               EGL_RED_SIZE,
+                               8,
+                               EGL_GREEN_SIZE,
+                               8,
+                               EGL_BLUE_SIZE,
+                               8,
+                               EGL_ALPHA_SIZE,
+                               8,
                                EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;

@@ -1,14 +1,14 @@
 // orvanta-replay: runs the game's own start-up and frame loop with no window, keys from a script
 // and a virtual clock, and prints one line of JSON per frame. A script that is a recording has its
-// checkpoints checked as the frames run, and plays up to the recording's end; its verdict is one line
-// on standard error, in the words of the game's caption ("played, its 12 checkpoints passed").
+// checkpoints checked as the frames run, and plays up to the recording's end; its verdict is one
+// line on standard error, in the words of the game's caption ("played, its 12 checkpoints passed").
 //
 //   orvanta-replay [--frames N] [--wall] [--png F:PATH]... [--record OUT] [--quiet] [SCRIPT]
 //   orvanta-replay --help
 //
 // Without --frames the run goes on until the game ends (Escape or the last ball) or the recording
-// ends, or at the latest after frame 2147483647, the last a script can name. --record OUT writes the
-// run as a recording: the header, the key events as the game took them, and the checkpoints.
+// ends, or at the latest after frame 2147483647, the last a script can name. --record OUT writes
+// the run as a recording: the header, the key events as the game took them, and the checkpoints.
 // --quiet prints no frame lines: the verdict alone, for a player checking a game sent to them.
 //
 // Exit status: 0 the run ended; 1 a frame asked for with --png was never presented; 2 a bad command
@@ -18,8 +18,8 @@
 // checkpoint; 5 the game's state after a frame differs from the recording's checkpoint (the line
 // names the frame and both states; the run stops there), or a recording's checkpoints leave frames
 // unchecked (nothing runs); 6 a recording cut off inside its last line ran to its last checkpoint
-// and passed it; 5 too for a recording made under other rules than the tool's, or for checkpoints in
-// a file with no recording's header (nothing runs). When both 1 and 4 apply, the status is 1,
+// and passed it; 5 too for a recording made under other rules than the tool's, or for checkpoints
+// in a file with no recording's header (nothing runs). When both 1 and 4 apply, the status is 1,
 // and its line the only one. The help that cannot be written is status 3 as well.
 // Every error line goes through platform::WriteErrorLine, which puts the tool's name first.
 //
@@ -57,10 +57,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: orvanta-replay [--frames N] [--wall] [--png F:PATH]... [--record OUT] [--quiet] [SCRIPT]";
+    "usage: orvanta-replay [--frames N] [--wall] [--png F:PATH]... [--record OUT] [--quiet] "
+    "[SCRIPT]";
 constexpr const char* kHelp =
-    "Runs the game with keys from SCRIPT (standard input when none is named) and prints one line of\n"
-    "JSON per frame. A SCRIPT that is a recording has its checkpoints checked and plays up to its end,\n"
+    "Runs the game with keys from SCRIPT (standard input when none is named) and prints one line "
+    "of\n"
+    "JSON per frame. A SCRIPT that is a recording has its checkpoints checked and plays up to its "
+    "end,\n"
     "and its verdict is one line on standard error.\n"
     "  --frames N    stop after N frames (without it: when the game or the recording ends)\n"
     "  --wall        add the bricks to every line\n"
@@ -111,7 +114,8 @@ Options ParseArguments(int argc, char** argv) {
       if (!hasValue) throw Failure(2, arg + " needs a value; " + kUsage);
       const std::string value = argv[++i];
       if (arg == "--record") {
-        if (!options.recordTo.empty()) throw Failure(2, std::string("--record may be given once; ") + kUsage);
+        if (!options.recordTo.empty())
+          throw Failure(2, std::string("--record may be given once; ") + kUsage);
         if (value.empty()) throw Failure(2, std::string("--record needs a file name; ") + kUsage);
         options.recordTo = value;
         continue;
@@ -193,9 +197,12 @@ Watch ReadScript(const Options& options, int32_t rules) {
   if (fd < 0) throw Failure(2, "cannot read the script " + name + ": " + std::strerror(errno));
   const int error = ReadLines(fd, loader);
   if (error == EISDIR) throw Failure(2, name + " is a folder, not a script");
-  if (error && !named) throw Failure(2, std::string("cannot read the script from standard input: ") + std::strerror(error));
+  if (error && !named)
+    throw Failure(
+        2, std::string("cannot read the script from standard input: ") + std::strerror(error));
   if (error) throw Failure(2, "cannot read the script " + name + ": " + std::strerror(error));
-  // With --frames, a script with no line at all is a game without keys; without, it would never end.
+  // With --frames, a script with no line at all is a game without keys; without, it would never
+  // end.
   Watch watch(loader, options.script, rules, options.frames.has_value());
   if (watch.refused()) throw Failure(watch.verdict().status, watch.verdict().Told());
   return watch;
@@ -227,7 +234,8 @@ int Run(const Options& options) {
   Watch watch = ReadScript(options, rule.Rules());
   RecordingWriter writer;
   if (!options.recordTo.empty() &&
-      !writer.Create(options.recordTo, {"orvanta-replay", ORVANTA_VERSION, ORVANTA_SYSTEM, rule.Rules()}, why))
+      !writer.Create(options.recordTo,
+                     {"orvanta-replay", ORVANTA_VERSION, ORVANTA_SYSTEM, rule.Rules()}, why))
     throw Failure(2, why);
   const int32_t frames = options.frames.value_or(std::numeric_limits<int32_t>::max());
   std::map<int32_t, std::string> pending = options.pngs;
@@ -238,12 +246,15 @@ int Run(const Options& options) {
     std::string error;
     const PixelBuffer pixels = GrabBackBuffer(*running->canvas, 0, 0, kScreenWidth, kScreenHeight);
     if (!WriteRgbPng(wanted->second, pixels, error))
-      throw Failure(3, "cannot write frame " + std::to_string(frame) + " to " + Quoted(wanted->second) + ": " + error);
+      throw Failure(3, "cannot write frame " + std::to_string(frame) + " to " +
+                           Quoted(wanted->second) + ": " + error);
     pending.erase(wanted);
   };
-  HeadlessGame replay(watch.TakeEvents(), options.pngs.empty() ? CanvasKind::kDark : CanvasKind::kLive, onSwap);
+  HeadlessGame replay(watch.TakeEvents(),
+                      options.pngs.empty() ? CanvasKind::kDark : CanvasKind::kLive, onSwap);
   running = &replay;
-  if (!options.recordTo.empty()) replay.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
+  if (!options.recordTo.empty())
+    replay.window.RecordKeys([&writer](const KeyEvent& event) { writer.Event(event); });
 
   Output out;
   FrameEnd end = FrameEnd::kGoOn;
@@ -253,13 +264,15 @@ int Run(const Options& options) {
       end = replay.Step();
       rule.AfterFrame(replay.game);
       if (!options.quiet) {
-        AppendStateLine(out.text(), replay.game, replay.frame(), end, options.wall ? WallInLine::kListed : WallInLine::kLeftOut);
+        AppendStateLine(out.text(), replay.game, replay.frame(), end,
+                        options.wall ? WallInLine::kListed : WallInLine::kLeftOut);
         out.FlushIfLarge();
       }
       goesOn = watch.AfterFrame(replay.game, replay.frame(), end);
       if (watch.verdict().status == kCheckpointMismatch) break;
       writer.AfterFrame(replay.game, replay.frame(), end);
-      if (const std::string failure = writer.TakeFailure(); !failure.empty()) throw Failure(3, failure);
+      if (const std::string failure = writer.TakeFailure(); !failure.empty())
+        throw Failure(3, failure);
     }
   } catch (...) {
     out.Flush();  // the frames that did run are still reported
@@ -273,13 +286,17 @@ int Run(const Options& options) {
   // A frame asked for and never presented wins over --frames stopping early: its line alone.
   if (!pending.empty()) {
     const auto& [frame, path] = *pending.begin();
-    throw Failure(1, "frame " + std::to_string(frame) + " was never presented; " + Quoted(path) + " not written" +
-                         (pending.size() > 1 ? " (nor " + std::to_string(pending.size() - 1) + " later ones)" : ""));
+    throw Failure(
+        1, "frame " + std::to_string(frame) + " was never presented; " + Quoted(path) +
+               " not written" +
+               (pending.size() > 1 ? " (nor " + std::to_string(pending.size() - 1) + " later ones)"
+                                   : ""));
   }
   // Events that never ran would make the printed frames look like the script's whole answer.
   if (!watch.ended() && watch.lastNamedFrame() > replay.frame())
     throw Failure(4, "--frames stopped the run at frame " + std::to_string(replay.frame()) +
-                         ", before the script's events or checkpoints up to frame " + std::to_string(watch.lastNamedFrame()));
+                         ", before the script's events or checkpoints up to frame " +
+                         std::to_string(watch.lastNamedFrame()));
   // Every checkpoint up to the cut passed; what the recording lost past it is not.
   if (verdict.status == kCutOff) throw Failure(kCutOff, verdict.line);
   // A recording checked to its end says so, as the game's caption does; a key script's frames are

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 namespace {
-bool Recorded(int32_t code) { return code >= 1 && code < Keyboard::kCodes; }
+bool Recorded(int32_t code) {
+  return code >= 1 && code < Keyboard::kCodes;
+}
 }  // namespace
 
 void InputSources::Follow(const Keyboard& keyboard) {
@@ -84,12 +86,14 @@ void InputSources::Report(Keyboard& keyboard, int32_t device, const KeySet& held
 
 void InputSources::Unplug(Keyboard& keyboard, int32_t device) {
   Follow(keyboard);
-  auto gone = std::find_if(devices_.begin(), devices_.end(), [device](const Device& d) { return d.id == device; });
+  auto gone = std::find_if(devices_.begin(), devices_.end(),
+                           [device](const Device& d) { return d.id == device; });
   if (gone == devices_.end()) return;
   const KeySet held = gone->held;
   devices_.erase(gone);
   for (int32_t code = 1; code < Keyboard::kCodes; ++code) {
-    if (held[code] && !HeldByKeyboard(code, 0) && !HeldByDevice(code, nullptr)) keyboard.KeyUp(code);
+    if (held[code] && !HeldByKeyboard(code, 0) && !HeldByDevice(code, nullptr))
+      keyboard.KeyUp(code);
   }
 }
 

@@ -18,8 +18,8 @@
 //   the next keyboard query. None is read while inactive.
 // - Keys by position, on every platform. Codes are Windows virtual-key codes: the US layout's code
 //   for the key's place, whatever the layout types there. SDL takes the scancode, the browser
-//   KeyboardEvent.code (a key with no code it knows, from an on-screen keyboard say, by its keyCode,
-//   the letter), Windows the scan code for the letter, digit and punctuation keys (win32/
+//   KeyboardEvent.code (a key with no code it knows, from an on-screen keyboard say, by its
+//   keyCode, the letter), Windows the scan code for the letter, digit and punctuation keys (win32/
 //   key_places.h) and its own code for the rest. So `--keys j,l,k,q` are the same four keys on a
 //   QWERTY, AZERTY or Dvorak keyboard, and the game's own keys (the arrows, Enter, Escape, F11) are
 //   the same under every layout.

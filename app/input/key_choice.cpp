@@ -17,17 +17,46 @@ struct Name {
 
 // Keys with a name of their own; letters, digits, F1..F12 and the keypad's digits are counted.
 constexpr Name kNames[] = {
-    {"left", 37},        {"right", 39},       {"up", 38},           {"down", 40},
-    {"space", 32},       {"enter", 13},       {"escape", 27},       {"esc", 27},
-    {"tab", 9},          {"backspace", 8},    {"insert", 45},       {"delete", 46},
-    {"home", 36},        {"end", 35},         {"pageup", 33},       {"pagedown", 34},
-    {"lshift", 160},     {"rshift", 161},     {"lctrl", 162},       {"rctrl", 163},
-    {"minus", 189},      {"equals", 187},     {"leftbracket", 219}, {"rightbracket", 221},
-    {"backslash", 220},  {"semicolon", 186},  {"quote", 222},       {"backquote", 192},
-    {"comma", 188},      {"period", 190},     {"slash", 191},       {"kpplus", 107},
-    {"kpminus", 109},    {"kpmultiply", 106}, {"kpdivide", 111},    {"kpdecimal", 110},
+    {"left", 37},
+    {"right", 39},
+    {"up", 38},
+    {"down", 40},
+    {"space", 32},
+    {"enter", 13},
+    {"escape", 27},
+    {"esc", 27},
+    {"tab", 9},
+    {"backspace", 8},
+    {"insert", 45},
+    {"delete", 46},
+    {"home", 36},
+    {"end", 35},
+    {"pageup", 33},
+    {"pagedown", 34},
+    {"lshift", 160},
+    {"rshift", 161},
+    {"lctrl", 162},
+    {"rctrl", 163},
+    {"minus", 189},
+    {"equals", 187},
+    {"leftbracket", 219},
+    {"rightbracket", 221},
+    {"backslash", 220},
+    {"semicolon", 186},
+    {"quote", 222},
+    {"backquote", 192},
+    {"comma", 188},
+    {"period", 190},
+    {"slash", 191},
+    {"kpplus", 107},
+    {"kpminus", 109},
+    {"kpmultiply", 106},
+    {"kpdivide", 111},
+    {"kpdecimal", 110},
     // Kept by the system, named only to be refused with a reason.
-    {"alt", 164},        {"lalt", 164},       {"ralt", 165},
+    {"alt", 164},
+    {"lalt", 164},
+    {"ralt", 165},
 };
 
 constexpr int32_t kF11 = 122;
@@ -35,7 +64,8 @@ constexpr int32_t kLeftAlt = 164;
 constexpr int32_t kRightAlt = 165;
 
 // "f1".."f12", "kp0".."kp9": a prefix and a number without leading zeros, 0 for none.
-int32_t NumberedKey(std::string_view name, std::string_view prefix, int32_t first, int32_t last, int32_t firstCode) {
+int32_t NumberedKey(std::string_view name, std::string_view prefix, int32_t first, int32_t last,
+                    int32_t firstCode) {
   if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return 0;
   const std::string_view digits = name.substr(prefix.size());
   if (digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) return 0;
@@ -56,7 +86,8 @@ std::string Lower(std::string_view text) {
 // Why the system's key `code` cannot be one of the game's, or empty.
 std::string Kept(int32_t code) {
   if (code == kF11) return "F11 is kept for full screen";
-  if (code == kLeftAlt || code == kRightAlt) return "Alt is kept for Alt+Enter, Alt+F4 and the window menu";
+  if (code == kLeftAlt || code == kRightAlt)
+    return "Alt is kept for Alt+Enter, Alt+F4 and the window menu";
   return "";
 }
 
@@ -77,7 +108,7 @@ int32_t KeyCodeOfName(std::string_view name) {
 }
 
 KeyChoice::KeyChoice()
-    : bindings_{{kKeyLeft, kKeyLeft}, {'A', kKeyLeft},    {kKeyRight, kKeyRight}, {'D', kKeyRight},
+    : bindings_{{kKeyLeft, kKeyLeft},   {'A', kKeyLeft},  {kKeyRight, kKeyRight},  {'D', kKeyRight},
                 {kKeyEnter, kKeyEnter}, {' ', kKeyEnter}, {kKeyEscape, kKeyEscape}} {}
 
 bool KeyChoice::Read(std::string_view text, std::string& why) {
@@ -87,7 +118,8 @@ bool KeyChoice::Read(std::string_view text, std::string& why) {
   size_t start = 0;
   for (;;) {
     const size_t comma = text.find(',', start);
-    std::string_view name = text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    std::string_view name = text.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     // "j, l, k, q" as typed into the page's box reads as "j,l,k,q".
     while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);

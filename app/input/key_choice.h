@@ -16,8 +16,8 @@ class KeyChoice {
   KeyChoice();
 
   // The keys named in `text`, "LEFT,RIGHT,LAUNCH,END" ("j,l,k,q", blanks around a name aside):
-  // names as KeyCodeOfName reads them, each key once, none the system keeps (F11, Alt). False with `why` set (one line, naming
-  // the bad name) otherwise, and the choice left as it was.
+  // names as KeyCodeOfName reads them, each key once, none the system keeps (F11, Alt). False with
+  // `why` set (one line, naming the bad name) otherwise, and the choice left as it was.
   bool Read(std::string_view text, std::string& why);
 
   // The keyboard model's code for the keyboard's `key`: Left, Right, Enter or Escape (37, 39, 13,

@@ -16,7 +16,9 @@ int StickSide(float x, int before) {
 }
 }  // namespace
 
-float StickTravel(int32_t axis) { return std::max(-1.0f, static_cast<float>(axis) / 32767.0f); }
+float StickTravel(int32_t axis) {
+  return std::max(-1.0f, static_cast<float>(axis) / 32767.0f);
+}
 
 KeySet PadKeys::Keys(const PadReading& reading) {
   side_ = StickSide(reading.stickX, side_);

@@ -1,6 +1,6 @@
 // A game controller read as the keys it holds: the d-pad's left and right and the left stick hold
-// Left and Right, the bottom face button (A) and Start press Enter, Back presses Escape; every other
-// button does nothing. Pure: each platform turns its own reading into a PadReading.
+// Left and Right, the bottom face button (A) and Start press Enter, Back presses Escape; every
+// other button does nothing. Pure: each platform turns its own reading into a PadReading.
 #pragma once
 #include <cstdint>
 

@@ -32,7 +32,10 @@ ScriptedKeys::ScriptedKeys(std::vector<KeyEvent> events) : events_(std::move(eve
 void ScriptedKeys::DeliverUpTo(int32_t frame, int32_t query, Keyboard& keyboard) {
   const KeyEvent now{frame, query};
   while (next_ < events_.size() && EarlierTurn(events_[next_], now)) next_ += 1;
-  for (; next_ < events_.size() && !EarlierTurn(now, events_[next_]); next_ += 1) Deliver(events_[next_], keyboard);
+  for (; next_ < events_.size() && !EarlierTurn(now, events_[next_]); next_ += 1)
+    Deliver(events_[next_], keyboard);
 }
 
-int32_t ScriptedKeys::lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+int32_t ScriptedKeys::lastFrame() const {
+  return events_.empty() ? 0 : events_.back().frame;
+}

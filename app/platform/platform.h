@@ -1,10 +1,10 @@
 // The seam to the operating system. Each platform implements exactly these functions, and the build
 // links one of them: app/platform/sdl/ (Linux), app/platform/win32/ (Windows), app/platform/web/
 // (the browser, whose page calls the frames and whose sleep only notes its tick), and the replay
-// tool's virtual platform (app/platform/virtual/platform.cpp). No rule of play lives behind this seam: only
-// the command line's words and the files they name, the window with its GL context, messages,
-// clock and sleep. What each function asks of a platform, and the table of which does what:
-// docs/platforms.md; a new one starts from app/platform/template/.
+// tool's virtual platform (app/platform/virtual/platform.cpp). No rule of play lives behind this
+// seam: only the command line's words and the files they name, the window with its GL context,
+// messages, clock and sleep. What each function asks of a platform, and the table of which does
+// what: docs/platforms.md; a new one starts from app/platform/template/.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +33,8 @@ struct WindowRequest {
   double scale;
   // Start in full screen (ToggleFullScreen): the window is made as above, then covers its monitor.
   bool fullScreen = false;
-  // The keys of the keyboard that play the game's (key_choice.h), from the window's first message on.
+  // The keys of the keyboard that play the game's (key_choice.h), from the window's first message
+  // on.
   KeyChoice keys = {};
 };
 
@@ -64,8 +65,8 @@ int32_t WindowScale();
 // (app/platform/shared/shown_whole_scale.cpp).
 double ShownScale();
 
-// Changes the open window's caption to `caption` (UTF-8); with no window open, nothing. The web page
-// has no caption of its own: its line says what a caption would.
+// Changes the open window's caption to `caption` (UTF-8); with no window open, nothing. The web
+// page has no caption of its own: its line says what a caption would.
 void SetCaption(const std::string& caption);
 
 // The GL drawable's size in pixels, the client area's: in full screen the whole monitor, in which
@@ -111,9 +112,9 @@ inline constexpr char kErrorLineName[] = "orvanta: ";
 // stream it was given, else to the console of the program that started it, else in a message box.
 void WriteErrorLine(const std::string& line);
 
-// Writes `text` (whole lines: the answer to --version or --help) on the standard output stream where
-// a user can see it, as WriteErrorLine does its line. False with `why` set to the system's reason
-// when it could not be written (a full disk, a closed pipe).
+// Writes `text` (whole lines: the answer to --version or --help) on the standard output stream
+// where a user can see it, as WriteErrorLine does its line. False with `why` set to the system's
+// reason when it could not be written (a full disk, a closed pipe).
 bool WriteOutput(const std::string& text, std::string& why);
 
 // The game has ended and the process is to end with `status`; what remains is the last ball's wait

@@ -26,7 +26,8 @@ class WallDigest {
   std::string Hex() const {
     constexpr char kHex[] = "0123456789abcdef";
     std::string text(16, '0');
-    for (int i = 0; i < 16; ++i) text[static_cast<size_t>(i)] = kHex[(hash_ >> (60 - 4 * i)) & 0xfu];
+    for (int i = 0; i < 16; ++i)
+      text[static_cast<size_t>(i)] = kHex[(hash_ >> (60 - 4 * i)) & 0xfu];
     return text;
   }
 
@@ -44,7 +45,9 @@ std::string WallOf(const BrickList& bricks) {
   return digest.Hex();
 }
 
-std::string Shown(const Checkpoint& c) { return c.state + " wall " + c.wall; }
+std::string Shown(const Checkpoint& c) {
+  return c.state + " wall " + c.wall;
+}
 
 }  // namespace
 
@@ -59,22 +62,24 @@ Checkpoint TakeCheckpoint(const Game& game, int32_t frame, FrameEnd end) {
   return checkpoint;
 }
 
-bool CheckpointCheck::AfterFrame(const Game& game, int32_t frame, FrameEnd end, std::string& mismatch) {
+bool CheckpointCheck::AfterFrame(const Game& game, int32_t frame, FrameEnd end,
+                                 std::string& mismatch) {
   if (next_ == recorded_.size()) return true;
   const Checkpoint& recorded = recorded_[next_];
   if (recorded.frame == frame) {
     const Checkpoint played = TakeCheckpoint(game, frame, end);
     if (played.state != recorded.state || played.wall != recorded.wall) {
-      mismatch = "frame " + std::to_string(frame) + " differs from the recording: recorded " + Shown(recorded) +
-                 ", played " + Shown(played);
+      mismatch = "frame " + std::to_string(frame) + " differs from the recording: recorded " +
+                 Shown(recorded) + ", played " + Shown(played);
       return false;
     }
     next_ += 1;
     return true;
   }
   if (end == FrameEnd::kGoOn) return true;
-  mismatch = "the game ended in frame " + std::to_string(frame) + ", before the recording's checkpoint of frame " +
-             std::to_string(recorded.frame) + ": recorded " + Shown(recorded) + ", played " +
+  mismatch = "the game ended in frame " + std::to_string(frame) +
+             ", before the recording's checkpoint of frame " + std::to_string(recorded.frame) +
+             ": recorded " + Shown(recorded) + ", played " +
              Shown(TakeCheckpoint(game, frame, end));
   return false;
 }

@@ -28,9 +28,10 @@ class CheckpointCheck {
   CheckpointCheck() = default;
   explicit CheckpointCheck(std::vector<Checkpoint> recorded) : recorded_(std::move(recorded)) {}
 
-  // Called after every frame of the run, in order. False, with `mismatch` set to one line naming the
-  // frame and both states, when the recording has a checkpoint for this frame and the game's state
-  // differs, or when the game ended in this frame and the recording still has a checkpoint to come.
+  // Called after every frame of the run, in order. False, with `mismatch` set to one line naming
+  // the frame and both states, when the recording has a checkpoint for this frame and the game's
+  // state differs, or when the game ended in this frame and the recording still has a checkpoint to
+  // come.
   bool AfterFrame(const Game& game, int32_t frame, FrameEnd end, std::string& mismatch);
   // How many checkpoints the run has passed.
   size_t passed() const { return next_; }

@@ -3,4 +3,6 @@
 // floats, and in the Windows one, where libstdc++'s would make the exe a third larger.
 #include "app/recording/float_text.h"
 
-void AppendFloatText(std::string& out, float value) { AppendFloatTextBySearch(out, value); }
+void AppendFloatText(std::string& out, float value) {
+  AppendFloatTextBySearch(out, value);
+}

@@ -1,4 +1,5 @@
-// The state line's floats through std::to_chars (see float_text.h); the desktop's C++ library has it.
+// The state line's floats through std::to_chars (see float_text.h); the desktop's C++ library has
+// it.
 #include <charconv>
 
 #include "app/recording/float_text.h"

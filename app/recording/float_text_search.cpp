@@ -49,7 +49,9 @@ std::string Fixed(const Decimal& d, float value) {
     std::snprintf(text, sizeof text, "%.0f", static_cast<double>(value));
     return text;
   }
-  if (d.exponent >= 0) return d.digits.substr(0, static_cast<size_t>(d.exponent + 1)) + '.' + d.digits.substr(static_cast<size_t>(d.exponent + 1));
+  if (d.exponent >= 0)
+    return d.digits.substr(0, static_cast<size_t>(d.exponent + 1)) + '.' +
+           d.digits.substr(static_cast<size_t>(d.exponent + 1));
   return "0." + std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits;
 }
 

@@ -18,7 +18,9 @@ struct Words {
 };
 
 // The blanks that a stream's >> skips in the C locale, so a CRLF line end is a blank too.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 Words SplitWords(std::string_view line) {
   Words w;
@@ -106,7 +108,8 @@ bool ParseHeader(const Words& w, RecordingHeader& header, std::string& why) {
     return false;
   }
   if (w.word[1] != kFormat) {
-    why = "recording format " + Quoted(w.word[1]) + " is not one this program reads (it reads " + kFormat + ")";
+    why = "recording format " + Quoted(w.word[1]) + " is not one this program reads (it reads " +
+          kFormat + ")";
     return false;
   }
   header = {std::string(w.word[2]), std::string(w.word[3]), std::string(w.word[4]), kFirstRules};
@@ -142,7 +145,8 @@ bool ParseCheckpoint(const Words& w, int32_t frame, Checkpoint& checkpoint, std:
     return false;
   }
   if (stateFrame != frame) {
-    why = "the checkpoint of frame " + std::to_string(frame) + " holds the state of frame " + std::to_string(stateFrame);
+    why = "the checkpoint of frame " + std::to_string(frame) + " holds the state of frame " +
+          std::to_string(stateFrame);
     return false;
   }
   if (!IsWallDigest(w.word[3])) {
@@ -156,8 +160,9 @@ bool ParseCheckpoint(const Words& w, int32_t frame, Checkpoint& checkpoint, std:
 bool ParseEvent(const Words& w, KeyEvent& event, std::string& why) {
   bool needsKey = false;
   if (w.count < 2 || !ParseKind(w.word[1], event.kind, needsKey)) {
-    why = w.count < 2 ? "an event (down, up, repeat, activate, deactivate) must follow the frame"
-                      : "unknown event " + Quoted(w.word[1]) + " (down, up, repeat, activate, deactivate)";
+    why = w.count < 2
+              ? "an event (down, up, repeat, activate, deactivate) must follow the frame"
+              : "unknown event " + Quoted(w.word[1]) + " (down, up, repeat, activate, deactivate)";
     return false;
   }
   if (needsKey && (w.count < 3 || !ParseInt(w.word[2], event.code))) {
@@ -173,7 +178,11 @@ bool ParseEvent(const Words& w, KeyEvent& event, std::string& why) {
 size_t NotUtf8At(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const size_t length = c < 0x80 ? 1 : (c & 0xe0) == 0xc0 ? 2 : (c & 0xf0) == 0xe0 ? 3 : (c & 0xf8) == 0xf0 ? 4 : 0;
+    const size_t length = c < 0x80             ? 1
+                          : (c & 0xe0) == 0xc0 ? 2
+                          : (c & 0xf0) == 0xe0 ? 3
+                          : (c & 0xf8) == 0xf0 ? 4
+                                               : 0;
     if (length == 0 || i + length > text.size()) return i;
     uint32_t code = length == 1 ? c : c & (0x7fu >> length);
     for (size_t k = 1; k < length; ++k) {
@@ -202,7 +211,8 @@ bool CheckBytes(std::string_view text, std::string& why) {
   if (const size_t bad = NotUtf8At(text); bad != std::string_view::npos) {
     constexpr char kHex[] = "0123456789abcdef";
     const auto c = static_cast<unsigned char>(text[bad]);
-    why = std::string("byte ") + std::to_string(bad + 1) + " (0x" + kHex[c >> 4] + kHex[c & 15] + ") is not UTF-8";
+    why = std::string("byte ") + std::to_string(bad + 1) + " (0x" + kHex[c >> 4] + kHex[c & 15] +
+          ") is not UTF-8";
     return false;
   }
   return true;
@@ -211,7 +221,8 @@ bool CheckBytes(std::string_view text, std::string& why) {
 // Whether a checkpoint's state (read already as a state line) says the game goes on after it.
 bool EndsGoingOn(std::string_view state) {
   constexpr std::string_view kGoingOn = ",\"end\":null}";
-  return state.size() >= kGoingOn.size() && state.substr(state.size() - kGoingOn.size()) == kGoingOn;
+  return state.size() >= kGoingOn.size() &&
+         state.substr(state.size() - kGoingOn.size()) == kGoingOn;
 }
 
 bool ParseLine(std::string_view text, Line& line, std::string& why) {
@@ -247,13 +258,17 @@ bool ScriptParser::AddLine(std::string_view text) {
   if (line.kind == LineKind::kHeader) headerWordSeen_ = true;
   // A checkpoint of the game's last frame ends what a recording can prove: a line after it would
   // pass unplayed, whatever it claimed.
-  if (good && endedIn_ != 0 && (line.kind == LineKind::kEvent || line.kind == LineKind::kCheckpoint)) {
-    why = "the game ended in frame " + std::to_string(endedIn_) + ", as its checkpoint says: nothing comes after it";
+  if (good && endedIn_ != 0 &&
+      (line.kind == LineKind::kEvent || line.kind == LineKind::kCheckpoint)) {
+    why = "the game ended in frame " + std::to_string(endedIn_) +
+          ", as its checkpoint says: nothing comes after it";
     good = false;
   }
-  if (good && line.kind == LineKind::kCheckpoint && !EndsGoingOn(line.checkpoint.state)) endedIn_ = line.checkpoint.frame;
+  if (good && line.kind == LineKind::kCheckpoint && !EndsGoingOn(line.checkpoint.state))
+    endedIn_ = line.checkpoint.frame;
   if (!good) {
-    refusedAsNoScript_ = !anythingSeen() && line.kind != LineKind::kHeader && (isText || lineNumber_ == 1);
+    refusedAsNoScript_ =
+        !anythingSeen() && line.kind != LineKind::kHeader && (isText || lineNumber_ == 1);
     error_ = "line " + std::to_string(lineNumber_) + ": " + why;
     return false;
   }
@@ -292,10 +307,12 @@ bool ScriptParser::InTurn(int32_t frame, int32_t query, std::string& why) {
   const int64_t turn = int64_t{frame} * (kAfterQueries + 1) + query;
   const bool recording = (recording_ ? *recording_ : dropped_).header.has_value();
   // A recording is written as the game goes, so its lines come in the order of their turns: one
-  // that does not was moved by hand, and a cut-off recording's end would no longer be its last line.
+  // that does not was moved by hand, and a cut-off recording's end would no longer be its last
+  // line.
   if (recording && turn < lastTurn_) {
-    why = (query == kAfterQueries ? "the checkpoint of frame " + std::to_string(frame)
-                                  : "an event of " + std::to_string(frame) + '.' + std::to_string(query)) +
+    why = (query == kAfterQueries
+               ? "the checkpoint of frame " + std::to_string(frame)
+               : "an event of " + std::to_string(frame) + '.' + std::to_string(query)) +
           " after the lines of a later turn: a recording's lines go in the order of the game";
     return false;
   }
@@ -316,10 +333,11 @@ std::string PrintEvent(const KeyEvent& event) {
 }
 
 std::string PrintHeader(const RecordingHeader& header) {
-  return std::string(kHeaderWord) + ' ' + kFormat + ' ' + header.program + ' ' + header.version + ' ' + header.system +
-         ' ' + kRulesWord + ' ' + std::to_string(header.rules);
+  return std::string(kHeaderWord) + ' ' + kFormat + ' ' + header.program + ' ' + header.version +
+         ' ' + header.system + ' ' + kRulesWord + ' ' + std::to_string(header.rules);
 }
 
 std::string PrintCheckpoint(const Checkpoint& checkpoint) {
-  return std::to_string(checkpoint.frame) + ' ' + kCheckpointWord + ' ' + checkpoint.state + ' ' + checkpoint.wall;
+  return std::to_string(checkpoint.frame) + ' ' + kCheckpointWord + ' ' + checkpoint.state + ' ' +
+         checkpoint.wall;
 }

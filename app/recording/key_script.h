@@ -2,8 +2,8 @@
 // the game took it in, one per line: "F[.Q] down|up|repeat K" or "F[.Q] activate|deactivate", '#'
 // starting a comment. A recording is a key script that also names what made it, in a first line
 // "recording 1 PROGRAM VERSION SYSTEM rules N", and holds checkpoints, "F checkpoint STATE WALL":
-// the state line after frame F and the digest of its wall. Parsing and printing only; nothing runs until the
-// whole script is read.
+// the state line after frame F and the digest of its wall. Parsing and printing only; nothing runs
+// until the whole script is read.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -42,8 +42,8 @@ struct RecordingLines {
 };
 
 // The longest line a script may hold, its line end left out: over ten times the longest the
-// programs write (a checkpoint, under 300 bytes), and room for any comment a person writes. A reader
-// need never hold more of a line than this to refuse it.
+// programs write (a checkpoint, under 300 bytes), and room for any comment a person writes. A
+// reader need never hold more of a line than this to refuse it.
 constexpr size_t kLongestScriptLine = 4096;
 
 // Takes a script one line at a time, so a script of any length is read in one pass and its text is
@@ -83,11 +83,11 @@ class ScriptParser {
   RecordingLines dropped_;  // a recording's lines when nobody keeps them, checked all the same
   std::string error_;
   int64_t lineNumber_ = 0;
-  bool lineSeen_ = false;  // a line other than a comment or a blank one came already
+  bool lineSeen_ = false;        // a line other than a comment or a blank one came already
   bool headerWordSeen_ = false;  // a line began "recording", if not as this program reads it
   bool refusedAsNoScript_ = false;
-  int32_t endedIn_ = 0;    // the frame a checkpoint said the game ended in; 0: not yet
-  int64_t lastTurn_ = 0;   // the latest frame and query a line has named, as frame * 6 + query
+  int32_t endedIn_ = 0;   // the frame a checkpoint said the game ended in; 0: not yet
+  int64_t lastTurn_ = 0;  // the latest frame and query a line has named, as frame * 6 + query
   int32_t lastFrame_ = 0;
 };
 

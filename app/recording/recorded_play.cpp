@@ -7,7 +7,8 @@
 
 std::string WatchingCaption(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
-  return std::string(kCaption) + " \u2014 watching " + path.substr(slash == std::string::npos ? 0 : slash + 1);
+  return std::string(kCaption) + " \u2014 watching " +
+         path.substr(slash == std::string::npos ? 0 : slash + 1);
 }
 
 int PlayRecorded(Game& game, Window& window, Canvas& canvas, RecordingWriter& writer) {

@@ -48,16 +48,23 @@ bool MemorySink::CutTo(int64_t size) {
   return true;
 }
 
-std::string FileFailureReason(const std::string& why) { return why.empty() ? why : ": " + why; }
-std::string FileFailureReason(int error) { return error != 0 ? FileFailureReason(std::strerror(error)) : std::string(); }
+std::string FileFailureReason(const std::string& why) {
+  return why.empty() ? why : ": " + why;
+}
+std::string FileFailureReason(int error) {
+  return error != 0 ? FileFailureReason(std::strerror(error)) : std::string();
+}
 
-bool RecordingWriter::Create(const std::string& path, const RecordingHeader& header, std::string& error) {
+bool RecordingWriter::Create(const std::string& path, const RecordingHeader& header,
+                             std::string& error) {
   errno = 0;
   std::string why;
   std::FILE* file = platform::CreateNewFile(path, why);
   if (file == nullptr) {
     error = "cannot create the recording " + Quoted(path) +
-            (errno == EEXIST ? std::string(": something is there already (a recording goes to a new file)") : FileFailureReason(why));
+            (errno == EEXIST
+                 ? std::string(": something is there already (a recording goes to a new file)")
+                 : FileFailureReason(why));
     return false;
   }
   if (Start(std::make_unique<FileSink>(file), path, header, error)) return true;
@@ -68,8 +75,8 @@ bool RecordingWriter::Create(const std::string& path, const RecordingHeader& hea
   return false;
 }
 
-bool RecordingWriter::Start(std::unique_ptr<RecordingSink> sink, const std::string& name, const RecordingHeader& header,
-                            std::string& error) {
+bool RecordingWriter::Start(std::unique_ptr<RecordingSink> sink, const std::string& name,
+                            const RecordingHeader& header, std::string& error) {
   sink_ = std::move(sink);
   name_ = Quoted(name);
   pending_ = PrintHeader(header) + '\n';
@@ -121,9 +128,13 @@ void RecordingWriter::WriteHeld() {
   Flush();
 }
 
-std::string RecordingWriter::TakeFailure() { return std::exchange(failure_, std::string()); }
+std::string RecordingWriter::TakeFailure() {
+  return std::exchange(failure_, std::string());
+}
 
-RecordingWriter::~RecordingWriter() { WriteHeld(); }
+RecordingWriter::~RecordingWriter() {
+  WriteHeld();
+}
 
 void RecordingWriter::Fail(const std::string& line) {
   failed_ = true;
@@ -140,12 +151,16 @@ void RecordingWriter::Flush() {
     writtenThrough_ = lastCheckpoint_;
     pending_.clear();
     // A removed file takes every write and keeps none: seen here, once a second.
-    if (sink_->Gone()) Fail("the recording " + name_ + " is no longer on the disk (removed, or its folder)");
+    if (sink_->Gone())
+      Fail("the recording " + name_ + " is no longer on the disk (removed, or its folder)");
     return;
   }
   // A short write (a full disk) ends the file inside a line: it is cut back to where this write
   // began, the end of its last checkpoint, so it still proves the game to there.
   const bool cut = wrote == 0 || sink_->CutTo(written_);
-  const std::string held = written_ == 0 ? "" : " (it holds the game up to frame " + std::to_string(writtenThrough_) + ")";
-  Fail("cannot write the recording " + name_ + FileFailureReason(error) + (cut ? held : " (its last line is cut short)"));
+  const std::string held =
+      written_ == 0 ? ""
+                    : " (it holds the game up to frame " + std::to_string(writtenThrough_) + ")";
+  Fail("cannot write the recording " + name_ + FileFailureReason(error) +
+       (cut ? held : " (its last line is cut short)"));
 }

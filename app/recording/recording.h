@@ -14,7 +14,8 @@
 #include "app/recording/key_script.h"
 
 // ": " and the system's reason, for the end of a line about a recording's file that failed; nothing
-// when the system gave none (an empty text, errno 0). The writer and the reader end their lines alike.
+// when the system gave none (an empty text, errno 0). The writer and the reader end their lines
+// alike.
 std::string FileFailureReason(const std::string& why);
 std::string FileFailureReason(int error);
 
@@ -56,8 +57,8 @@ class RecordingWriter {
   // naming the file and why; a file made whose header could not be written is removed again.
   bool Create(const std::string& path, const RecordingHeader& header, std::string& error);
   // The same into `sink`, its name `name` as error lines show it.
-  bool Start(std::unique_ptr<RecordingSink> sink, const std::string& name, const RecordingHeader& header,
-             std::string& error);
+  bool Start(std::unique_ptr<RecordingSink> sink, const std::string& name,
+             const RecordingHeader& header, std::string& error);
   // Keeps the state after every frame (2.8 µs a frame at the deepest wall), so that a game ended
   // any way at all ends its file on its last whole frame: its keys and that frame's checkpoint.
   void HoldEveryFrame() { holdEveryFrame_ = true; }

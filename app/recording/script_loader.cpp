@@ -18,7 +18,8 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 std::string Gap(int32_t from, int32_t to, const char* why) {
-  return "no checkpoint between frames " + std::to_string(from) + " and " + std::to_string(to) + why;
+  return "no checkpoint between frames " + std::to_string(from) + " and " + std::to_string(to) +
+         why;
 }
 
 }  // namespace
@@ -36,7 +37,8 @@ bool ScriptLoader::Add(std::string_view bytes) {
     const size_t most = kLongestScriptLine + 1 + (started_ ? 0 : kByteOrderMark.size());
     line_.append(text.substr(0, most - std::min(line_.size(), most)));
   };
-  for (size_t end; (end = bytes.find('\n')) != std::string_view::npos; bytes.remove_prefix(end + 1)) {
+  for (size_t end; (end = bytes.find('\n')) != std::string_view::npos;
+       bytes.remove_prefix(end + 1)) {
     append(bytes.substr(0, end));
     if (!TakeLine()) return false;
   }
@@ -60,8 +62,10 @@ bool ScriptLoader::TakeLine() {
   // Checkpoints prove a game only as a recording's, whose header comes first: without it, a file
   // with its header deleted and its keys changed would pass the checkpoints it kept.
   if (!script_.recording.header && !script_.recording.checkpoints.empty())
-    return Refuse(kCheckpointMismatch, "line " + std::to_string(parser_.lines()) +
-                                           ": a checkpoint, but no recording's header first: this is no checked recording");
+    return Refuse(
+        kCheckpointMismatch,
+        "line " + std::to_string(parser_.lines()) +
+            ": a checkpoint, but no recording's header first: this is no checked recording");
   return true;
 }
 
@@ -73,13 +77,15 @@ bool ScriptLoader::Finish() {
     if (!line_.empty() && !TakeLine()) return false;
     if (!script_.recording.header) return true;
     // That line was a recording's header: its file was cut before anything more.
-    return Refuse(kCutOff, "cut off inside line " + std::to_string(parser_.lines()) + ", its header: nothing to play");
+    return Refuse(kCutOff, "cut off inside line " + std::to_string(parser_.lines()) +
+                               ", its header: nothing to play");
   }
   // The writer ends every line it writes: a recording's last line without its end is where the
   // file was cut, and is never read as an event.
   if (!line_.empty()) CutOff();
   // Cut before its first checkpoint, it proves nothing: refused, never "played".
-  if (script_.recording.checkpoints.empty() && !script_.cutOff.empty()) return Refuse(kCutOff, script_.cutOff);
+  if (script_.recording.checkpoints.empty() && !script_.cutOff.empty())
+    return Refuse(kCutOff, script_.cutOff);
   return CheckCover();
 }
 
@@ -88,11 +94,13 @@ void ScriptLoader::CutOff() {
   const int32_t last = checkpoints.empty() ? 0 : checkpoints.back().frame;
   script_.cutOff = "cut off inside line " + std::to_string(parser_.lines() + 1) + ", after frame " +
                    std::to_string(parser_.lastFrame()) + ": " +
-                   (checkpoints.empty() ? std::string("no checkpoint before it, nothing to play")
-                                        : "played up to frame " + std::to_string(last) + ", its last checkpoint");
+                   (checkpoints.empty()
+                        ? std::string("no checkpoint before it, nothing to play")
+                        : "played up to frame " + std::to_string(last) + ", its last checkpoint");
   // The keys past the last checkpoint are unproven: the recording ends where its proof does.
   std::vector<KeyEvent>& events = script_.events;
-  events.erase(std::remove_if(events.begin(), events.end(), [last](const KeyEvent& e) { return e.frame > last; }),
+  events.erase(std::remove_if(events.begin(), events.end(),
+                              [last](const KeyEvent& e) { return e.frame > last; }),
                events.end());
   line_.clear();
 }
@@ -103,14 +111,18 @@ bool ScriptLoader::CheckCover() {
   int32_t covered = 0;
   for (const Checkpoint& checkpoint : script_.recording.checkpoints) {
     if (checkpoint.frame - covered > kFramesPerCheckpoint)
-      return Refuse(kCheckpointMismatch, Gap(covered, checkpoint.frame, " (a recording has one every 60 frames)"));
+      return Refuse(kCheckpointMismatch,
+                    Gap(covered, checkpoint.frame, " (a recording has one every 60 frames)"));
     covered = checkpoint.frame;
   }
   // In a recording the events come in order: the last is the latest.
   const int32_t lastEvent = script_.events.empty() ? 0 : script_.events.back().frame;
   if (lastEvent > covered)
-    return Refuse(kCheckpointMismatch, Gap(covered, lastEvent, ", the recording's last event (a recording has one after its last frame)"));
-  if (covered == 0) return Refuse(kCheckpointMismatch, "the recording holds no checkpoint: nothing to play");
+    return Refuse(kCheckpointMismatch,
+                  Gap(covered, lastEvent,
+                      ", the recording's last event (a recording has one after its last frame)"));
+  if (covered == 0)
+    return Refuse(kCheckpointMismatch, "the recording holds no checkpoint: nothing to play");
   script_.end = covered;
   return true;
 }

@@ -21,9 +21,9 @@ constexpr int kCutOff = 6;
 
 struct LoadedScript {
   std::vector<KeyEvent> events;
-  RecordingLines recording;     // header set: a recording
-  std::optional<int32_t> end;   // a recording's last frame; none: plays until its game ends
-  std::string cutOff;           // set: the recording was cut off; one line saying where
+  RecordingLines recording;    // header set: a recording
+  std::optional<int32_t> end;  // a recording's last frame; none: plays until its game ends
+  std::string cutOff;          // set: the recording was cut off; one line saying where
 };
 
 class ScriptLoader {
@@ -45,7 +45,9 @@ class ScriptLoader {
   // anything (a picture, a letter), or, finished, nothing but blanks and comments.
   // The lines read so far: none for an empty file.
   int64_t lines() const { return parser_.lines(); }
-  bool notAScript() const { return status_ != 0 ? parser_.refusedAsNoScript() : finished_ && !parser_.anythingSeen(); }
+  bool notAScript() const {
+    return status_ != 0 ? parser_.refusedAsNoScript() : finished_ && !parser_.anythingSeen();
+  }
   // What to play, once Finish has passed it.
   LoadedScript& script() { return script_; }
   const LoadedScript& script() const { return script_; }
@@ -59,8 +61,8 @@ class ScriptLoader {
 
   LoadedScript script_;
   ScriptParser parser_;
-  std::string line_;        // the line being read, at most one byte past the longest
-  bool started_ = false;    // a line end has come: a byte-order mark is no longer at the start
+  std::string line_;      // the line being read, at most one byte past the longest
+  bool started_ = false;  // a line end has come: a byte-order mark is no longer at the start
   bool finished_ = false;
   int status_ = 0;
   std::string error_;

@@ -13,16 +13,21 @@
 namespace {
 
 // The shortest decimal that reads back to the same 32-bit float.
-void AppendFloat(std::string& out, float value) { AppendFloatText(out, value); }
+void AppendFloat(std::string& out, float value) {
+  AppendFloatText(out, value);
+}
 
-void AppendInt(std::string& out, int32_t value) { out += std::to_string(value); }
+void AppendInt(std::string& out, int32_t value) {
+  out += std::to_string(value);
+}
 
 void AppendWall(std::string& out, const BrickList& bricks) {
   out += ",\"wall\":[";
   for (int32_t i = 0; i < bricks.Count(); ++i) {
     const TBrick& b = bricks.At(i);
     out += i == 0 ? "[" : ",[";
-    for (int32_t v : {b.x, b.y, b.r, b.g, b.b, static_cast<int32_t>(b.hit)}) AppendInt(out, v), out += ',';
+    for (int32_t v : {b.x, b.y, b.r, b.g, b.b, static_cast<int32_t>(b.hit)})
+      AppendInt(out, v), out += ',';
     AppendFloat(out, b.rotation), out += ',';
     AppendFloat(out, b.alpha), out += ',';
     AppendFloat(out, b.spin), out += ']';
@@ -36,10 +41,18 @@ struct Field {
   const char* before;
   char kind;
 };
-constexpr Field kFields[] = {{"{\"frame\":", 'i'}, {",\"score\":", 'i'}, {",\"level\":", 'i'},
-                             {",\"lives\":", 'i'}, {",\"bat\":", 'f'},   {",\"ball\":[", 'f'},
-                             {",", 'f'},             {",", 'f'},             {",", 'f'},
-                             {",", 'i'},             {"],\"bricks\":", 'i'}, {",\"angle\":", 'f'},
+constexpr Field kFields[] = {{"{\"frame\":", 'i'},
+                             {",\"score\":", 'i'},
+                             {",\"level\":", 'i'},
+                             {",\"lives\":", 'i'},
+                             {",\"bat\":", 'f'},
+                             {",\"ball\":[", 'f'},
+                             {",", 'f'},
+                             {",", 'f'},
+                             {",", 'f'},
+                             {",", 'i'},
+                             {"],\"bricks\":", 'i'},
+                             {",\"angle\":", 'f'},
                              {",\"end\":", 'e'}};
 constexpr const char* kEnds[] = {"null", "\"escape\"", "\"lost\""};
 
@@ -87,7 +100,8 @@ bool ReadStateLine(std::string_view text, int32_t& frame, std::string& why) {
     const size_t end = std::min(text.find_first_of(",]}"), text.size());
     int32_t number = 0;
     if (!ReadsAsWritten(text.substr(0, end), f.kind, number)) {
-      why = "field " + std::to_string(field) + " after '" + std::string(before) + "' is not as the game writes it";
+      why = "field " + std::to_string(field) + " after '" + std::string(before) +
+            "' is not as the game writes it";
       return false;
     }
     if (field == 1) frame = number;
@@ -100,7 +114,8 @@ bool ReadStateLine(std::string_view text, int32_t& frame, std::string& why) {
   return true;
 }
 
-void AppendStateLine(std::string& out, const Game& g, int32_t frame, FrameEnd end, WallInLine wall) {
+void AppendStateLine(std::string& out, const Game& g, int32_t frame, FrameEnd end,
+                     WallInLine wall) {
   // The fields in kFields' order, each after its text, so the line is written as it is read.
   const Field* field = kFields;
   const auto put = [&](auto value) {

@@ -13,7 +13,8 @@
 enum class WallInLine { kLeftOut, kListed };
 
 // Appends the line for `game` after frame `frame`, ending in a line end.
-void AppendStateLine(std::string& out, const Game& game, int32_t frame, FrameEnd end, WallInLine wall);
+void AppendStateLine(std::string& out, const Game& game, int32_t frame, FrameEnd end,
+                     WallInLine wall);
 
 // Reads a line without the wall and the line end, as AppendStateLine writes it: every field in its
 // place and every number in the very text AppendStateLine gives it, so two lines that read are

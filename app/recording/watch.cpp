@@ -10,7 +10,8 @@ namespace {
 
 std::string Passed(size_t passed, bool recording) {
   if (!recording) return "played to its end";
-  return "played, its " + std::to_string(passed) + (passed == 1 ? " checkpoint passed" : " checkpoints passed");
+  return "played, its " + std::to_string(passed) +
+         (passed == 1 ? " checkpoint passed" : " checkpoints passed");
 }
 
 }  // namespace
@@ -41,7 +42,9 @@ bool Watch::Refuses(const ScriptLoader& loader, bool unnamed, int32_t rules, boo
   const bool nothing = loader.status() == 0 && loader.notAScript();
   if (loader.status() != 0 || (nothing && !keyless)) {
     verdict_.status = loader.status() != 0 ? loader.status() : kBadScript;
-    const std::string why = !nothing ? loader.error() : loader.lines() == 0 ? "it is empty" : "it holds only blanks and comments";
+    const std::string why = !nothing              ? loader.error()
+                            : loader.lines() == 0 ? "it is empty"
+                                                  : "it holds only blanks and comments";
     if (unnamed) {
       verdict_.line = nothing ? "the script on standard input holds nothing to play" : why;
     } else if (loader.notAScript()) {
@@ -56,12 +59,14 @@ bool Watch::Refuses(const ScriptLoader& loader, bool unnamed, int32_t rules, boo
   const std::optional<RecordingHeader>& header = loader.script().recording.header;
   if (!header || header->rules == rules) return false;
   verdict_.status = kCheckpointMismatch;
-  verdict_.line = Named("recorded under rules " + std::to_string(header->rules) + "; this game plays rules " +
-                        std::to_string(rules));
+  verdict_.line = Named("recorded under rules " + std::to_string(header->rules) +
+                        "; this game plays rules " + std::to_string(rules));
   return true;
 }
 
-std::string Watch::Named(const std::string& words) const { return name_.empty() ? words : name_ + ": " + words; }
+std::string Watch::Named(const std::string& words) const {
+  return name_.empty() ? words : name_ + ": " + words;
+}
 
 void Watch::End(int status, std::string words, std::string line) {
   ended_ = true;
@@ -74,14 +79,16 @@ bool Watch::AfterFrame(const Game& game, int32_t frame, FrameEnd end) {
   if (ended_) return false;
   std::string mismatch;
   if (!check_.AfterFrame(game, frame, end, mismatch)) {
-    End(kCheckpointMismatch, "frame " + std::to_string(frame) + " does not match the recording", mismatch);
+    End(kCheckpointMismatch, "frame " + std::to_string(frame) + " does not match the recording",
+        mismatch);
     return false;
   }
   const bool recordingOver = end_ && frame >= *end_;
   if (end == FrameEnd::kGoOn && !recordingOver) return true;
   // A cut-off recording played to its end passed all it holds, and says where it stops.
   if (!cutOff_.empty() && recordingOver) {
-    End(kCutOff, "cut off, played to its last checkpoint at frame " + std::to_string(frame), Named(cutOff_));
+    End(kCutOff, "cut off, played to its last checkpoint at frame " + std::to_string(frame),
+        Named(cutOff_));
     return false;
   }
   const std::string words = Passed(check_.passed(), recording_);

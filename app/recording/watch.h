@@ -26,9 +26,9 @@ struct Verdict {
 
 class Watch {
  public:
-  // What `loader` made of the file `name` ("" for standard input), finished or refused, watched by a
-  // game that plays rules `rules`. `keyless`: a file holding nothing at all plays as a game without
-  // keys (the replay tool's --frames); otherwise it is refused.
+  // What `loader` made of the file `name` ("" for standard input), finished or refused, watched by
+  // a game that plays rules `rules`. `keyless`: a file holding nothing at all plays as a game
+  // without keys (the replay tool's --frames); otherwise it is refused.
   Watch(ScriptLoader& loader, const std::string& name, int32_t rules, bool keyless = false);
   // A file that could not be read at all: refused with `status` and `line`.
   Watch(int status, std::string line);

@@ -6,7 +6,9 @@
 
 namespace gpu {
 
-uint8_t ChannelByte(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
+uint8_t ChannelByte(int32_t value) {
+  return static_cast<uint8_t>(std::clamp(value, 0, 255));
+}
 
 namespace {
 
@@ -38,7 +40,9 @@ DrawMode ModeFor(const Canvas& c, Texels texels) {
 
 }  // namespace
 
-DrawMode UntexturedMode(const Canvas& c) { return ModeFor(c, Texels::kOpaque); }
+DrawMode UntexturedMode(const Canvas& c) {
+  return ModeFor(c, Texels::kOpaque);
+}
 
 DrawMode TexturedMode(const Canvas& c, uint32_t texture, Texels texels) {
   DrawMode mode = ModeFor(c, texels);

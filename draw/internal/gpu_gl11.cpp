@@ -42,7 +42,7 @@ struct Gl11State {
   std::vector<SmoothingTexture> tiles;
   GLenum pixelOrder = GL_RGBA;
   int32_t largestTexture = 0;  // the driver's GL_MAX_TEXTURE_SIZE, read once at set-up
-  int32_t tileCap = 0;  // 0, or a smaller largest tile side asked for by a test
+  int32_t tileCap = 0;         // 0, or a smaller largest tile side asked for by a test
 };
 
 Gl11State gl11;
@@ -58,7 +58,8 @@ void ClearGlErrors() {
 
 }  // namespace
 
-// The fixed state, for a width x height frame at the top-left of a drawable `drawableHeight` rows high:
+// The fixed state, for a width x height frame at the top-left of a drawable `drawableHeight` rows
+// high:
 // - viewport: the frame; projection: orthographic, left 0, right width, top 0,
 //   bottom height, depth -1..1; modelview and texture matrices: identity;
 // - off: depth test and depth writes, stencil test, scissor test (on only inside DrawWithin),
@@ -92,8 +93,8 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
   for (GLenum capability :
        {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_CULL_FACE, GL_LIGHTING,
         GL_COLOR_MATERIAL, GL_FOG, GL_DITHER, GL_COLOR_LOGIC_OP, GL_LINE_SMOOTH, GL_POINT_SMOOTH,
-        GL_POLYGON_SMOOTH, GL_POLYGON_OFFSET_FILL, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
-        GL_NORMALIZE, GL_BLEND, GL_ALPHA_TEST, GL_TEXTURE_2D}) {
+        GL_POLYGON_SMOOTH, GL_POLYGON_OFFSET_FILL, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_NORMALIZE,
+        GL_BLEND, GL_ALPHA_TEST, GL_TEXTURE_2D}) {
     glDisable(capability);
   }
   glDepthMask(GL_FALSE);
@@ -107,8 +108,8 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
                       GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS}) {
     glPixelStorei(zero, 0);
   }
-  for (GLenum flag : {GL_PACK_SWAP_BYTES, GL_PACK_LSB_FIRST, GL_UNPACK_SWAP_BYTES,
-                      GL_UNPACK_LSB_FIRST}) {
+  for (GLenum flag :
+       {GL_PACK_SWAP_BYTES, GL_PACK_LSB_FIRST, GL_UNPACK_SWAP_BYTES, GL_UNPACK_LSB_FIRST}) {
     glPixelStorei(flag, GL_FALSE);
   }
   for (GLenum scale : {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE})
@@ -143,7 +144,8 @@ struct FramebufferCalls {
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     if (!ListsExtension(extensions, "GL_ARB_texture_non_power_of_two")) return false;
     if (ListsExtension(extensions, "GL_ARB_framebuffer_object")) FindAll("");
-    if (!(Gen && Bind && Texture2D && Status && Delete) && ListsExtension(extensions, "GL_EXT_framebuffer_object"))
+    if (!(Gen && Bind && Texture2D && Status && Delete) &&
+        ListsExtension(extensions, "GL_EXT_framebuffer_object"))
       FindAll("EXT");
     return Gen && Bind && Texture2D && Status && Delete;
   }
@@ -188,7 +190,8 @@ bool HoldOffscreen(int32_t width, int32_t height) {
   framebuffers.Gen(1, &o.framebuffer);
   framebuffers.Bind(kFramebuffer, o.framebuffer);
   framebuffers.Texture2D(kFramebuffer, kColourAttachment, GL_TEXTURE_2D, o.texture, 0);
-  const bool complete = framebuffers.Status(kFramebuffer) == kFramebufferComplete && glGetError() == GL_NO_ERROR;
+  const bool complete =
+      framebuffers.Status(kFramebuffer) == kFramebufferComplete && glGetError() == GL_NO_ERROR;
   framebuffers.Bind(kFramebuffer, 0);
   if (!complete) {
     DropOffscreen();
@@ -299,7 +302,8 @@ bool TextureFits(int32_t tw, int32_t th) {
   return width != 0;
 }
 
-bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba, Sampling sampling) {
+bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba,
+                   Sampling sampling) {
   ClearGlErrors();
   glBindTexture(GL_TEXTURE_2D, texture);
   const GLint filter = sampling == Sampling::kNearest ? GL_NEAREST : GL_LINEAR;
@@ -326,7 +330,9 @@ void SetScissorTest(bool on) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-void Scissor(int32_t x, int32_t y, int32_t w, int32_t h) { glScissor(x, gl11.frameBottom + y, w, h); }
+void Scissor(int32_t x, int32_t y, int32_t w, int32_t h) {
+  glScissor(x, gl11.frameBottom + y, w, h);
+}
 
 void ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t* rgba) {
   glReadPixels(x, gl11.frameBottom + y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -343,13 +349,15 @@ void Clear() {
 
 // A software renderer (Mesa's llvmpipe, Microsoft's generic OpenGL) otherwise rasterises the frame
 // on the very cores the wake-up at the next tick needs, and the swap itself would wait for it.
-void Finish() { glFinish(); }
+void Finish() {
+  glFinish();
+}
 
 // glCopyPixels with a pixel zoom of k makes every pixel of the frame a k x k block by definition,
-// and copies as if it read the whole frame before it drew any of it, so the frame may be spread over
-// the drawable it lies in. Its fragments meet no texture, blending or test (Prepare), and the pixel
-// transfer is the identity (SetUpFixedState). On llvmpipe it costs about two thirds of what copying
-// the frame into a texture and drawing that enlarged costs (bench/bench_enlarge.cpp).
+// and copies as if it read the whole frame before it drew any of it, so the frame may be spread
+// over the drawable it lies in. Its fragments meet no texture, blending or test (Prepare), and the
+// pixel transfer is the identity (SetUpFixedState). On llvmpipe it costs about two thirds of what
+// copying the frame into a texture and drawing that enlarged costs (bench/bench_enlarge.cpp).
 void EnlargeFrame(int32_t width, int32_t height, int32_t scale, PixelCorner corner) {
   glViewport(corner.x, corner.y, width * scale, height * scale);
   Prepare(DrawMode{});
@@ -444,7 +452,9 @@ void ShowSmoothed(const ShownSize& shown) {
 
 }  // namespace
 
-void CapTextureSide(int32_t side) { gl11.tileCap = side; }
+void CapTextureSide(int32_t side) {
+  gl11.tileCap = side;
+}
 
 // "Enlarged k times, then smoothed down linearly". OpenGL 1.1 has no framebuffer objects: on the
 // GPU that takes copying the frame into a texture, drawing it k times as large a part at a time,
@@ -455,7 +465,8 @@ void CapTextureSide(int32_t side) { gl11.tileCap = side; }
 // back one to one through textures no larger than any driver holds.
 void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown, PixelCorner corner) {
   gl11.frame.resize(static_cast<size_t>(width) * height * 4);
-  glReadPixels(0, gl11.frameBottom, width, height, gl11.pixelOrder, GL_UNSIGNED_BYTE, gl11.frame.data());
+  glReadPixels(0, gl11.frameBottom, width, height, gl11.pixelOrder, GL_UNSIGNED_BYTE,
+               gl11.frame.data());
   SmoothPixels(gl11.frame, width, height, shown, gl11.smoothed);
   const OnWindow window;  // from a frame drawn off the window, onto it
   glViewport(corner.x, corner.y, shown.width, shown.height);
@@ -472,7 +483,8 @@ void SmoothFrame(int32_t width, int32_t height, const ShownSize& shown, PixelCor
 
 // Up to four strips, each cleared through the scissor: left and right of the picture the whole
 // height, below and above it the picture's width.
-void ClearAround(PixelCorner corner, int32_t w, int32_t h, int32_t drawableWidth, int32_t drawableHeight) {
+void ClearAround(PixelCorner corner, int32_t w, int32_t h, int32_t drawableWidth,
+                 int32_t drawableHeight) {
   const int32_t right = corner.x + w, top = corner.y + h;
   const int32_t strips[4][4] = {{0, 0, corner.x, drawableHeight},
                                 {right, 0, drawableWidth - right, drawableHeight},

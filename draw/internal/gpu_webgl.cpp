@@ -1,8 +1,8 @@
 // The drawing layer's graphics operations on WebGL 1, the browser's: small shader programs
 // standing in for OpenGL 1.1's fixed functions (the same orthographic projection, colour times
 // texel, the alpha test), quads as two triangles and polygons as a fan, the draws of a frame kept
-// until it is shown, and the frame enlarged in one draw of a program of its own. Does not: make the context (the web platform does), or touch the canvas but
-// when a frame is shown or read back.
+// until it is shown, and the frame enlarged in one draw of a program of its own. Does not: make the
+// context (the web platform does), or touch the canvas but when a frame is shown or read back.
 #include <GLES2/gl2.h>
 
 #include <algorithm>
@@ -70,7 +70,8 @@ void main() {
 )";
 
 // Enlarged k times: pixel X of the picture samples the copy at (X + 0.5) / k of a texel, nearest,
-// never near a texel's edge, so each pixel of the frame becomes a k x k block of exactly its colour.
+// never near a texel's edge, so each pixel of the frame becomes a k x k block of exactly its
+// colour.
 constexpr const char* kEnlargingFragmentShader = R"(
 precision highp float;
 uniform sampler2D frame;
@@ -104,22 +105,22 @@ struct Draw {
 struct WebGlState {
   bool made = false;
   int32_t width = 0, height = 0;
-  int32_t frameBottom = 0;     // the GL row of the frame's bottom: it sits at the drawable's top-left
-  GLuint enlarging = 0;        // the frame's copy, while it is enlarged (EnlargeFrame)
-  GLuint offscreen = 0;        // a framebuffer drawing into `enlarging`, where the driver has one
+  int32_t frameBottom = 0;  // the GL row of the frame's bottom: it sits at the drawable's top-left
+  GLuint enlarging = 0;     // the frame's copy, while it is enlarged (EnlargeFrame)
+  GLuint offscreen = 0;     // a framebuffer drawing into `enlarging`, where the driver has one
   bool drawingOffscreen = false;  // the frame is drawn into `enlarging`, not the canvas's corner
   struct GameProgram {
     GLuint program = 0;
     GLint toClip = -1, colour = -1;
   };
-  GameProgram programs[4];     // by GameProgramFor
-  int current = -1;            // the one in use, or -1: the next draw picks its own
+  GameProgram programs[4];      // by GameProgramFor
+  int current = -1;             // the one in use, or -1: the next draw picks its own
   GLuint enlargingProgram = 0;  // made the first time it is needed
   GLuint vertices = 0, quadIndices = 0;
-  DrawMode mode;               // the last prepared
-  bool scissorOn = false;      // as set, for the draws to come
+  DrawMode mode;           // the last prepared
+  bool scissorOn = false;  // as set, for the draws to come
   GLint scissor[4] = {};
-  std::vector<Draw> pending;   // kept since the frame's clear
+  std::vector<Draw> pending;  // kept since the frame's clear
   std::vector<float> frameVertices;
 };
 
@@ -156,11 +157,14 @@ GLuint Link(const char* vertexSource, const char* fragmentSource) {
   return program;
 }
 
-int GameProgramFor(const DrawMode& mode) { return (mode.textured ? 1 : 0) + (mode.alphaTest ? 2 : 0); }
+int GameProgramFor(const DrawMode& mode) {
+  return (mode.textured ? 1 : 0) + (mode.alphaTest ? 2 : 0);
+}
 
 void MakePrograms() {
   for (int i = 0; i < 4; ++i) {
-    const std::string defines = std::string(i & 1 ? "#define TEXTURED 1\n" : "") + (i & 2 ? "#define ALPHA_TEST 1\n" : "");
+    const std::string defines =
+        std::string(i & 1 ? "#define TEXTURED 1\n" : "") + (i & 2 ? "#define ALPHA_TEST 1\n" : "");
     WebGlState::GameProgram& made = webgl.programs[i];
     made.program = Link(kVertexShader, (defines + kFragmentShader).c_str());
     glUseProgram(made.program);
@@ -189,7 +193,8 @@ void MakeBuffers() {
 }
 
 // Keeps a draw of `shape` with its vertices, in the mode last prepared and the scissor as set.
-void Keep(Draw::Shape shape, std::span<const ScreenPoint> corners, std::span<const TexCoord> coords) {
+void Keep(Draw::Shape shape, std::span<const ScreenPoint> corners,
+          std::span<const TexCoord> coords) {
   Draw draw;
   draw.shape = shape;
   draw.mode = webgl.mode;
@@ -215,7 +220,8 @@ void ApplyMode(const DrawMode& mode) {
   webgl.current = wanted;
   if (mode.textured) glBindTexture(GL_TEXTURE_2D, mode.texture);
   // As glColor4ub turns bytes into colours: byte / 255.
-  glUniform4f(webgl.programs[wanted].colour, mode.red / 255.0f, mode.green / 255.0f, mode.blue / 255.0f, mode.alpha / 255.0f);
+  glUniform4f(webgl.programs[wanted].colour, mode.red / 255.0f, mode.green / 255.0f,
+              mode.blue / 255.0f, mode.alpha / 255.0f);
 }
 
 void ApplyScissor(const Draw& draw) {
@@ -259,8 +265,8 @@ void DrawKept(const Draw& draw) {
 void DrawPending() {
   if (webgl.pending.empty()) return;
   const std::vector<float>& vertices = webgl.frameVertices;
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+               vertices.data(), GL_STREAM_DRAW);
   for (const Draw& draw : webgl.pending) {
     ApplyScissor(draw);
     DrawKept(draw);
@@ -289,7 +295,8 @@ bool DrawOffscreen(int32_t width, int32_t height) {
   if (webgl.enlarging == 0) webgl.enlarging = CreateTexture();
   glBindTexture(GL_TEXTURE_2D, webgl.enlarging);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
+  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+    glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
   if (webgl.offscreen == 0) glGenFramebuffers(1, &webgl.offscreen);
@@ -303,11 +310,11 @@ bool DrawOffscreen(int32_t width, int32_t height) {
 // The fixed state, for a width x height frame at the top-left of a drawable `drawableHeight` rows
 // high (the canvas's buffer: the frame enlarged k times, EnlargeFrame): the programs above with
 // their projection; drawing over the frame's corner, or into a texture of its own where the
-// drawable is larger (DrawOffscreen); off: depth and stencil tests, face culling, dithering, the scissor test (on
-// only inside DrawWithin), blending (set at every draw); all four channels writable; pack and
-// unpack alignment 1 and no flipping or premultiplying on upload, so texture uploads and read-backs
-// move bytes as they are; clear colour opaque black; blend factors source alpha, one minus source
-// alpha. The canvas itself starts black.
+// drawable is larger (DrawOffscreen); off: depth and stencil tests, face culling, dithering, the
+// scissor test (on only inside DrawWithin), blending (set at every draw); all four channels
+// writable; pack and unpack alignment 1 and no flipping or premultiplying on upload, so texture
+// uploads and read-backs move bytes as they are; clear colour opaque black; blend factors source
+// alpha, one minus source alpha. The canvas itself starts black.
 void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
   if (!webgl.made) {
     MakePrograms();
@@ -319,15 +326,17 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
   DropPending();
   for (const WebGlState::GameProgram& program : webgl.programs) {
     glUseProgram(program.program);
-    glUniform2f(program.toClip, 2.0f / static_cast<float>(width), 2.0f / -static_cast<float>(height));
+    glUniform2f(program.toClip, 2.0f / static_cast<float>(width),
+                2.0f / -static_cast<float>(height));
   }
   webgl.current = -1;
   webgl.drawingOffscreen = drawableHeight > height && DrawOffscreen(width, height);
   if (!webgl.drawingOffscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
   webgl.frameBottom = webgl.drawingOffscreen ? 0 : drawableHeight - height;
   glViewport(0, webgl.frameBottom, width, height);
-  for (GLenum capability : {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_DITHER, GL_SCISSOR_TEST,
-                            GL_BLEND, GL_POLYGON_OFFSET_FILL, GL_SAMPLE_COVERAGE, GL_SAMPLE_ALPHA_TO_COVERAGE}) {
+  for (GLenum capability :
+       {GL_DEPTH_TEST, GL_STENCIL_TEST, GL_CULL_FACE, GL_DITHER, GL_SCISSOR_TEST, GL_BLEND,
+        GL_POLYGON_OFFSET_FILL, GL_SAMPLE_COVERAGE, GL_SAMPLE_ALPHA_TO_COVERAGE}) {
     glDisable(capability);
   }
   glDepthMask(GL_FALSE);
@@ -343,7 +352,9 @@ void SetUpFixedState(int32_t width, int32_t height, int32_t drawableHeight) {
 
 // The page sizes the canvas and never cuts the game's drawing buffer, which the browser keeps
 // until the page composites it; the drawing stays where it is.
-bool DrawOffscreen(bool on, int32_t, int32_t) { return !on; }
+bool DrawOffscreen(bool on, int32_t, int32_t) {
+  return !on;
+}
 
 void ReleaseFixedState() {
   if (!webgl.made) return;
@@ -359,9 +370,13 @@ void ReleaseFixedState() {
   webgl = WebGlState{};
 }
 
-void Prepare(const DrawMode& mode) { webgl.mode = mode; }
+void Prepare(const DrawMode& mode) {
+  webgl.mode = mode;
+}
 
-void DrawQuads(std::span<const ScreenPoint> corners) { Keep(Draw::Shape::kQuads, corners, {}); }
+void DrawQuads(std::span<const ScreenPoint> corners) {
+  Keep(Draw::Shape::kQuads, corners, {});
+}
 
 void DrawTexturedQuads(std::span<const ScreenPoint> corners, std::span<const TexCoord> coords) {
   Keep(Draw::Shape::kQuads, corners, coords);
@@ -384,7 +399,8 @@ bool TextureFits(int32_t tw, int32_t th) {
   return tw <= largest && th <= largest;
 }
 
-bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba, Sampling sampling) {
+bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba,
+                   Sampling sampling) {
   for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -393,7 +409,8 @@ bool UploadTexture(uint32_t texture, int32_t tw, int32_t th, const uint8_t* rgba
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   // Every texture the layer makes has power-of-two sides, so WebGL 1 lets it repeat as OpenGL
   // 1.1 does by default; samples stay inside the picture's border anyway.
-  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_REPEAT);
+  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+    glTexParameteri(GL_TEXTURE_2D, wrap, GL_REPEAT);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   return glGetError() == GL_NO_ERROR;
 }
@@ -406,7 +423,9 @@ void DeleteTexture(uint32_t texture) {
   glDeleteTextures(1, &name);
 }
 
-void SetScissorTest(bool on) { webgl.scissorOn = on; }
+void SetScissorTest(bool on) {
+  webgl.scissorOn = on;
+}
 
 void Scissor(int32_t x, int32_t y, int32_t w, int32_t h) {
   webgl.scissor[0] = x, webgl.scissor[1] = y, webgl.scissor[2] = w, webgl.scissor[3] = h;
@@ -423,7 +442,9 @@ void Clear() {
   Keep(Draw::Shape::kClear, {}, {});
 }
 
-void Finish() { DrawPending(); }
+void Finish() {
+  DrawPending();
+}
 
 namespace {
 
@@ -437,8 +458,10 @@ void CopyFrame(int32_t width, int32_t height) {
   glBindTexture(GL_TEXTURE_2D, webgl.enlarging);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
-  if (!webgl.drawingOffscreen) glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, webgl.frameBottom, width, height, 0);
+  for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+    glTexParameteri(GL_TEXTURE_2D, wrap, GL_CLAMP_TO_EDGE);
+  if (!webgl.drawingOffscreen)
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, webgl.frameBottom, width, height, 0);
 }
 
 GLuint PictureProgram(GLuint& program, const char* vertexSource, const char* fragmentSource) {
@@ -456,8 +479,8 @@ GLuint PictureProgram(GLuint& program, const char* vertexSource, const char* fra
 void DrawPicture(GLuint program, PixelCorner corner, int32_t w, int32_t h) {
   if (webgl.drawingOffscreen) glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(corner.x, corner.y, w, h);
-  const float corners[] = {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.0f, 0.0f,
-                           1.0f, 1.0f, 0.0f, 0.0f, -1.0f, 1.0f, 0.0f, 0.0f};
+  const float corners[] = {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f,  -1.0f, 0.0f, 0.0f,
+                           1.0f,  1.0f,  0.0f, 0.0f, -1.0f, 1.0f,  0.0f, 0.0f};
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
   PointAt(0);
   glDisable(GL_SCISSOR_TEST);
@@ -477,7 +500,8 @@ void DrawPicture(GLuint program, PixelCorner corner, int32_t w, int32_t h) {
 // texture of its size and drawn enlarged from there.
 void EnlargeFrame(int32_t width, int32_t height, int32_t scale, PixelCorner corner) {
   CopyFrame(width, height);
-  const GLuint program = PictureProgram(webgl.enlargingProgram, kEnlargingVertexShader, kEnlargingFragmentShader);
+  const GLuint program =
+      PictureProgram(webgl.enlargingProgram, kEnlargingVertexShader, kEnlargingFragmentShader);
   DrawPicture(program, corner, width * scale, height * scale);
 }
 
@@ -486,8 +510,8 @@ void EnlargeFrame(int32_t width, int32_t height, int32_t scale, PixelCorner corn
 // in one draw gave the same picture, but cost SwiftShader more than the k-times buffer did (45
 // frames a second against 52 at 1920 x 1080 on two cores).
 void SmoothFrame(int32_t, int32_t, const ShownSize&, PixelCorner) {}
-// The page's drawable is always the picture's own size (platform::DrawableSize answers 0 x 0 there),
-// so no margin is ever left round it.
+// The page's drawable is always the picture's own size (platform::DrawableSize answers 0 x 0
+// there), so no margin is ever left round it.
 void ClearAround(PixelCorner, int32_t, int32_t, int32_t, int32_t) {}
 void CapTextureSide(int32_t) {}
 

@@ -12,7 +12,8 @@ namespace {
 constexpr double kCoordinateLimit = 1 << 30;
 
 int32_t PixelIndex(double coordinate) {
-  return static_cast<int32_t>(std::clamp(std::floor(coordinate), -kCoordinateLimit, kCoordinateLimit));
+  return static_cast<int32_t>(
+      std::clamp(std::floor(coordinate), -kCoordinateLimit, kCoordinateLimit));
 }
 
 // Adds one pixel given as (major, minor), joining it to the last run when it extends it.
@@ -68,8 +69,9 @@ std::vector<PixelRun> RasteriseLine(float x0, float y0, float x1, float y1, bool
     // crosses at the middle of each step (product before quotient, so a crossing exactly
     // halfway between two pixels always falls the same way).
     const int32_t minor =
-        major == first ? PixelIndex(minorStart)
-                       : PixelIndex(minorStart + ((major + 0.5 - majorStart) * minorDelta) / majorDelta);
+        major == first
+            ? PixelIndex(minorStart)
+            : PixelIndex(minorStart + ((major + 0.5 - majorStart) * minorDelta) / majorDelta);
     if (minor >= -1 && minor <= minorSize) AddPixel(runs, xMajor, major, minor);
   }
   if (endPixel) {

@@ -7,7 +7,8 @@
 namespace {
 
 constexpr int32_t kShift = 12;
-constexpr uint32_t kOne = 1u << kShift;  // a weight of 1: 4096ths keep the sum of two mixes in 32 bits
+constexpr uint32_t kOne =
+    1u << kShift;  // a weight of 1: 4096ths keep the sum of two mixes in 32 bits
 
 struct Tap {
   int32_t first;    // the frame pixel sampled, or the first of the two mixed
@@ -44,8 +45,8 @@ struct SpreadCache {
   std::vector<uint32_t> channels;
 };
 
-const uint32_t* Spread(SpreadCache& cache, const std::vector<uint8_t>& frame, int32_t row, int32_t width,
-                       const std::vector<Tap>& across) {
+const uint32_t* Spread(SpreadCache& cache, const std::vector<uint8_t>& frame, int32_t row,
+                       int32_t width, const std::vector<Tap>& across) {
   if (cache.row != row) {
     SpreadRow(frame.data() + static_cast<size_t>(row) * width * 4, across, cache.channels.data());
     cache.row = row;
@@ -55,26 +56,29 @@ const uint32_t* Spread(SpreadCache& cache, const std::vector<uint8_t>& frame, in
 
 }  // namespace
 
-void SmoothPixels(const std::vector<uint8_t>& frame, int32_t width, int32_t height, const ShownSize& shown,
-                  std::vector<uint8_t>& out) {
+void SmoothPixels(const std::vector<uint8_t>& frame, int32_t width, int32_t height,
+                  const ShownSize& shown, std::vector<uint8_t>& out) {
   const std::vector<Tap> across = TapsAlong(shown.width, width, shown.blocks);
   const std::vector<Tap> down = TapsAlong(shown.height, height, shown.blocks);
   const size_t rowChannels = static_cast<size_t>(shown.width) * 4;
   out.resize(rowChannels * static_cast<size_t>(shown.height));
-  // Two rows, as each mix reads the frame row and the next; a cache is always the one of its parity.
+  // Two rows, as each mix reads the frame row and the next; a cache is always the one of its
+  // parity.
   SpreadCache caches[2];
   for (SpreadCache& cache : caches) cache.channels.resize(rowChannels);
   uint8_t* to = out.data();
   for (const Tap& t : down) {
     const uint32_t* a = Spread(caches[t.first % 2], frame, t.first, width, across);
     if (t.second == 0) {
-      for (size_t c = 0; c < rowChannels; ++c) to[c] = static_cast<uint8_t>((a[c] + kOne / 2) >> kShift);
+      for (size_t c = 0; c < rowChannels; ++c)
+        to[c] = static_cast<uint8_t>((a[c] + kOne / 2) >> kShift);
     } else {
       const uint32_t* b = Spread(caches[(t.first + 1) % 2], frame, t.first + 1, width, across);
       // At most 255 * 4096 * 4096 plus the half for rounding: within 32 bits.
       for (size_t c = 0; c < rowChannels; ++c)
-        to[c] = static_cast<uint8_t>((a[c] * (kOne - t.second) + b[c] * t.second + (1u << (2 * kShift - 1))) >>
-                                     (2 * kShift));
+        to[c] = static_cast<uint8_t>(
+            (a[c] * (kOne - t.second) + b[c] * t.second + (1u << (2 * kShift - 1))) >>
+            (2 * kShift));
     }
     to += rowChannels;
   }

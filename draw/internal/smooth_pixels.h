@@ -12,5 +12,5 @@
 // is the same read from the bottom up). `frame` holds width x height of them; `shown` gets
 // shown.width x shown.height, each channel within 1 of the frame enlarged shown.blocks times and
 // sampled linearly at the shown pixel's centre (weights in 4096ths, one rounding at the end).
-void SmoothPixels(const std::vector<uint8_t>& frame, int32_t width, int32_t height, const ShownSize& shown,
-                  std::vector<uint8_t>& out);
+void SmoothPixels(const std::vector<uint8_t>& frame, int32_t width, int32_t height,
+                  const ShownSize& shown, std::vector<uint8_t>& out);

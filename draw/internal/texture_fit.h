@@ -9,8 +9,8 @@
 struct TextureLayout {
   int32_t pictureWidth = 0, pictureHeight = 0;  // after halving
   int32_t textureWidth = 0, textureHeight = 0;
-  int32_t borderX = 0, borderY = 0;             // where the picture's first texel sits
-  int32_t halvings = 0;                         // how often the picture was halved to fit
+  int32_t borderX = 0, borderY = 0;  // where the picture's first texel sits
+  int32_t halvings = 0;              // how often the picture was halved to fit
 };
 
 // The layout for a picture of this size as it is: a border of one texel on every side, except

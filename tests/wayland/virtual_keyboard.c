@@ -20,7 +20,8 @@
 static struct wl_seat* seat;
 static struct zwp_virtual_keyboard_manager_v1* manager;
 
-static void Global(void* data, struct wl_registry* registry, uint32_t name, const char* interface, uint32_t version) {
+static void Global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
+                   uint32_t version) {
   (void)data;
   (void)version;
   if (!seat && strcmp(interface, wl_seat_interface.name) == 0)
@@ -44,7 +45,8 @@ static int Fail(const char* why) {
 static int KeymapFile(uint32_t* size) {
   struct xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
   struct xkb_rule_names names = {"evdev", "pc105", "us", "", ""};
-  struct xkb_keymap* keymap = context ? xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS) : NULL;
+  struct xkb_keymap* keymap =
+      context ? xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS) : NULL;
   char* text = keymap ? xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1) : NULL;
   int fd = text ? memfd_create("keymap", MFD_CLOEXEC) : -1;
   *size = text ? (uint32_t)strlen(text) + 1 : 0;
@@ -71,7 +73,8 @@ int main(void) {
   wl_display_roundtrip(display);
   if (!seat) return Fail("the compositor has no seat");
   if (!manager) return Fail("the compositor offers no virtual keyboard");
-  struct zwp_virtual_keyboard_v1* keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, seat);
+  struct zwp_virtual_keyboard_v1* keyboard =
+      zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(manager, seat);
   uint32_t size = 0;
   const int fd = KeymapFile(&size);
   if (fd < 0) return Fail("could not make the us keymap");
@@ -83,9 +86,11 @@ int main(void) {
   while (fgets(line, sizeof line, stdin)) {
     char word[8];
     unsigned code = 0;
-    if (sscanf(line, "%7s %u", word, &code) != 2 || (strcmp(word, "down") != 0 && strcmp(word, "up") != 0))
+    if (sscanf(line, "%7s %u", word, &code) != 2 ||
+        (strcmp(word, "down") != 0 && strcmp(word, "up") != 0))
       return Fail("a line is not 'down CODE' or 'up CODE'");
-    const uint32_t state = strcmp(word, "down") == 0 ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED;
+    const uint32_t state =
+        strcmp(word, "down") == 0 ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED;
     zwp_virtual_keyboard_v1_key(keyboard, NowMs(), code, state);
     if (wl_display_roundtrip(display) < 0) return Fail("the compositor went away");
     puts("ok");

@@ -26,7 +26,8 @@ void Compare(float value) {
   if (++differences <= 5) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
-    std::printf("bits %08x: %s instead of %s\n", static_cast<unsigned>(bits), got.c_str(), want.c_str());
+    std::printf("bits %08x: %s instead of %s\n", static_cast<unsigned>(bits), got.c_str(),
+                want.c_str());
   }
 }
 
@@ -34,8 +35,9 @@ void Compare(float value) {
 
 int main() {
   using limits = std::numeric_limits<float>;
-  for (float value : {0.0f, -0.0f, 0.1f, 0.7f, 1163.9f, 2097152.0f, 1e21f, 1e-5f, 123456789.0f, limits::max(),
-                      limits::min(), limits::denorm_min(), limits::infinity(), -limits::infinity()})
+  for (float value :
+       {0.0f, -0.0f, 0.1f, 0.7f, 1163.9f, 2097152.0f, 1e21f, 1e-5f, 123456789.0f, limits::max(),
+        limits::min(), limits::denorm_min(), limits::infinity(), -limits::infinity()})
     Compare(value);
   // A prime stride visits every exponent and sign with assorted mantissas.
   for (uint64_t bits = 0; bits <= UINT32_MAX; bits += 65521) {

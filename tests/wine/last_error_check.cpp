@@ -17,7 +17,7 @@ int main() {
   SetLastError(kSet);
   const UINT time = GetDoubleClickTime();
   const DWORD afterUser = GetLastError();
-  std::printf("gdi32 %s, last error %lu; user32 %u ms, last error %lu\n", brush != nullptr ? "brush" : "none",
-              afterGdi, time, afterUser);
+  std::printf("gdi32 %s, last error %lu; user32 %u ms, last error %lu\n",
+              brush != nullptr ? "brush" : "none", afterGdi, time, afterUser);
   return afterGdi == kSet && afterUser == kSet ? 0 : 1;
 }

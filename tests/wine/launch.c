@@ -1,8 +1,8 @@
 /* A launcher that hands a program an exact command line, as a shortcut, a game launcher or a
    script's CreateProcess does, quotes and all: no shell splits it or quotes it again.
      launch PROGRAM  ->  runs PROGRAM (a Windows path) with the command line in the environment's
-   ORVANTA_LAUNCH_LINE, this launcher's standard streams handed on, waits, and exits with its status.
-   Exit status 125 when the line is missing or the program cannot be started. */
+   ORVANTA_LAUNCH_LINE, this launcher's standard streams handed on, waits, and exits with its
+   status. Exit status 125 when the line is missing or the program cannot be started. */
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <stdio.h>

@@ -1,8 +1,8 @@
 /* A second Windows program in the game's Wine prefix that looks at the game's window the way
    Windows sees it, and makes the close requests a player can make. Touches nothing else.
      probe geometry  ->  "client X Y W H" and the frame's style flags, one per line
-     probe frame     ->  "frame LEFT TOP RIGHT BOTTOM": the whole window on the screen, caption included
-     probe close     ->  WM_CLOSE, then the window menu's Close (WM_SYSCOMMAND SC_CLOSE)
+     probe frame     ->  "frame LEFT TOP RIGHT BOTTOM": the whole window on the screen, caption
+   included probe close     ->  WM_CLOSE, then the window menu's Close (WM_SYSCOMMAND SC_CLOSE)
      probe menu      ->  "menu 1" while the game's thread runs a menu's modal loop, else "menu 0"
      probe place X Y [W H]  ->  moves the window there (and sizes it), as another program may
      probe displaychange    ->  sends the window WM_DISPLAYCHANGE, as Windows does after a change of
@@ -21,7 +21,8 @@ static int Geometry(HWND window) {
   POINT origin = {0, 0};
   LONG style = GetWindowLongW(window, GWL_STYLE);
   if (!GetClientRect(window, &client) || !ClientToScreen(window, &origin)) return 1;
-  printf("client %ld %ld %ld %ld\n", origin.x, origin.y, client.right - client.left, client.bottom - client.top);
+  printf("client %ld %ld %ld %ld\n", origin.x, origin.y, client.right - client.left,
+         client.bottom - client.top);
   printf("caption %d\n", (style & WS_CAPTION) == WS_CAPTION);
   printf("sysmenu %d\n", (style & WS_SYSMENU) != 0);
   printf("sizing %d\n", (style & WS_THICKFRAME) != 0);
@@ -43,7 +44,8 @@ static int Menu(HWND window) {
   GUITHREADINFO info;
   info.cbSize = sizeof info;
   if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, NULL), &info)) return 1;
-  printf("menu %d\n", (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0);
+  printf("menu %d\n",
+         (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) != 0);
   return 0;
 }
 
@@ -51,7 +53,8 @@ static int Close(HWND window) {
   DWORD_PTR answer = 0;
   if (!PostMessageW(window, WM_CLOSE, 0, 0)) return 1;
   /* Sent, not posted: it waits until the game's next message pump takes it (every frame). */
-  if (!SendMessageTimeoutW(window, WM_SYSCOMMAND, SC_CLOSE, 0, SMTO_ABORTIFHUNG, 5000, &answer)) return 1;
+  if (!SendMessageTimeoutW(window, WM_SYSCOMMAND, SC_CLOSE, 0, SMTO_ABORTIFHUNG, 5000, &answer))
+    return 1;
   printf("closed\n");
   return 0;
 }
@@ -67,7 +70,8 @@ static int Place(HWND window, int argc, char** argv) {
 static int DisplayChange(HWND window) {
   DWORD_PTR answer = 0;
   LPARAM size = MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  if (!SendMessageTimeoutW(window, WM_DISPLAYCHANGE, 32, size, SMTO_ABORTIFHUNG, 5000, &answer)) return 1;
+  if (!SendMessageTimeoutW(window, WM_DISPLAYCHANGE, 32, size, SMTO_ABORTIFHUNG, 5000, &answer))
+    return 1;
   printf("sent\n");
   return 0;
 }

@@ -14,7 +14,9 @@ void platform::WriteErrorLine(const std::string& line) {
 }
 
 namespace {
-void Fails() noexcept { throw std::runtime_error("the frame could not be shown"); }
+void Fails() noexcept {
+  throw std::runtime_error("the frame could not be shown");
+}
 }  // namespace
 
 int main() {

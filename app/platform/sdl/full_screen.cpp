@@ -25,7 +25,8 @@ struct ByHand {
 ByHand byHand;
 
 bool IsFullScreen(SDL_Window* window) {
-  return byHand.covering || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return byHand.covering || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 // Waits, bounded, until the window is `size` wide and high; whether it is.
@@ -59,8 +60,8 @@ void CoverByHand(SDL_Window* window) {
   bool known = false;
   const SDL_Rect screen = DisplayOf(window, known);
   if (!known) {
-    platform::WriteErrorLine(std::string("cannot cover the screen: its size is not known (") + SDL_GetError() +
-                             "); the game plays on in its window");
+    platform::WriteErrorLine(std::string("cannot cover the screen: its size is not known (") +
+                             SDL_GetError() + "); the game plays on in its window");
     return;
   }
   SDL_Rect before{};
@@ -74,8 +75,9 @@ void CoverByHand(SDL_Window* window) {
   }
   PlaceAt(window, before);
   SDL_SetWindowBordered(window, SDL_TRUE);
-  platform::WriteErrorLine("cannot cover the screen: the X server did not make the window " + std::to_string(screen.w) +
-                           " x " + std::to_string(screen.h) + "; the game plays on in its window");
+  platform::WriteErrorLine("cannot cover the screen: the X server did not make the window " +
+                           std::to_string(screen.w) + " x " + std::to_string(screen.h) +
+                           "; the game plays on in its window");
 }
 
 void UncoverByHand(SDL_Window* window) {
@@ -87,11 +89,15 @@ void UncoverByHand(SDL_Window* window) {
 }
 
 // The desktop's full screen, where a window manager runs to grant it; false when SDL refused.
-bool AskForFullScreen(SDL_Window* window) { return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0; }
+bool AskForFullScreen(SDL_Window* window) {
+  return SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+}
 
 }  // namespace
 
-bool Toggles(SDL_Scancode key) { return key == SDL_SCANCODE_F11; }
+bool Toggles(SDL_Scancode key) {
+  return key == SDL_SCANCODE_F11;
+}
 
 // Where the system refuses, the window stays as it is and the game plays on; the next F11 tries
 // again.
@@ -119,6 +125,8 @@ void Enter(SDL_Window* window) {
   if (known) AwaitSize(window, screen);
 }
 
-void Forget() { byHand = ByHand{}; }
+void Forget() {
+  byHand = ByHand{};
+}
 
 }  // namespace sdl_full_screen

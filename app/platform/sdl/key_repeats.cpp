@@ -5,11 +5,13 @@ void KeyRepeats::FocusChanged(bool activation) {
   // A raw press before the focus changed was another window's (its KeyPress went there), so it
   // vouches for nothing here: a raw press always comes straight before its own KeyPress.
   pressedRaw_.reset();
-  if (activation) heldAtActivation_.reset();  // after FocusIn, the KeymapNotify that follows fills it
+  if (activation)
+    heldAtActivation_.reset();  // after FocusIn, the KeymapNotify that follows fills it
 }
 
 void KeyRepeats::Keymap(const char* keys) {
-  for (int32_t code = 0; code < kCodes; ++code) heldAtActivation_[code] = (keys[code / 8] >> (code % 8)) & 1;
+  for (int32_t code = 0; code < kCodes; ++code)
+    heldAtActivation_[code] = (keys[code / 8] >> (code % 8)) & 1;
 }
 
 void KeyRepeats::RawPress(int32_t code) {

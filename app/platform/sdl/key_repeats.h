@@ -7,7 +7,8 @@
 #include <cstdint>
 
 // X goes on auto-repeating a key that went down while another program had the focus, and SDL, which
-// never saw that key go down, passes its first repeat on as a fresh press. Two signs tell them apart:
+// never saw that key go down, passes its first repeat on as a fresh press. Two signs tell them
+// apart:
 // - The raw key presses of XInput 2 (XI_RawKeyPress, selected on the root window). The server sends
 //   one for every press the keyboard makes, wherever the focus is, just before the KeyPress it
 //   delivers, and none for its own auto-repeats, nor for the keys a server sets down without a

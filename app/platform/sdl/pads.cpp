@@ -28,7 +28,8 @@ void Open(int deviceIndex) {
   if (!controller) return;  // gone again already, or not a controller after all
   const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
   // SDL reports the controllers present at start once more if they were opened meanwhile.
-  const bool known = std::any_of(controllers.pads.begin(), controllers.pads.end(), [id](const Pad& p) { return p.id == id; });
+  const bool known = std::any_of(controllers.pads.begin(), controllers.pads.end(),
+                                 [id](const Pad& p) { return p.id == id; });
   if (known) {
     SDL_GameControllerClose(controller);  // SDL counts the opens; the first one stays
     return;
@@ -37,7 +38,8 @@ void Open(int deviceIndex) {
 }
 
 void Close(SDL_JoystickID id, InputSources& sources, Keyboard& keyboard) {
-  auto gone = std::find_if(controllers.pads.begin(), controllers.pads.end(), [id](const Pad& p) { return p.id == id; });
+  auto gone = std::find_if(controllers.pads.begin(), controllers.pads.end(),
+                           [id](const Pad& p) { return p.id == id; });
   if (gone == controllers.pads.end()) return;
   SDL_GameControllerClose(gone->controller);
   controllers.pads.erase(gone);
@@ -80,7 +82,8 @@ void Read(InputSources& sources, Keyboard& keyboard) {
   // SDL's copy of each controller's state, brought up to date by the event pump that has just run:
   // no device is asked here.
   if (!sources.active()) return;
-  for (Pad& pad : controllers.pads) sources.Report(keyboard, pad.id, pad.keys.Keys(ReadingOf(pad.controller)));
+  for (Pad& pad : controllers.pads)
+    sources.Report(keyboard, pad.id, pad.keys.Keys(ReadingOf(pad.controller)));
 }
 
 }  // namespace sdl_pads

@@ -1,16 +1,16 @@
 // The SDL2 platform (Linux and other Unix desktops), in the manner of a Dear ImGui backend.
-// Does: the command line's words and the files they name; one fixed-size window with a legacy double-buffered RGBA OpenGL
-// context, its client area placed exactly, and full screen at F11 (full_screen.cpp); the event pump that feeds key and activation events to
-// the keyboard model, game controllers' readings merged into it (pads.cpp); buffer swaps with swap interval 0; the millisecond clock and sleep; the
-// answer on stdout and error lines on stderr, each named, libwayland's own folded into the game's,
-// a closed pipe a failed write rather than a signal. On X11 also the frame hints, the activation
-// taken from the raw X events, a window black from the moment it is mapped, and X error handlers
-// that make every X failure one line of the game's own, or none once the game has ended
-// (x11_glue.cpp). On Wayland also a compositor that cannot hold the window left out before SDL
-// starts, the window floating at its size, and a compositor that goes away ending the game in one
-// line (wayland.cpp).
-// Does not: draw, pace frames, keep key state, handle text input, mice, audio or resizing, or know
-// any rule of play.
+// Does: the command line's words and the files they name; one fixed-size window with a legacy
+// double-buffered RGBA OpenGL context, its client area placed exactly, and full screen at F11
+// (full_screen.cpp); the event pump that feeds key and activation events to the keyboard model,
+// game controllers' readings merged into it (pads.cpp); buffer swaps with swap interval 0; the
+// millisecond clock and sleep; the answer on stdout and error lines on stderr, each named,
+// libwayland's own folded into the game's, a closed pipe a failed write rather than a signal. On
+// X11 also the frame hints, the activation taken from the raw X events, a window black from the
+// moment it is mapped, and X error handlers that make every X failure one line of the game's own,
+// or none once the game has ended (x11_glue.cpp). On Wayland also a compositor that cannot hold the
+// window left out before SDL starts, the window floating at its size, and a compositor that goes
+// away ending the game in one line (wayland.cpp). Does not: draw, pace frames, keep key state,
+// handle text input, mice, audio or resizing, or know any rule of play.
 #define SDL_MAIN_HANDLED  // the game has its own main (app/main.cpp); SDL must not rename it
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -47,17 +47,20 @@
 
 // The key table names SDL's scancodes by their numbers; they are USB HID usages, fixed in SDL's
 // ABI. Pin the anchors of its runs here, where SDL's own names are at hand.
-static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_Z == 29 && SDL_SCANCODE_1 == 30 && SDL_SCANCODE_0 == 39);
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_Z == 29 && SDL_SCANCODE_1 == 30 &&
+              SDL_SCANCODE_0 == 39);
 static_assert(SDL_SCANCODE_RETURN == 40 && SDL_SCANCODE_ESCAPE == 41 && SDL_SCANCODE_SLASH == 56);
-static_assert(SDL_SCANCODE_F1 == 58 && SDL_SCANCODE_F12 == 69 && SDL_SCANCODE_F13 == 104 && SDL_SCANCODE_F24 == 115);
-static_assert(SDL_SCANCODE_RIGHT == 79 && SDL_SCANCODE_LEFT == 80 && SDL_SCANCODE_DOWN == 81 && SDL_SCANCODE_UP == 82);
+static_assert(SDL_SCANCODE_F1 == 58 && SDL_SCANCODE_F12 == 69 && SDL_SCANCODE_F13 == 104 &&
+              SDL_SCANCODE_F24 == 115);
+static_assert(SDL_SCANCODE_RIGHT == 79 && SDL_SCANCODE_LEFT == 80 && SDL_SCANCODE_DOWN == 81 &&
+              SDL_SCANCODE_UP == 82);
 static_assert(SDL_SCANCODE_KP_ENTER == 88 && SDL_SCANCODE_KP_1 == 89 && SDL_SCANCODE_KP_0 == 98);
-static_assert(SDL_SCANCODE_NONUSBACKSLASH == 100 && SDL_SCANCODE_APPLICATION == 101 && SDL_SCANCODE_SYSREQ == 154);
+static_assert(SDL_SCANCODE_NONUSBACKSLASH == 100 && SDL_SCANCODE_APPLICATION == 101 &&
+              SDL_SCANCODE_SYSREQ == 154);
 static_assert(SDL_SCANCODE_LCTRL == 224 && SDL_SCANCODE_RGUI == 231 && SDL_SCANCODE_SLEEP == 282);
 static_assert(SDL_NUM_SCANCODES == 512);
 
 namespace {
-
 
 // The seam is a set of free functions, so the handles it hands out live here for the whole
 // process, in one state struct at file scope as on every platform; nothing outside this file can
@@ -68,8 +71,8 @@ struct SdlState {
   std::string waylandMessage;  // the first line libwayland logged while SDL started
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
-  double scale = 1.0;  // the window's shown scale, chosen as it opens (window_scale.h)
-  ClientCorner corner;  // where the client area goes, for the scale chosen
+  double scale = 1.0;    // the window's shown scale, chosen as it opens (window_scale.h)
+  ClientCorner corner;   // where the client area goes, for the scale chosen
   InputSources sources;  // the keyboard and the controllers, merged
 };
 
@@ -146,7 +149,9 @@ void SetWaylandLog(WaylandLog handler) {
   // Kept loaded: the handler lives in the library's own state.
   void* wayland = SDL_LoadObject("libwayland-client.so.0");
   using SetHandler = void (*)(WaylandLog);
-  auto set = wayland ? reinterpret_cast<SetHandler>(SDL_LoadFunction(wayland, "wl_log_set_handler_client")) : nullptr;
+  auto set =
+      wayland ? reinterpret_cast<SetHandler>(SDL_LoadFunction(wayland, "wl_log_set_handler_client"))
+              : nullptr;
   if (set) set(handler);
 }
 
@@ -154,13 +159,13 @@ enum class WaylandLines { kKept, kWritten };
 
 // Around SDL_Init, whenever the Wayland driver may be tried.
 void RouteWaylandLog(WaylandLines lines) {
-  if (WaylandMayBeTried()) SetWaylandLog(lines == WaylandLines::kKept ? KeepWaylandLine : WriteWaylandLine);
+  if (WaylandMayBeTried())
+    SetWaylandLog(lines == WaylandLines::kKept ? KeepWaylandLine : WriteWaylandLine);
 }
 #else
 enum class WaylandLines { kKept, kWritten };
 void RouteWaylandLog(WaylandLines) {}
 #endif
-
 
 // SDL's messages are single lines in practice; make sure of it, the caller prints one line.
 std::string Reason() {
@@ -227,7 +232,8 @@ FrameInsets AwaitFrame(SDL_Window* window, bool frameExpected) {
   FrameInsets frame;
   while (frameExpected) {
     SDL_PumpEvents();  // only reads the X queue into SDL's; no event is taken away from the game
-    const bool known = SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0 &&
+    const bool known = SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom,
+                                                &frame.right) == 0 &&
                        (frame.top | frame.left | frame.bottom | frame.right) != 0;
     if (known) return frame;
     if (SDL_GetTicks() - start >= kFrameWaitMs) break;
@@ -239,8 +245,11 @@ FrameInsets AwaitFrame(SDL_Window* window, bool frameExpected) {
 // Puts the client area's top-left corner on `corner`. Under a reparenting X11 window manager the
 // position given at creation is where the FRAME goes (ICCCM's default north-west gravity), so the
 // client area lands lower right by the frame's width. SDL subtracts the frame in
-// SDL_SetWindowPosition once it knows it (AwaitFrame); where no frame came the move changes nothing.
-void PlaceClientArea(SDL_Window* window, ClientCorner corner) { SDL_SetWindowPosition(window, corner.x, corner.y); }
+// SDL_SetWindowPosition once it knows it (AwaitFrame); where no frame came the move changes
+// nothing.
+void PlaceClientArea(SDL_Window* window, ClientCorner corner) {
+  SDL_SetWindowPosition(window, corner.x, corner.y);
+}
 
 // The drawable's pixels to a unit of the window's size: 1 on X11; on Wayland the output's scale as
 // SDL 2.26 serves it, as a window's size there is in the compositor's logical units and
@@ -272,13 +281,15 @@ FrameInsets InPixels(const FrameInsets& units, double pixelsPerUnit) {
 SDL_Rect WorkArea(SDL_Window* window, double pixelsPerUnit) {
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
   SDL_Rect work{};
-  if (SDL_GetDisplayUsableBounds(display, &work) != 0 && SDL_GetDisplayBounds(display, &work) != 0) return SDL_Rect{};
-  return SDL_Rect{ToPixels(work.x, pixelsPerUnit), ToPixels(work.y, pixelsPerUnit), ToPixels(work.w, pixelsPerUnit),
-                  ToPixels(work.h, pixelsPerUnit)};
+  if (SDL_GetDisplayUsableBounds(display, &work) != 0 && SDL_GetDisplayBounds(display, &work) != 0)
+    return SDL_Rect{};
+  return SDL_Rect{ToPixels(work.x, pixelsPerUnit), ToPixels(work.y, pixelsPerUnit),
+                  ToPixels(work.w, pixelsPerUnit), ToPixels(work.h, pixelsPerUnit)};
 }
 
 // The line for a window its window manager holds smaller than `fit`: what its drawable shows.
-std::string HeldWindowNote(SDL_Window* window, const platform::WindowRequest& wanted, const WindowFit& fit) {
+std::string HeldWindowNote(SDL_Window* window, const platform::WindowRequest& wanted,
+                           const WindowFit& fit) {
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(window, &width, &height);
   const PicturePlace place = PlacePicture(wanted.width, wanted.height, fit.scale, width, height);
@@ -294,29 +305,32 @@ std::string HeldWindowNote(SDL_Window* window, const platform::WindowRequest& wa
 // never grown back, as it would stay small while SDL took it for the size asked; the line then
 // says what the window shows instead.
 enum class Resize { kAny, kShrinkOnly };
-std::string ScaleWindow(SDL_Window* window, const platform::WindowRequest& wanted, const FrameInsets& frame,
-                        Resize resize) {
+std::string ScaleWindow(SDL_Window* window, const platform::WindowRequest& wanted,
+                        const FrameInsets& frame, Resize resize) {
   const double unit = PixelsPerUnit(window);
   const SDL_Rect work = WorkArea(window, unit);
   const double displayScale = x11::DesktopScale().value_or(unit);
-  const ScaleQuestion question{displayScale, wanted.scale, wanted.width, wanted.height, work.w, work.h,
-                               InPixels(frame, unit)};
+  const ScaleQuestion question{displayScale, wanted.scale, wanted.width,         wanted.height,
+                               work.w,       work.h,       InPixels(frame, unit)};
   const WindowFit fit = InWholeUnits(question, FitWindow(question), unit);
   const int32_t fitWidth = ToUnits(fit.width, unit), fitHeight = ToUnits(fit.height, unit);
   int unitWidth = 0, unitHeight = 0;
   SDL_GetWindowSize(window, &unitWidth, &unitHeight);
-  const bool held = (unitWidth < fitWidth || unitHeight < fitHeight) && resize == Resize::kShrinkOnly;
-  if ((unitWidth != fitWidth || unitHeight != fitHeight) && !held) SDL_SetWindowSize(window, fitWidth, fitHeight);
+  const bool held =
+      (unitWidth < fitWidth || unitHeight < fitHeight) && resize == Resize::kShrinkOnly;
+  if ((unitWidth != fitWidth || unitHeight != fitHeight) && !held)
+    SDL_SetWindowSize(window, fitWidth, fitHeight);
   sdl.scale = fit.scale;
   const ClientCorner corner = CornerAtScale(wanted.left, wanted.top, fit.scale, frame);
-  sdl.corner = KeepOnWorkArea(corner, fitWidth, fitHeight,
-                              ScaleQuestion{1.0, 0, 0, 0, ToUnits(work.w, unit), ToUnits(work.h, unit), frame});
+  sdl.corner = KeepOnWorkArea(
+      corner, fitWidth, fitHeight,
+      ScaleQuestion{1.0, 0, 0, 0, ToUnits(work.w, unit), ToUnits(work.h, unit), frame});
   if (held) return HeldWindowNote(window, wanted, fit);
   return LoweredNote(question, fit);
 }
 
-// SDL 2.26 never tells a Wayland compositor the size limits of a window that cannot be resized, so a
-// tiling compositor (sway) tiles it, at a size that is not the game's. Limits equal to the size,
+// SDL 2.26 never tells a Wayland compositor the size limits of a window that cannot be resized, so
+// a tiling compositor (sway) tiles it, at a size that is not the game's. Limits equal to the size,
 // given before the first frame maps the window, make it float at its size there.
 void AskToKeepSize(SDL_Window* window) {
   int width = 0, height = 0;
@@ -329,8 +343,9 @@ void AskToKeepSize(SDL_Window* window) {
 // in, so there is no file to look for at run time. A window without it still plays, so a failure
 // here is no error.
 void SetWindowIcon(SDL_Window* window) {
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(kIconRgba), kIconSize, kIconSize,
-                                                         32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(kIconRgba), kIconSize,
+                                         kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
   if (!icon) return;
   SDL_SetWindowIcon(window, icon);  // SDL copies the pixels
   SDL_FreeSurface(icon);
@@ -363,8 +378,7 @@ void OnWindowEvent(const SDL_WindowEvent& event, InputSources& sources, Keyboard
       break;
     // CLOSE (the close box, the window menu, Alt+F4 through the window manager) is ignored;
     // EXPOSED needs nothing, the next presented frame repaints the window.
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -372,7 +386,9 @@ void OnWindowEvent(const SDL_WindowEvent& event, InputSources& sources, Keyboard
 
 namespace platform {
 
-std::vector<std::string> Arguments(int argc, char** argv) { return main_arguments::Words(argc, argv); }
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return main_arguments::Words(argc, argv);
+}
 
 void Startup() {
   // A reader that went away (`orvanta --version | true`, a closed log pipe) would otherwise end the
@@ -406,7 +422,8 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
       SDL_SetError("the Wayland compositor will not do: %s", unusable.c_str());
     } else if (!started && !unusable.empty()) {
       const std::string reason = SDL_GetError();
-      SDL_SetError("%s, and the Wayland compositor will not do: %s", reason.c_str(), unusable.c_str());
+      SDL_SetError("%s, and the Wayland compositor will not do: %s", reason.c_str(),
+                   unusable.c_str());
     }
     if (!started && !sdl.waylandMessage.empty()) {
       const std::string reason = SDL_GetError();
@@ -418,8 +435,9 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   RequestGlAttributes();
   // Hidden first, so the frame hints and the size are in place before the window manager sees the
   // window, and the window does not flash up if the GL context cannot be made.
-  sdl.window = SDL_CreateWindow(wanted.caption, wanted.left, wanted.top, wanted.width, wanted.height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
+  sdl.window =
+      SDL_CreateWindow(wanted.caption, wanted.left, wanted.top, wanted.width, wanted.height,
+                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (sdl.window) {
     x11::Attach(sdl.window);
     x11::SetCaption(wanted.caption);
@@ -429,12 +447,14 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   // An X11 frame is not known before the window manager maps the window: fitted without it now,
   // and again once it is known. A Wayland frame is only ever assumed, so it is in place from the
   // start: a compositor places the window by the size it first meets.
-  const FrameInsets assumed = wayland::Attached() && !wanted.fullScreen ? wayland::AssumedFrame() : FrameInsets{};
+  const FrameInsets assumed =
+      wayland::Attached() && !wanted.fullScreen ? wayland::AssumedFrame() : FrameInsets{};
   ScaleWindow(sdl.window, wanted, assumed, Resize::kAny);
   SetWindowIcon(sdl.window);
   sdl.context = SDL_GL_CreateContext(sdl.window);
   if (StepFailed(!sdl.context, "cannot make the OpenGL context", error)) return false;
-  if (StepFailed(SDL_GL_MakeCurrent(sdl.window, sdl.context) != 0, "cannot make the OpenGL context current", error))
+  if (StepFailed(SDL_GL_MakeCurrent(sdl.window, sdl.context) != 0,
+                 "cannot make the OpenGL context current", error))
     return false;
   // Where the driver refuses, its own setting applies; that is no reason to stop.
   SDL_GL_SetSwapInterval(0);
@@ -443,7 +463,8 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   SDL_StopTextInput();
   SDL_ShowCursor(SDL_ENABLE);
   SDL_ShowWindow(sdl.window);
-  const FrameInsets frame = wayland::Attached() ? assumed : AwaitFrame(sdl.window, x11::ExpectsFrame());
+  const FrameInsets frame =
+      wayland::Attached() ? assumed : AwaitFrame(sdl.window, x11::ExpectsFrame());
   // A frame only ever lowers the scale: the window only ever shrinks here, if it changes at all.
   const std::string lowered = ScaleWindow(sdl.window, wanted, frame, Resize::kShrinkOnly);
   if (!lowered.empty()) platform::WriteErrorLine(lowered);
@@ -455,9 +476,13 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   return true;
 }
 
-int32_t WindowScale() { return whole_scale::Enlargement(sdl.scale); }
+int32_t WindowScale() {
+  return whole_scale::Enlargement(sdl.scale);
+}
 
-double ShownScale() { return sdl.scale; }
+double ShownScale() {
+  return sdl.scale;
+}
 
 PixelSize DrawableSize() {
   PixelSize size;
@@ -475,26 +500,20 @@ void PumpMessages(Keyboard& keyboard) {
           sources.KeyRepeat(keyboard, VirtualKeyFromScancode(event.key.keysym.scancode));
           break;
         }
-        if (sdl_full_screen::Toggles(event.key.keysym.scancode)) sdl_full_screen::Toggle(sdl.window);
+        if (sdl_full_screen::Toggles(event.key.keysym.scancode))
+          sdl_full_screen::Toggle(sdl.window);
         sources.KeyDown(keyboard, VirtualKeyFromScancode(event.key.keysym.scancode));
         break;
       case SDL_KEYUP:
         sources.KeyUp(keyboard, VirtualKeyFromScancode(event.key.keysym.scancode));
         break;
-      case SDL_WINDOWEVENT:
-        OnWindowEvent(event.window, sources, keyboard);
-        break;
-      case SDL_SYSWMEVENT:
-        x11::See(*event.syswm.msg, sources, keyboard);
-        break;
+      case SDL_WINDOWEVENT: OnWindowEvent(event.window, sources, keyboard); break;
+      case SDL_SYSWMEVENT: x11::See(*event.syswm.msg, sources, keyboard); break;
       case SDL_CONTROLLERDEVICEADDED:
-      case SDL_CONTROLLERDEVICEREMOVED:
-        sdl_pads::See(event, sources, keyboard);
-        break;
+      case SDL_CONTROLLERDEVICEREMOVED: sdl_pads::See(event, sources, keyboard); break;
       // SDL_QUIT, should anything still post it, is a close request like the others: ignored.
       // The controllers' own button and axis events are not needed: their state is read below.
-      default:
-        break;
+      default: break;
     }
   }
   // SDL only posts a quit event when the compositor has gone; the game ends here for it instead.
@@ -551,9 +570,13 @@ void Shutdown() {
   }
 }
 
-void WriteErrorLine(const std::string& line) { standard_streams::WriteErrorLine(kErrorLineName, line); }
+void WriteErrorLine(const std::string& line) {
+  standard_streams::WriteErrorLine(kErrorLineName, line);
+}
 
-bool WriteOutput(const std::string& text, std::string& why) { return standard_streams::WriteOutput(text, why); }
+bool WriteOutput(const std::string& text, std::string& why) {
+  return standard_streams::WriteOutput(text, why);
+}
 
 void SetCaption(const std::string& caption) {
   if (!sdl.window) return;
@@ -571,10 +594,18 @@ std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why)
   return standard_streams::OpenFile(name, mode, why);
 }
 
-bool RemoveFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
-std::FILE* CreateNewFile(const std::string& name, std::string& why) { return posix_files::CreateNew(name, why); }
-bool CutFile(std::FILE* file, int64_t size) { return posix_files::Cut(file, size); }
-bool FileRemoved(std::FILE* file) { return posix_files::Removed(file); }
+bool RemoveFile(const std::string& name) {
+  return std::remove(name.c_str()) == 0;
+}
+std::FILE* CreateNewFile(const std::string& name, std::string& why) {
+  return posix_files::CreateNew(name, why);
+}
+bool CutFile(std::FILE* file, int64_t size) {
+  return posix_files::Cut(file, size);
+}
+bool FileRemoved(std::FILE* file) {
+  return posix_files::Removed(file);
+}
 void SetLastWords(std::function<void()> words) {
   wayland::SetLastWords(words);
   x11::SetLastWords(std::move(words));

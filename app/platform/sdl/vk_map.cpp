@@ -18,12 +18,12 @@ struct Run {
 
 // Keys whose scancodes and virtual-key codes both count up in the same order.
 constexpr Run kRuns[] = {
-    {4, 29, 65},     // A..Z
-    {30, 38, 49},    // 1..9 (0 comes after 9 among the scancodes, before 1 among the codes)
-    {58, 69, 112},   // F1..F12
-    {104, 115, 124}, // F13..F24
-    {89, 97, 97},    // keypad 1..9; with Num Lock off Windows would say Home, Up, ... instead,
-                     // but SDL does not tell us the Num Lock state per key and the game needs neither
+    {4, 29, 65},      // A..Z
+    {30, 38, 49},     // 1..9 (0 comes after 9 among the scancodes, before 1 among the codes)
+    {58, 69, 112},    // F1..F12
+    {104, 115, 124},  // F13..F24
+    {89, 97, 97},     // keypad 1..9; with Num Lock off Windows would say Home, Up, ... instead,
+                   // but SDL does not tell us the Num Lock state per key and the game needs neither
 };
 
 struct Single {

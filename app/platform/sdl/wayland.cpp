@@ -32,12 +32,17 @@ struct Libwayland {
     if (registryInterface) return true;
     void* lib = SDL_LoadObject("libwayland-client.so.0");
     if (!lib) return false;
-    const bool found = Find(lib, Connect, "wl_display_connect") && Find(lib, Disconnect, "wl_display_disconnect") &&
-                       Find(lib, Roundtrip, "wl_display_roundtrip") && Find(lib, GetError, "wl_display_get_error") &&
+    const bool found = Find(lib, Connect, "wl_display_connect") &&
+                       Find(lib, Disconnect, "wl_display_disconnect") &&
+                       Find(lib, Roundtrip, "wl_display_roundtrip") &&
+                       Find(lib, GetError, "wl_display_get_error") &&
                        Find(lib, MarshalFlags, "wl_proxy_marshal_flags") &&
                        Find(lib, GetVersion, "wl_proxy_get_version") &&
-                       Find(lib, AddListener, "wl_proxy_add_listener") && Find(lib, Destroy, "wl_proxy_destroy");
-    registryInterface = found ? static_cast<const wl_interface*>(SDL_LoadFunction(lib, "wl_registry_interface")) : nullptr;
+                       Find(lib, AddListener, "wl_proxy_add_listener") &&
+                       Find(lib, Destroy, "wl_proxy_destroy");
+    registryInterface =
+        found ? static_cast<const wl_interface*>(SDL_LoadFunction(lib, "wl_registry_interface"))
+              : nullptr;
     if (!registryInterface) *this = Libwayland();
     return registryInterface != nullptr;
   }
@@ -82,12 +87,14 @@ constexpr uint32_t kGetRegistry = 1;  // wl_display.get_registry
 
 std::string AskRegistry(const Libwayland& wl, wl_display* display) {
   auto* displayProxy = reinterpret_cast<wl_proxy*>(display);
-  wl_proxy* registry =
-      wl.MarshalFlags(displayProxy, kGetRegistry, wl.registryInterface, wl.GetVersion(displayProxy), 0, nullptr);
+  wl_proxy* registry = wl.MarshalFlags(displayProxy, kGetRegistry, wl.registryInterface,
+                                       wl.GetVersion(displayProxy), 0, nullptr);
   if (!registry) return "its registry could not be read";
   Globals globals;
-  wl.AddListener(registry, reinterpret_cast<void (**)(void)>(const_cast<RegistryListener*>(&kRegistryListener)),
-                 &globals);
+  wl.AddListener(
+      registry,
+      reinterpret_cast<void (**)(void)>(const_cast<RegistryListener*>(&kRegistryListener)),
+      &globals);
   const bool answered = wl.Roundtrip(display) >= 0;
   wl.Destroy(registry);
   if (!answered) return "it did not answer";
@@ -119,13 +126,18 @@ std::string WhyUnusable() {
 void Attach(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  const bool native = state.lib.Load() && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WAYLAND;
+  const bool native =
+      state.lib.Load() && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WAYLAND;
   state.display = native ? info.info.wl.display : nullptr;
 }
 
-void Detach() { state.display = nullptr; }
+void Detach() {
+  state.display = nullptr;
+}
 
-bool Attached() { return state.display != nullptr; }
+bool Attached() {
+  return state.display != nullptr;
+}
 
 void EndIfLost() {
   // libwayland keeps the error once it has one: a compositor that closed the connection leaves
@@ -146,10 +158,14 @@ WaylandState state;
 }  // namespace
 
 namespace wayland {
-std::string WhyUnusable() { return "this SDL has no Wayland"; }
+std::string WhyUnusable() {
+  return "this SDL has no Wayland";
+}
 void Attach(SDL_Window*) {}
 void Detach() {}
-bool Attached() { return false; }
+bool Attached() {
+  return false;
+}
 void EndIfLost() {}
 }  // namespace wayland
 
@@ -160,11 +176,18 @@ namespace wayland {
 // A title bar is sway's font's height and 8 rows (27 with its default font), libdecor's 37 with a
 // border of 1; 40 covers both. Compositors centre a new window by its surface, not its frame, so
 // the title bar would still leave the top of a short output unless as much room is kept below as
-// well: 24 does for sway's (centred, a 500-row window on a 540-row output shows its title bar whole).
-FrameInsets AssumedFrame() { return FrameInsets{2, 40, 2, 24}; }
+// well: 24 does for sway's (centred, a 500-row window on a 540-row output shows its title bar
+// whole).
+FrameInsets AssumedFrame() {
+  return FrameInsets{2, 40, 2, 24};
+}
 
-void GameOver(int status) { state.endStatus = status; }
+void GameOver(int status) {
+  state.endStatus = status;
+}
 
-void SetLastWords(std::function<void()> words) { state.lastWords = std::move(words); }
+void SetLastWords(std::function<void()> words) {
+  state.lastWords = std::move(words);
+}
 
 }  // namespace wayland

@@ -1,9 +1,8 @@
 // Wayland beyond what SDL does, for the SDL platform: whether a compositor can hold the game's
 // window at all, the room its decorations take, and the connection watched, so a compositor that
-// goes away ends the game in one line as a lost X display does. libwayland-client is reached through
-// the copy SDL loads itself, so the game does not link it.
-// Does nothing where the window is not a Wayland window: every query answers as if no compositor
-// were there.
+// goes away ends the game in one line as a lost X display does. libwayland-client is reached
+// through the copy SDL loads itself, so the game does not link it. Does nothing where the window is
+// not a Wayland window: every query answers as if no compositor were there.
 #pragma once
 #include <SDL.h>
 

@@ -30,11 +30,13 @@ class X11Activation {
  public:
   X11Activation() = default;
   // `rawOpcode`: XInput's major opcode, when the raw key presses come as its events.
-  explicit X11Activation(std::optional<int> rawOpcode) : rawOpcode_(rawOpcode), repeats_(rawOpcode.has_value()) {}
+  explicit X11Activation(std::optional<int> rawOpcode)
+      : rawOpcode_(rawOpcode), repeats_(rawOpcode.has_value()) {}
 
   // Called with every raw X event, before the SDL events that SDL makes of it.
   void See(const XEvent& event, ::Window own, InputSources& sources, Keyboard& keyboard) {
-    repeatPending_ = false;  // a verdict holds only for the SDL events of the X event it was made on
+    repeatPending_ =
+        false;  // a verdict holds only for the SDL events of the X event it was made on
     switch (event.type) {
       case FocusIn:
       case FocusOut:
@@ -54,16 +56,15 @@ class X11Activation {
       case KeyPress:
         repeatPending_ = repeats_.Press(static_cast<int32_t>(event.xkey.keycode & 0xff));
         break;
-      case KeyRelease:
-        repeats_.Release(static_cast<int32_t>(event.xkey.keycode & 0xff));
-        break;
+      case KeyRelease: repeats_.Release(static_cast<int32_t>(event.xkey.keycode & 0xff)); break;
       case GenericEvent:
-        if (rawOpcode_ && event.xcookie.extension == *rawOpcode_ && event.xcookie.evtype == XI_RawKeyPress) {
-          if (const std::optional<int32_t> code = TakeRawPress(event.xcookie)) repeats_.RawPress(*code);
+        if (rawOpcode_ && event.xcookie.extension == *rawOpcode_ &&
+            event.xcookie.evtype == XI_RawKeyPress) {
+          if (const std::optional<int32_t> code = TakeRawPress(event.xcookie))
+            repeats_.RawPress(*code);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -130,17 +131,18 @@ struct Xlib {
     if (SetErrorHandler) return true;
     void* lib = SDL_LoadObject("libX11.so.6");
     if (!lib) return false;
-    const bool found = Find(lib, InternAtom, "XInternAtom") && Find(lib, ChangeProperty, "XChangeProperty") &&
-                       Find(lib, GetWindowProperty, "XGetWindowProperty") && Find(lib, Free, "XFree") &&
-                       Find(lib, SetWindowBackground, "XSetWindowBackground") &&
-                       Find(lib, SetWindowBackgroundPixmap, "XSetWindowBackgroundPixmap") &&
-                       Find(lib, Sync, "XSync") && Find(lib, GetErrorText, "XGetErrorText") &&
-                       Find(lib, GetErrorDatabaseText, "XGetErrorDatabaseText") &&
-                       Find(lib, ListExtensions, "XListExtensions") &&
-                       Find(lib, FreeExtensionList, "XFreeExtensionList") &&
-                       Find(lib, QueryExtension, "XQueryExtension") &&
-                       Find(lib, SetIOErrorHandler, "XSetIOErrorHandler") &&
-                       Find(lib, SetErrorHandler, "XSetErrorHandler");  // last: it marks the whole set loaded
+    const bool found =
+        Find(lib, InternAtom, "XInternAtom") && Find(lib, ChangeProperty, "XChangeProperty") &&
+        Find(lib, GetWindowProperty, "XGetWindowProperty") && Find(lib, Free, "XFree") &&
+        Find(lib, SetWindowBackground, "XSetWindowBackground") &&
+        Find(lib, SetWindowBackgroundPixmap, "XSetWindowBackgroundPixmap") &&
+        Find(lib, Sync, "XSync") && Find(lib, GetErrorText, "XGetErrorText") &&
+        Find(lib, GetErrorDatabaseText, "XGetErrorDatabaseText") &&
+        Find(lib, ListExtensions, "XListExtensions") &&
+        Find(lib, FreeExtensionList, "XFreeExtensionList") &&
+        Find(lib, QueryExtension, "XQueryExtension") &&
+        Find(lib, SetIOErrorHandler, "XSetIOErrorHandler") &&
+        Find(lib, SetErrorHandler, "XSetErrorHandler");  // last: it marks the whole set loaded
     if (!found) *this = Xlib();
     return found;  // the library stays loaded for the run; SDL holds it too
   }
@@ -163,9 +165,12 @@ struct Xi {
     if (SelectEvents) return true;
     void* lib = SDL_LoadObject("libXi.so.6");
     if (!lib) return false;
-    QueryVersion = reinterpret_cast<decltype(QueryVersion)>(SDL_LoadFunction(lib, "XIQueryVersion"));
-    GetSelectedEvents = reinterpret_cast<decltype(GetSelectedEvents)>(SDL_LoadFunction(lib, "XIGetSelectedEvents"));
-    SelectEvents = reinterpret_cast<decltype(SelectEvents)>(SDL_LoadFunction(lib, "XISelectEvents"));
+    QueryVersion =
+        reinterpret_cast<decltype(QueryVersion)>(SDL_LoadFunction(lib, "XIQueryVersion"));
+    GetSelectedEvents =
+        reinterpret_cast<decltype(GetSelectedEvents)>(SDL_LoadFunction(lib, "XIGetSelectedEvents"));
+    SelectEvents =
+        reinterpret_cast<decltype(SelectEvents)>(SDL_LoadFunction(lib, "XISelectEvents"));
     if (!QueryVersion || !GetSelectedEvents || !SelectEvents) *this = Xi();
     return SelectEvents != nullptr;
   }
@@ -177,13 +182,15 @@ struct Xi {
 // game's a repeat. False where they will not come.
 bool SelectRawPresses(const Xlib& x, const Xi& xi, Display* display, ::Window root) {
   int major = 2, minor = 4;  // the newest this code knows; the answer is what the connection has
-  if (xi.QueryVersion(display, &major, &minor) != Success || (major == 2 && minor < 1)) return false;
+  if (xi.QueryVersion(display, &major, &minor) != Success || (major == 2 && minor < 1))
+    return false;
   unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
   int count = 0;
   if (XIEventMask* selected = xi.GetSelectedEvents(display, root, &count)) {
     for (int i = 0; i < count; ++i) {
       if (selected[i].deviceid != XIAllDevices) continue;
-      for (int b = 0; b < selected[i].mask_len && b < static_cast<int>(sizeof bits); ++b) bits[b] |= selected[i].mask[b];
+      for (int b = 0; b < selected[i].mask_len && b < static_cast<int>(sizeof bits); ++b)
+        bits[b] |= selected[i].mask[b];
     }
     x.Free(selected);
   }
@@ -203,7 +210,8 @@ void OfferOnlyMoveAndClose(const Xlib& x, Display* display, ::Window window) {
   // flags, functions, decorations, input mode, status: five longs, as Xlib passes format 32
   const long hints[5] = {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
   const Atom motif = x.InternAtom(display, "_MOTIF_WM_HINTS", False);
-  x.ChangeProperty(display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+  x.ChangeProperty(display, window, motif, motif, 32, PropModeReplace,
+                   reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
 // Whether a window manager runs: EWMH managers announce themselves on the root window. Without
@@ -215,8 +223,8 @@ bool WindowManagerRuns(const Xlib& x, Display* display, ::Window root) {
   int format = 0;
   unsigned long count = 0, left = 0;
   unsigned char* value = nullptr;
-  const bool found = x.GetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                                         &left, &value) == Success &&
+  const bool found = x.GetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type,
+                                         &format, &count, &left, &value) == Success &&
                      type == XA_WINDOW && count == 1;
   if (value) x.Free(value);
   return found;
@@ -231,8 +239,8 @@ std::string ResourceText(const Xlib& x, Display* display) {
   unsigned long count = 0, left = 0;
   unsigned char* value = nullptr;
   std::string text;
-  if (x.GetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, kLongest, False, XA_STRING,
-                          &type, &format, &count, &left, &value) == Success &&
+  if (x.GetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, kLongest,
+                          False, XA_STRING, &type, &format, &count, &left, &value) == Success &&
       type == XA_STRING && format == 8 && value != nullptr) {
     text.assign(reinterpret_cast<const char*>(value), count);
   }
@@ -240,8 +248,9 @@ std::string ResourceText(const Xlib& x, Display* display) {
   return text;
 }
 
-// The name of an X request, as Xlib's own error message gives it ("GLX request X_GLXCreateContext"),
-// or its numbers where the server does not tell. Asks the server, so never from an error handler.
+// The name of an X request, as Xlib's own error message gives it ("GLX request
+// X_GLXCreateContext"), or its numbers where the server does not tell. Asks the server, so never
+// from an error handler.
 std::string RequestName(const Xlib& x, Display* display, int major, int minor) {
   std::string key = std::to_string(major), prefix;
   if (major >= 128) {  // an extension's: find which one has this major opcode
@@ -249,7 +258,8 @@ std::string RequestName(const Xlib& x, Display* display, int major, int minor) {
     char** names = x.ListExtensions(display, &count);
     for (int i = 0; i < count && prefix.empty(); ++i) {
       int opcode = 0, event = 0, error = 0;
-      if (x.QueryExtension(display, names[i], &opcode, &event, &error) && opcode == major) prefix = names[i];
+      if (x.QueryExtension(display, names[i], &opcode, &event, &error) && opcode == major)
+        prefix = names[i];
     }
     if (names) x.FreeExtensionList(names);
     if (prefix.empty()) return "request " + key + "." + std::to_string(minor);
@@ -283,7 +293,9 @@ struct X11State {
 };
 X11State glue;  // the glue's one state: Xlib's handlers reach it only as a global
 
-std::string Refused(const std::string& request) { return "the X server refused " + request + ": " + glue.error.text; }
+std::string Refused(const std::string& request) {
+  return "the X server refused " + request + ": " + glue.error.text;
+}
 
 // XInput's opcode once the raw key presses are selected (SelectRawPresses), else nothing. A server
 // that refuses leaves no error behind for the window's own steps; one from before stays theirs.
@@ -291,7 +303,8 @@ std::optional<int> RawPressOpcode() {
   Display* display = glue.display;
   glue.xlib.Sync(display, False);
   int opcode = 0, event = 0, error = 0;
-  if (glue.error.seen || !glue.xi.Load() || !glue.xlib.QueryExtension(display, "XInputExtension", &opcode, &event, &error))
+  if (glue.error.seen || !glue.xi.Load() ||
+      !glue.xlib.QueryExtension(display, "XInputExtension", &opcode, &event, &error))
     return std::nullopt;
   const bool selected = SelectRawPresses(glue.xlib, glue.xi, display, DefaultRootWindow(display));
   glue.xlib.Sync(display, False);
@@ -303,7 +316,9 @@ std::optional<int> RawPressOpcode() {
 // SDL pushes a generic event's data only for its event watchers, then frees it: the key of a raw
 // press is taken here, as it is pushed.
 int KeepRawPresses(void*, SDL_Event* event) {
-  if (event->type != SDL_SYSWMEVENT || !event->syswm.msg || event->syswm.msg->subsystem != SDL_SYSWM_X11) return 1;
+  if (event->type != SDL_SYSWMEVENT || !event->syswm.msg ||
+      event->syswm.msg->subsystem != SDL_SYSWM_X11)
+    return 1;
   const XGenericEventCookie& cookie = event->syswm.msg->msg.x11.event.xcookie;
   if (cookie.type == GenericEvent && cookie.evtype == XI_RawKeyPress && cookie.data)
     glue.activation.KeepRawPress(cookie, static_cast<const XIRawEvent*>(cookie.data)->detail);
@@ -317,7 +332,8 @@ void Report(Display* display, const XErrorEvent& event) {
   glue.error = {true, display, event.request_code, event.minor_code, ""};
   glue.xlib.GetErrorText(display, event.error_code, glue.error.text, sizeof glue.error.text);
   if (glue.keepErrors) return;
-  platform::WriteErrorLine(Refused("request " + std::to_string(glue.error.request) + "." + std::to_string(glue.error.minor)));
+  platform::WriteErrorLine(Refused("request " + std::to_string(glue.error.request) + "." +
+                                   std::to_string(glue.error.minor)));
   _exit(255);  // as after any runtime error of the layers below the game
 }
 
@@ -329,7 +345,9 @@ int OnXError(Display* display, XErrorEvent* event) {
 // Once the game has ended, the display going away takes nothing from it: the process ends at once
 // with the game's status, and nothing more is said. Nothing that might talk to the display again
 // (exit handlers included) may run.
-[[noreturn]] void EndAsTheGameEnded() { _exit(*glue.endStatus); }
+[[noreturn]] void EndAsTheGameEnded() {
+  _exit(*glue.endStatus);
+}
 
 // Xlib calls this when the connection breaks (the X server ended, say), and ends the process
 // itself if it returns. So it ends the game here, with its line, as the rules would not have.
@@ -366,7 +384,9 @@ void TreatErrors(Errors errors) {
   glue.error.seen = false;
 }
 
-void SetLastWords(std::function<void()> words) { glue.lastWords = std::move(words); }
+void SetLastWords(std::function<void()> words) {
+  glue.lastWords = std::move(words);
+}
 
 void GameOver(int status) {
   glue.endStatus = status;
@@ -378,7 +398,8 @@ bool SleepWatchingDisplay(const timespec& deadline) {
   // POLLRDHUP alone: the events waiting to be read do not wake the sleep, the server closing the
   // connection does (POLLHUP and POLLERR always do).
   pollfd connection{ConnectionNumber(glue.display), POLLRDHUP, 0};
-  for (timespec left = Until(deadline); left.tv_sec > 0 || left.tv_nsec > 0; left = Until(deadline)) {
+  for (timespec left = Until(deadline); left.tv_sec > 0 || left.tv_nsec > 0;
+       left = Until(deadline)) {
     connection.revents = 0;
     if (ppoll(&connection, 1, &left, nullptr) < 0) {
       if (errno == EINTR) continue;
@@ -400,7 +421,8 @@ std::string TakeError() {
 void Attach(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  glue.attached = glue.xlib.SetErrorHandler && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+  glue.attached = glue.xlib.SetErrorHandler && SDL_GetWindowWMInfo(window, &info) &&
+                  info.subsystem == SDL_SYSWM_X11;
   if (!glue.attached) return;
   glue.display = info.info.x11.display;
   glue.window = info.info.x11.window;
@@ -420,7 +442,8 @@ void SetCaption(const std::string& caption) {
   const Atom name = glue.xlib.InternAtom(glue.display, "_NET_WM_NAME", False);
   const Atom utf8 = glue.xlib.InternAtom(glue.display, "UTF8_STRING", False);
   glue.xlib.ChangeProperty(glue.display, glue.window, name, utf8, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(caption.data()), static_cast<int>(caption.size()));
+                           reinterpret_cast<const unsigned char*>(caption.data()),
+                           static_cast<int>(caption.size()));
 }
 
 void Detach() {
@@ -428,9 +451,14 @@ void Detach() {
   glue.attached = false;
 }
 
-bool ExpectsFrame() { return glue.attached && WindowManagerRuns(glue.xlib, glue.display, DefaultRootWindow(glue.display)); }
+bool ExpectsFrame() {
+  return glue.attached &&
+         WindowManagerRuns(glue.xlib, glue.display, DefaultRootWindow(glue.display));
+}
 
-bool Unmanaged() { return glue.attached && !ExpectsFrame(); }
+bool Unmanaged() {
+  return glue.attached && !ExpectsFrame();
+}
 
 std::optional<double> DesktopScale() {
   if (!glue.attached) return std::nullopt;
@@ -444,14 +472,18 @@ void AfterSwap() {
   glue.blackBackground = false;
 }
 
-bool FollowsActivation() { return glue.attached; }
+bool FollowsActivation() {
+  return glue.attached;
+}
 
 void See(const SDL_SysWMmsg& message, InputSources& sources, Keyboard& keyboard) {
   if (glue.attached && message.subsystem == SDL_SYSWM_X11)
     glue.activation.See(message.msg.x11.event, glue.window, sources, keyboard);
 }
 
-bool RepeatPending() { return glue.attached && glue.activation.RepeatPending(); }
+bool RepeatPending() {
+  return glue.attached && glue.activation.RepeatPending();
+}
 
 }  // namespace x11
 
@@ -461,18 +493,32 @@ namespace x11 {
 void InstallErrorHandlers() {}
 void TreatErrors(Errors) {}
 void GameOver(int) {}
-bool SleepWatchingDisplay(const timespec&) { return false; }
-std::string TakeError() { return {}; }
+bool SleepWatchingDisplay(const timespec&) {
+  return false;
+}
+std::string TakeError() {
+  return {};
+}
 void Attach(SDL_Window*) {}
 void SetCaption(const std::string&) {}
 void Detach() {}
-bool ExpectsFrame() { return false; }
-bool Unmanaged() { return false; }
-std::optional<double> DesktopScale() { return std::nullopt; }
+bool ExpectsFrame() {
+  return false;
+}
+bool Unmanaged() {
+  return false;
+}
+std::optional<double> DesktopScale() {
+  return std::nullopt;
+}
 void AfterSwap() {}
-bool FollowsActivation() { return false; }
+bool FollowsActivation() {
+  return false;
+}
 void See(const SDL_SysWMmsg&, InputSources&, Keyboard&) {}
-bool RepeatPending() { return false; }
+bool RepeatPending() {
+  return false;
+}
 }  // namespace x11
 
 #endif

@@ -65,7 +65,8 @@ std::optional<double> DesktopScale();
 // the last frame's pixels until the next frame rather than flashing black.
 void AfterSwap();
 
-// Whether the activation is followed in the raw X events (see See) rather than in SDL's focus events.
+// Whether the activation is followed in the raw X events (see See) rather than in SDL's focus
+// events.
 bool FollowsActivation();
 // Called with every raw X event, before the SDL events that SDL makes of it; the activation goes
 // to `keyboard` through `sources`, which let go of every holder's keys with it.

@@ -17,7 +17,8 @@ std::string_view Trimmed(std::string_view text) {
 std::optional<double> Number(std::string_view text) {
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !(value > 0.0)) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || !(value > 0.0))
+    return std::nullopt;
   return value;
 }
 

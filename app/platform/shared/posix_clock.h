@@ -1,6 +1,6 @@
 // The game's millisecond clock and its sleep on a POSIX system, for the SDL platform (and a new
-// POSIX one, app/platform/template/). CLOCK_MONOTONIC, which no change of the wall clock moves, read
-// to the nanosecond: the milliseconds it reports and the deadlines it sleeps to are the same
+// POSIX one, app/platform/template/). CLOCK_MONOTONIC, which no change of the wall clock moves,
+// read to the nanosecond: the milliseconds it reports and the deadlines it sleeps to are the same
 // instants, origin + N ms. Inline, so each platform's own file is all its build needs.
 #pragma once
 #include <time.h>  // clock_gettime, clock_nanosleep, CLOCK_MONOTONIC, TIMER_ABSTIME

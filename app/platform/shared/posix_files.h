@@ -28,7 +28,9 @@ inline std::FILE* CreateNew(const std::string& name, std::string& why) {
   return file;
 }
 
-inline bool Cut(std::FILE* file, int64_t size) { return ftruncate(fileno(file), static_cast<off_t>(size)) == 0; }
+inline bool Cut(std::FILE* file, int64_t size) {
+  return ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
+}
 
 // No name left on the disk: removed, or its folder with it.
 inline bool Removed(std::FILE* file) {

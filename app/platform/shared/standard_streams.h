@@ -30,10 +30,10 @@ inline bool WriteOutput(const std::string& text, std::string& why) {
   return false;
 }
 
-// The file `name` for reading ("rb"), and on failure `why` set to the C library's reason (empty when
-// it gave none). A FIFO or a device is refused at once: opening one, or reading it, could wait for
-// ever for a writer that never comes, with no window and no line. O_NONBLOCK keeps the open itself
-// from waiting; what is opened is then read as any file.
+// The file `name` for reading ("rb"), and on failure `why` set to the C library's reason (empty
+// when it gave none). A FIFO or a device is refused at once: opening one, or reading it, could wait
+// for ever for a writer that never comes, with no window and no line. O_NONBLOCK keeps the open
+// itself from waiting; what is opened is then read as any file.
 inline std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
   if (std::strcmp(mode, "rb") != 0) {
     why = std::string("no such mode: ") + mode;
@@ -47,7 +47,9 @@ inline std::FILE* OpenFile(const std::string& name, const char* mode, std::strin
     why = "a FIFO or a device, not a file to read";
     return nullptr;
   }
-  std::FILE* file = fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ? nullptr : fdopen(fd, "rb");
+  std::FILE* file = fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0
+                        ? nullptr
+                        : fdopen(fd, "rb");
   if (file == nullptr) {
     const int failed = errno;
     if (fd >= 0) close(fd);

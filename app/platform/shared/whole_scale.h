@@ -10,6 +10,8 @@
 namespace whole_scale {
 
 // The whole number a frame shown at `shown` is first enlarged by.
-inline int32_t Enlargement(double shown) { return ShowAt(1, 1, shown).blocks; }
+inline int32_t Enlargement(double shown) {
+  return ShowAt(1, 1, shown).blocks;
+}
 
 }  // namespace whole_scale

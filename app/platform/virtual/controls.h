@@ -9,18 +9,19 @@
 #include <string>
 #include <vector>
 
-
 class Keyboard;
 
 namespace virtual_platform {
 
 struct Settings {
   bool offscreenGl = false;  // make a real GL context at OpenWindow
-  double scale = 1.0;        // the window's scale: the offscreen drawable is the request shown at it (draw/shown_size.h)
-  std::string failOpen;      // non-empty: OpenWindow fails with this text
+  double scale = 1.0;    // the window's scale: the offscreen drawable is the request shown at it
+                         // (draw/shown_size.h)
+  std::string failOpen;  // non-empty: OpenWindow fails with this text
   int32_t failSwapsFrom = 0;  // above 0: that swap and every later one is refused...
   std::string failSwap;       // ...with this text
-  std::function<void(int32_t frame)> onSwap;  // called at each buffer swap of a frame (frame 0: start-up)
+  std::function<void(int32_t frame)>
+      onSwap;  // called at each buffer swap of a frame (frame 0: start-up)
   // Called where a platform hands the system's messages to the keyboard model: the events of a
   // player standing in for the system go to `keyboard` there.
   std::function<void(Keyboard& keyboard)> onPump;

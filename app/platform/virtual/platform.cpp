@@ -39,17 +39,27 @@ void Reset(Settings settings) {
   virt.caption.clear();
 }
 
-void BeginFrame(int32_t frame) { virt.frame = frame; }
+void BeginFrame(int32_t frame) {
+  virt.frame = frame;
+}
 
-uint32_t Clock() { return virt.clock; }
-int32_t SwapCount() { return virt.swaps; }
-const std::string& Caption() { return virt.caption; }
+uint32_t Clock() {
+  return virt.clock;
+}
+int32_t SwapCount() {
+  return virt.swaps;
+}
+const std::string& Caption() {
+  return virt.caption;
+}
 
 }  // namespace virtual_platform
 
 namespace platform {
 
-std::vector<std::string> Arguments(int argc, char** argv) { return main_arguments::Words(argc, argv); }
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return main_arguments::Words(argc, argv);
+}
 
 void Startup() {}
 
@@ -67,14 +77,22 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   return true;
 }
 
-int32_t WindowScale() { return whole_scale::Enlargement(virt.settings.scale); }
+int32_t WindowScale() {
+  return whole_scale::Enlargement(virt.settings.scale);
+}
 
-double ShownScale() { return virt.settings.scale; }
+double ShownScale() {
+  return virt.settings.scale;
+}
 
-void SetCaption(const std::string& caption) { virt.caption = caption; }
+void SetCaption(const std::string& caption) {
+  virt.caption = caption;
+}
 
 // The offscreen drawable is the picture's own size.
-PixelSize DrawableSize() { return {}; }
+PixelSize DrawableSize() {
+  return {};
+}
 
 void PumpMessages(Keyboard& keyboard) {
   if (virt.settings.onPump) virt.settings.onPump(keyboard);
@@ -90,7 +108,9 @@ bool SwapBuffers(std::string& error) {
   return true;
 }
 
-uint32_t Milliseconds() { return virt.clock; }
+uint32_t Milliseconds() {
+  return virt.clock;
+}
 
 // The clock jumps to the tick: time passes only while the game sleeps, exactly as scheduled.
 void SleepUntil(uint32_t tick) {
@@ -98,12 +118,18 @@ void SleepUntil(uint32_t tick) {
   if (static_cast<int32_t>(tick - clock) > 0) clock = tick;
 }
 
-void Shutdown() { virt.gl.reset(); }
+void Shutdown() {
+  virt.gl.reset();
+}
 
 // The replay tool's platform: its lines carry the tool's name.
-void WriteErrorLine(const std::string& line) { standard_streams::WriteErrorLine("orvanta-replay: ", line); }
+void WriteErrorLine(const std::string& line) {
+  standard_streams::WriteErrorLine("orvanta-replay: ", line);
+}
 
-bool WriteOutput(const std::string& text, std::string& why) { return standard_streams::WriteOutput(text, why); }
+bool WriteOutput(const std::string& text, std::string& why) {
+  return standard_streams::WriteOutput(text, why);
+}
 
 void GameOver(int) {}
 
@@ -111,10 +137,18 @@ std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why)
   return standard_streams::OpenFile(name, mode, why);
 }
 
-bool RemoveFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
-std::FILE* CreateNewFile(const std::string& name, std::string& why) { return posix_files::CreateNew(name, why); }
-bool CutFile(std::FILE* file, int64_t size) { return posix_files::Cut(file, size); }
-bool FileRemoved(std::FILE* file) { return posix_files::Removed(file); }
+bool RemoveFile(const std::string& name) {
+  return std::remove(name.c_str()) == 0;
+}
+std::FILE* CreateNewFile(const std::string& name, std::string& why) {
+  return posix_files::CreateNew(name, why);
+}
+bool CutFile(std::FILE* file, int64_t size) {
+  return posix_files::Cut(file, size);
+}
+bool FileRemoved(std::FILE* file) {
+  return posix_files::Removed(file);
+}
 // The virtual platform ends only by returning: every way out unwinds.
 void SetLastWords(std::function<void()>) {}
 

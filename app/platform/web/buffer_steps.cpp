@@ -5,10 +5,12 @@
 
 #include "draw/shown_size.h"
 
-std::vector<CanvasBuffer> BufferSteps(int32_t frameWidth, int32_t frameHeight, double shownWidth, double shownHeight) {
+std::vector<CanvasBuffer> BufferSteps(int32_t frameWidth, int32_t frameHeight, double shownWidth,
+                                      double shownHeight) {
   const double scale = std::max(shownWidth / frameWidth, shownHeight / frameHeight);
   std::vector<CanvasBuffer> steps;
-  for (int32_t k = ShowAt(frameWidth, frameHeight, scale).blocks; k >= 1; --k) steps.push_back({k, frameWidth * k, frameHeight * k});
+  for (int32_t k = ShowAt(frameWidth, frameHeight, scale).blocks; k >= 1; --k)
+    steps.push_back({k, frameWidth * k, frameHeight * k});
   return steps;
 }
 

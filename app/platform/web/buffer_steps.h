@@ -16,7 +16,8 @@ struct CanvasBuffer {
 
 // For a `frameWidth` x `frameHeight` frame shown at `shownWidth` x `shownHeight` device pixels.
 // Never empty; its last is the frame's own size, below which nothing is seen whole.
-std::vector<CanvasBuffer> BufferSteps(int32_t frameWidth, int32_t frameHeight, double shownWidth, double shownHeight);
+std::vector<CanvasBuffer> BufferSteps(int32_t frameWidth, int32_t frameHeight, double shownWidth,
+                                      double shownHeight);
 
 // The sharpest of `steps` no larger than `budget` pixels, or the last (the frame's own size).
 CanvasBuffer WithinBudget(const std::vector<CanvasBuffer>& steps, int64_t budget);

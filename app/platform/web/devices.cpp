@@ -138,7 +138,8 @@ struct DevicesState {
 DevicesState devices;
 
 constexpr char kPadLine[] =
-    "A game controller is here: the d-pad or the left stick moves the bat, A or Start launches the ball, "
+    "A game controller is here: the d-pad or the left stick moves the bat, A or Start launches the "
+    "ball, "
     "Back ends the game.";
 
 PadReading ReadingOf(int32_t buttons, int32_t axis) {
@@ -158,8 +159,10 @@ void ReadPads() {
   for (Pad& pad : devices.pads) pad.present = false;
   for (int i = 0; i < count; ++i) {
     const int32_t index = read[i * 3];
-    auto known = std::find_if(devices.pads.begin(), devices.pads.end(), [index](const Pad& p) { return p.index == index; });
-    if (known == devices.pads.end()) known = devices.pads.insert(devices.pads.end(), Pad{index, PadKeys{}, {}, true});
+    auto known = std::find_if(devices.pads.begin(), devices.pads.end(),
+                              [index](const Pad& p) { return p.index == index; });
+    if (known == devices.pads.end())
+      known = devices.pads.insert(devices.pads.end(), Pad{index, PadKeys{}, {}, true});
     known->reading = ReadingOf(read[i * 3 + 1], read[i * 3 + 2]);
     known->present = true;
   }

@@ -78,11 +78,11 @@ struct PageLoop {
   bool trace = false;
   bool fullSpeed = false;
   bool animating = false;  // the browser calls OnAnimationFrame
-  bool leadOn = false;     // after the script, Enter plays a game of the player's (else nothing more)
-  int32_t said[3] = {-1, -1, -1};  // the score, spare balls and level last told to the page
-  std::string line;   // the state line being written
-  Keyboard afterGame;  // the keys while the end line shows
-  KeyChoice keys;      // ?keys=
+  bool leadOn = false;  // after the script, Enter plays a game of the player's (else nothing more)
+  int32_t said[3] = {-1, -1, -1};   // the score, spare balls and level last told to the page
+  std::string line;                 // the state line being written
+  Keyboard afterGame;               // the keys while the end line shows
+  KeyChoice keys;                   // ?keys=
   std::string launchKey = "Enter";  // the key that launches, as the end line names it
   int32_t speed = kFastestSpeed;    // ?speed=
 };
@@ -90,7 +90,9 @@ struct PageLoop {
 PageLoop loop;
 
 // After a watch, a refused file or Escape while watching: how the player goes on.
-std::string LeadOnWords() { return " \u2014 press " + loop.launchKey + " to play a new game"; }
+std::string LeadOnWords() {
+  return " \u2014 press " + loop.launchKey + " to play a new game";
+}
 
 // The pictures' textures and the canvas go; the context stays with the page's canvas element,
 // which keeps showing the last frame drawn onto it.
@@ -114,7 +116,9 @@ void Fail(const std::string& line) {
 }
 
 // What the page's line says while a script plays, and after.
-std::string WatchingLine(const Script& script) { return "Watching " + script.name + " \u2014 Escape stops it"; }
+std::string WatchingLine(const Script& script) {
+  return "Watching " + script.name + " \u2014 Escape stops it";
+}
 
 // The watch's verdict, as the desktop's caption and the replay tool say it; over, the game is.
 std::string VerdictLine(const Verdict& verdict) {
@@ -210,7 +214,8 @@ bool ScriptGoesOn(PageGame& s, FrameEnd end) {
   if (end == FrameEnd::kGoOn && s.window.TakePlayerPresses(kKeyEscape) > 0) {
     const int32_t frame = s.window.frame();
     EndPageGame();
-    const std::string stopped = "Watching " + loop.script->name + " stopped at frame " + std::to_string(frame) + " (Escape)";
+    const std::string stopped = "Watching " + loop.script->name + " stopped at frame " +
+                                std::to_string(frame) + " (Escape)";
     if (loop.leadOn) {
       LeadOn(stopped);
     } else {
@@ -277,9 +282,7 @@ std::optional<float> BatMiddle() {
 EM_BOOL OnAnimationFrame(double, void*) {
   web_devices::ReadFrame(BatMiddle());
   switch (loop.phase) {
-    case Phase::kPlaying:
-      RunFrames();
-      break;
+    case Phase::kPlaying: RunFrames(); break;
     case Phase::kLastBall:
       if (!web::Sleeping()) EndGame();
       break;
@@ -288,8 +291,7 @@ EM_BOOL OnAnimationFrame(double, void*) {
       if (loop.afterGame.TakePresses(kKeyEnter) > 0) StartPageGame();
       break;
     case Phase::kIdle:
-    case Phase::kStopped:
-      break;
+    case Phase::kStopped: break;
   }
   loop.animating = loop.phase != Phase::kStopped;
   return loop.animating ? EM_TRUE : EM_FALSE;
@@ -358,8 +360,8 @@ EMSCRIPTEN_KEEPALIVE void orvanta_play(int trace) {
 // plays a game of the player's; otherwise nothing more plays, as the replay tool's run ends. A bad
 // script is one line on the page and in the console; with `leadOn` what plays goes on, else
 // nothing plays.
-EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* bytes, int length, int trace,
-                                              int fullSpeed, int leadOn) {
+EMSCRIPTEN_KEEPALIVE void orvanta_play_script(const char* name, const char* bytes, int length,
+                                              int trace, int fullSpeed, int leadOn) {
   // At full speed the clock is virtual from then on: a new game would run at that speed too.
   const bool leadsOn = leadOn != 0 && fullSpeed == 0;
   ScriptLoader loader;

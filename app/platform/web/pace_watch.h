@@ -32,7 +32,8 @@ class PaceWatch {
   // Judged over this long, a try of a sharper buffer over less (its late frames are slow motion);
   // a frame this much after the one before (a hidden tab, a debugger) starts afresh; the first
   // frames after a change are not judged (a resize's own hitch).
-  static constexpr double kWindowMs = 1000.0, kTryWindowMs = 500.0, kPauseMs = 1000.0, kSettleMs = 250.0;
+  static constexpr double kWindowMs = 1000.0, kTryWindowMs = 500.0, kPauseMs = 1000.0,
+                          kSettleMs = 250.0;
   // A second is late below 95 % of the frame rate; at the sharp buffer, the only one whose every
   // pixel is sharp, only below five sixths of it (50 a second): sharpness is worth that much.
   static constexpr double kOnPace = 0.95, kOnPaceSharp = 5.0 / 6.0;
@@ -46,11 +47,11 @@ class PaceWatch {
   double frameRate_;
   int64_t budget_ = kNoLimit;
   double pace_ = 0.0;
-  double settledAt_ = 0.0;  // no frame before this is judged
+  double settledAt_ = 0.0;                   // no frame before this is judged
   double windowStart_ = -1.0, last_ = -1.0;  // -1: no frame yet in the window
   int32_t frames_ = 0;
-  bool trying_ = false;      // the budget is a try of a sharper buffer
-  int64_t beforeTry_ = 0;    // the budget the try came from, which kept the pace
+  bool trying_ = false;    // the budget is a try of a sharper buffer
+  int64_t beforeTry_ = 0;  // the budget the try came from, which kept the pace
   double wait_ = kFirstTryMs;
   double tryAt_ = 0.0;
 };

@@ -28,18 +28,38 @@ EM_JS(void, JsTellStatus, (int score, int lives, int level), { Module.page.tellS
 
 namespace page {
 
-void ShowLine(const std::string& text) { JsShowLine(text.c_str()); }
-void ShowError(const std::string& line) { JsShowError(line.c_str()); }
-void Log(const std::string& line) { JsLog(line.c_str()); }
-void FramePresented(int32_t frame) { JsFramePresented(frame); }
-double ShownWidth() { return JsShownWidth(); }
-double ShownHeight() { return JsShownHeight(); }
-void CanvasSized() { JsCanvasSized(); }
-void OfferGame(const std::string& recording) { JsOfferGame(recording.data(), static_cast<int>(recording.size())); }
-void ShowPlaying(const char* what) { JsShowPlaying(what); }
+void ShowLine(const std::string& text) {
+  JsShowLine(text.c_str());
+}
+void ShowError(const std::string& line) {
+  JsShowError(line.c_str());
+}
+void Log(const std::string& line) {
+  JsLog(line.c_str());
+}
+void FramePresented(int32_t frame) {
+  JsFramePresented(frame);
+}
+double ShownWidth() {
+  return JsShownWidth();
+}
+double ShownHeight() {
+  return JsShownHeight();
+}
+void CanvasSized() {
+  JsCanvasSized();
+}
+void OfferGame(const std::string& recording) {
+  JsOfferGame(recording.data(), static_cast<int>(recording.size()));
+}
+void ShowPlaying(const char* what) {
+  JsShowPlaying(what);
+}
 void Refuse(const std::string& name, const std::string& line, const std::string& after) {
   JsRefuse(name.c_str(), line.c_str(), after.c_str());
 }
-void TellStatus(int32_t score, int32_t lives, int32_t level) { JsTellStatus(score, lives, level); }
+void TellStatus(int32_t score, int32_t lives, int32_t level) {
+  JsTellStatus(score, lives, level);
+}
 
 }  // namespace page

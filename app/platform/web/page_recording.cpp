@@ -8,8 +8,11 @@
 
 PageRecording::PageRecording(Window& window) {
   std::string unused;  // a buffer in memory takes the header whole
-  writer_.Start(std::make_unique<MemorySink>(bytes_), "this game", {"orvanta", ORVANTA_VERSION, ORVANTA_SYSTEM}, unused);
+  writer_.Start(std::make_unique<MemorySink>(bytes_), "this game",
+                {"orvanta", ORVANTA_VERSION, ORVANTA_SYSTEM}, unused);
   window.RecordKeys([this](const KeyEvent& event) { writer_.Event(event); });
 }
 
-void PageRecording::AfterFrame(const Game& game, int32_t frame, FrameEnd end) { writer_.AfterFrame(game, frame, end); }
+void PageRecording::AfterFrame(const Game& game, int32_t frame, FrameEnd end) {
+  writer_.AfterFrame(game, frame, end);
+}

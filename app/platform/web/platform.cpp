@@ -47,9 +47,9 @@ struct WebState {
   CanvasBuffer wanted;  // the buffer the page's size for the canvas and the pace ask for
   CanvasBuffer buffer;  // the canvas's: `wanted`, or smaller where the browser holds no larger
   PaceWatch pace{60};
-  bool adapting = false;  // the buffer follows the pace (web::WatchPace)
-  bool telling = false;   // each change for the pace goes to the console
-  bool told = false;      // the page has said once that it draws at a smaller buffer
+  bool adapting = false;          // the buffer follows the pace (web::WatchPace)
+  bool telling = false;           // each change for the pace goes to the console
+  bool told = false;              // the page has said once that it draws at a smaller buffer
   std::vector<KeyEvent> pending;  // the browser's, in the order they came; no frame or query
   bool sleeping = false;
   uint32_t wakeAt = 0;
@@ -71,7 +71,8 @@ bool IsGameKey(int32_t key) {
 EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
   const int32_t code = VirtualKeyFromCode(event->code, static_cast<int32_t>(event->keyCode));
   EventKind kind = EventKind::kUp;
-  if (eventType == EMSCRIPTEN_EVENT_KEYDOWN) kind = event->repeat ? EventKind::kRepeat : EventKind::kDown;
+  if (eventType == EMSCRIPTEN_EVENT_KEYDOWN)
+    kind = event->repeat ? EventKind::kRepeat : EventKind::kDown;
   browser.pending.push_back({0, 0, kind, code});
   return IsGameKey(code);
 }
@@ -79,12 +80,15 @@ EM_BOOL OnKey(int eventType, const EmscriptenKeyboardEvent* event, void*) {
 // Windows releases every key when the program is switched away from and back; the page does the
 // same when it or its tab loses or regains the focus, since the key-ups go elsewhere meanwhile.
 EM_BOOL OnFocus(int eventType, const EmscriptenFocusEvent*, void*) {
-  browser.pending.push_back({0, 0, eventType == EMSCRIPTEN_EVENT_BLUR ? EventKind::kDeactivate : EventKind::kActivate, 0});
+  browser.pending.push_back(
+      {0, 0, eventType == EMSCRIPTEN_EVENT_BLUR ? EventKind::kDeactivate : EventKind::kActivate,
+       0});
   return EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-  browser.pending.push_back({0, 0, event->hidden ? EventKind::kDeactivate : EventKind::kActivate, 0});
+  browser.pending.push_back(
+      {0, 0, event->hidden ? EventKind::kDeactivate : EventKind::kActivate, 0});
   return EM_FALSE;
 }
 
@@ -104,7 +108,8 @@ void Listen() {
 
 // The canvas keeps its one context for the life of the page; a new game takes it over again.
 bool MakeContext(std::string& error) {
-  if (browser.context > 0) return emscripten_webgl_make_context_current(browser.context) == EMSCRIPTEN_RESULT_SUCCESS;
+  if (browser.context > 0)
+    return emscripten_webgl_make_context_current(browser.context) == EMSCRIPTEN_RESULT_SUCCESS;
   EmscriptenWebGLContextAttributes wanted;
   emscripten_webgl_init_context_attributes(&wanted);
   wanted.majorVersion = 1;
@@ -128,11 +133,12 @@ bool MakeContext(std::string& error) {
 }
 
 // The buffers the page's size for the canvas allows, in device pixels (buffer_steps.h): the first
-// is the frame enlarged by the smallest whole k at least that size, so the browser only ever smooths
-// the canvas down and each pixel of the frame is a sharp block of device pixels, blended at its
-// edges by one at most. Below the frame's own size there is only the frame.
+// is the frame enlarged by the smallest whole k at least that size, so the browser only ever
+// smooths the canvas down and each pixel of the frame is a sharp block of device pixels, blended at
+// its edges by one at most. Below the frame's own size there is only the frame.
 std::vector<CanvasBuffer> Steps() {
-  return BufferSteps(browser.frameWidth, browser.frameHeight, page::ShownWidth(), page::ShownHeight());
+  return BufferSteps(browser.frameWidth, browser.frameHeight, page::ShownWidth(),
+                     page::ShownHeight());
 }
 
 // A browser gives a canvas no larger a buffer than its GPU holds, and quietly makes a larger one
@@ -169,17 +175,20 @@ void Tell(const CanvasBuffer& before, const CanvasBuffer& now) {
   std::snprintf(pace, sizeof pace, "%.1f", browser.pace.pace());
   const bool down = now.pixels() < before.pixels();
   if (down && !browser.told) {
-    page::Log("The game is drawn at " + SizeText(now) + " rather than " + SizeText(before) +
-              ", and enlarged by the browser, to keep sixty frames a second: this browser drew only " + pace +
-              " a second at " + SizeText(before) + " (as one drawing without a GPU does). It tries the sharper "
-              "picture again now and then.");
+    page::Log(
+        "The game is drawn at " + SizeText(now) + " rather than " + SizeText(before) +
+        ", and enlarged by the browser, to keep sixty frames a second: this browser drew only " +
+        pace + " a second at " + SizeText(before) +
+        " (as one drawing without a GPU does). It tries the sharper "
+        "picture again now and then.");
     browser.told = true;
   }
   if (!browser.telling) return;
-  page::Log("buffer " + SizeText(now) + " for " + std::to_string(static_cast<int>(page::ShownWidth())) + " x " +
-            std::to_string(static_cast<int>(page::ShownHeight())) + " shown: " +
-            (down ? std::string(pace) + " frames a second at " + SizeText(before)
-                  : "trying it after " + std::string(pace) + " frames a second at " + SizeText(before)));
+  page::Log(
+      "buffer " + SizeText(now) + " for " + std::to_string(static_cast<int>(page::ShownWidth())) +
+      " x " + std::to_string(static_cast<int>(page::ShownHeight())) + " shown: " +
+      (down ? std::string(pace) + " frames a second at " + SizeText(before)
+            : "trying it after " + std::string(pace) + " frames a second at " + SizeText(before)));
 }
 
 }  // namespace
@@ -187,7 +196,8 @@ void Tell(const CanvasBuffer& before, const CanvasBuffer& now) {
 namespace web {
 
 bool Sleeping() {
-  if (browser.sleeping && static_cast<int32_t>(browser.wakeAt - platform::Milliseconds()) > 0) return true;
+  if (browser.sleeping && static_cast<int32_t>(browser.wakeAt - platform::Milliseconds()) > 0)
+    return true;
   browser.sleeping = false;
   return false;
 }
@@ -198,8 +208,10 @@ bool FitCanvas() {
   const double now = emscripten_performance_now();
   const CanvasBuffer before = browser.buffer;
   const bool judged = browser.adapting && !browser.virtualClock &&
-                      browser.pace.Frame(now, before.pixels(), SharperThan(steps, before.pixels()), steps.front().pixels());
-  const CanvasBuffer wanted = browser.adapting ? WithinBudget(steps, browser.pace.budget()) : steps.front();
+                      browser.pace.Frame(now, before.pixels(), SharperThan(steps, before.pixels()),
+                                         steps.front().pixels());
+  const CanvasBuffer wanted =
+      browser.adapting ? WithinBudget(steps, browser.pace.budget()) : steps.front();
   if (wanted == browser.wanted) return false;
   SizeCanvas(steps, wanted);
   browser.pace.Settle(now);
@@ -223,7 +235,9 @@ void UseVirtualClock() {
 
 namespace platform {
 
-std::vector<std::string> Arguments(int argc, char** argv) { return main_arguments::Words(argc, argv); }
+std::vector<std::string> Arguments(int argc, char** argv) {
+  return main_arguments::Words(argc, argv);
+}
 
 void Startup() {
   browser.clockOrigin = emscripten_performance_now();
@@ -249,11 +263,15 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
 }
 
 // The canvas's buffer is the frame enlarged in whole blocks; the browser smooths it to its size.
-int32_t WindowScale() { return browser.buffer.blocks; }
+int32_t WindowScale() {
+  return browser.buffer.blocks;
+}
 
 // The canvas's back buffer is the frame's own size; the page sizes and places it (and its full
 // screen is the page's).
-PixelSize DrawableSize() { return {}; }
+PixelSize DrawableSize() {
+  return {};
+}
 
 void PumpMessages(Keyboard& keyboard) {
   InputSources& sources = browser.sources;
@@ -274,18 +292,22 @@ void PumpMessages(Keyboard& keyboard) {
 
 // The browser shows the canvas when the page's frame callback returns; the drawing layer has put
 // the frame there (FinishDrawing).
-bool SwapBuffers(std::string&) { return true; }
+bool SwapBuffers(std::string&) {
+  return true;
+}
 
 uint32_t Milliseconds() {
   if (browser.virtualClock) return browser.virtualMs;
   // 32 bits wrap after 49.7 days; the frame schedule works on differences, which survive that.
-  return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_performance_now() - browser.clockOrigin));
+  return static_cast<uint32_t>(
+      static_cast<uint64_t>(emscripten_performance_now() - browser.clockOrigin));
 }
 
 // Nothing may block in a browser: the tick is noted, and the page's loop runs nothing before it.
 // The virtual clock jumps to the tick: time passes only while the game sleeps.
 void SleepUntil(uint32_t tick) {
-  if (browser.virtualClock && static_cast<int32_t>(tick - browser.virtualMs) > 0) browser.virtualMs = tick;
+  if (browser.virtualClock && static_cast<int32_t>(tick - browser.virtualMs) > 0)
+    browser.virtualMs = tick;
   browser.wakeAt = tick;
   browser.sleeping = static_cast<int32_t>(tick - Milliseconds()) > 0;
 }
@@ -296,7 +318,9 @@ void Shutdown() {
   browser.pending.clear();
 }
 
-void WriteErrorLine(const std::string& line) { page::ShowError(line); }
+void WriteErrorLine(const std::string& line) {
+  page::ShowError(line);
+}
 
 // The page has no standard output: the console is where a developer looks.
 bool WriteOutput(const std::string& text, std::string&) {
@@ -315,15 +339,21 @@ std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why)
   return standard_streams::OpenFile(name, mode, why);
 }
 
-bool RemoveFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
+bool RemoveFile(const std::string& name) {
+  return std::remove(name.c_str()) == 0;
+}
 // The page has no files of its own (its recordings come and go as bytes).
 std::FILE* CreateNewFile(const std::string&, std::string& why) {
   errno = ENOSYS;
   why = "the page writes no files";
   return nullptr;
 }
-bool CutFile(std::FILE*, int64_t) { return false; }
-bool FileRemoved(std::FILE*) { return false; }
+bool CutFile(std::FILE*, int64_t) {
+  return false;
+}
+bool FileRemoved(std::FILE*) {
+  return false;
+}
 void SetLastWords(std::function<void()>) {}
 
 }  // namespace platform

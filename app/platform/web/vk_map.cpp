@@ -18,10 +18,10 @@ struct Run {
 };
 
 constexpr Run kRuns[] = {
-    {"Key", true, 0, 25, 65},       // A..Z
-    {"Digit", false, 0, 9, 48},     // 0..9
-    {"F", false, 1, 24, 112},       // F1..F24
-    {"Numpad", false, 0, 9, 96},    // keypad 0..9, as Windows says them with Num Lock on
+    {"Key", true, 0, 25, 65},     // A..Z
+    {"Digit", false, 0, 9, 48},   // 0..9
+    {"F", false, 1, 24, 112},     // F1..F24
+    {"Numpad", false, 0, 9, 96},  // keypad 0..9, as Windows says them with Num Lock on
 };
 
 struct Single {
@@ -114,7 +114,8 @@ int32_t KeyInRun(std::string_view code, const Run& run) {
   int32_t value = -1;
   if (run.letter) {
     if (rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z') value = rest[0] - 'A';
-  } else if ((!rest.empty() && rest[0] != '0') || rest == "0") {  // no leading zeros: "F01" is no key
+  } else if ((!rest.empty() && rest[0] != '0') ||
+             rest == "0") {  // no leading zeros: "F01" is no key
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
     if (error != std::errc() || end != rest.data() + rest.size()) value = -1;
   }

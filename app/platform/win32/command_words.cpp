@@ -3,7 +3,9 @@
 
 namespace {
 
-bool IsBlank(wchar_t ch) { return ch == L' ' || ch == L'\t'; }
+bool IsBlank(wchar_t ch) {
+  return ch == L' ' || ch == L'\t';
+}
 
 // Past the program's name and the blanks after it. A name in quotes ends at its closing quote,
 // whatever follows; an unquoted one at the first blank outside quotes, its quotes only grouping.

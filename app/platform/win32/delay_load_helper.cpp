@@ -20,7 +20,8 @@ namespace {
 // An address in the descriptor: an RVA (dlattrRva, as dlltool writes them) or a pointer.
 template <typename T>
 T* At(const ImgDelayDescr& descriptor, uintptr_t address) {
-  const uintptr_t base = (descriptor.grAttrs & dlattrRva) != 0 ? reinterpret_cast<uintptr_t>(&__ImageBase) : 0;
+  const uintptr_t base =
+      (descriptor.grAttrs & dlattrRva) != 0 ? reinterpret_cast<uintptr_t>(&__ImageBase) : 0;
   return reinterpret_cast<T*>(base + address);
 }
 

@@ -36,15 +36,18 @@ struct FramedSize {
 // The monitor a change to `dpi` takes the window at `window` to: of the monitors at that DPI, the
 // one it overlaps most, else the nearest to it; where none is at that DPI (the scale of the
 // window's own monitor was changed), the one it overlaps most. Null for no monitors at all.
-const MonitorArea* DpiDestination(const std::vector<MonitorArea>& monitors, const ScreenRect& window, uint32_t dpi);
+const MonitorArea* DpiDestination(const std::vector<MonitorArea>& monitors,
+                                  const ScreenRect& window, uint32_t dpi);
 
 // The question the window's scale answers on a monitor of `dpi` (DPI / 96 its scale) with `work`
 // for its work area and `insets` for the frame at that DPI.
-ScaleQuestion QuestionAtDpi(const SizeRequest& request, uint32_t dpi, const ScreenRect& work, const FrameInsets& insets);
+ScaleQuestion QuestionAtDpi(const SizeRequest& request, uint32_t dpi, const ScreenRect& work,
+                            const FrameInsets& insets);
 
 // The window on a monitor of `dpi` with `work` for its work area: the scale FitWindow gives there,
 // whole or not, and the frame (`insets` at that DPI) around the client area of that scale.
-FramedSize FrameAtDpi(const SizeRequest& request, uint32_t dpi, const ScreenRect& work, const FrameInsets& insets);
+FramedSize FrameAtDpi(const SizeRequest& request, uint32_t dpi, const ScreenRect& work,
+                      const FrameInsets& insets);
 
 // What was answered before a change of DPI, for the change that follows.
 struct DpiAnswer {
@@ -54,18 +57,19 @@ struct DpiAnswer {
 
 // The size to apply on the change to `dpi`: the one answered for that DPI, else (Windows before 10
 // 1703 does not ask first, or asked about another DPI) `fresh`, the frame for the new monitor.
-FramedSize SizeToApply(const std::optional<DpiAnswer>& answered, uint32_t dpi, const FramedSize& fresh);
+FramedSize SizeToApply(const std::optional<DpiAnswer>& answered, uint32_t dpi,
+                       const FramedSize& fresh);
 
 // Whether the player is dragging the window (the move's modal loop) while it is placed.
 enum class Placing { kSettled, kMidDrag };
 
-// Where the window goes with `size`: the rectangle Windows suggests when it has that size, else that
-// size at its top-left corner. Settled, it is then kept in `work` with its caption on it; in the
-// middle of a drag it stays where Windows suggests, under the pointer, as Windows' own sample
+// Where the window goes with `size`: the rectangle Windows suggests when it has that size, else
+// that size at its top-left corner. Settled, it is then kept in `work` with its caption on it; in
+// the middle of a drag it stays where Windows suggests, under the pointer, as Windows' own sample
 // applies it (pulled onto the work area it would jump away from the pointer), and is fitted so
 // once the move ends.
-ScreenRect PlaceAfterDpiChange(const FramedSize& size, const ScreenRect& suggested, const ScreenRect& work,
-                               Placing placing);
+ScreenRect PlaceAfterDpiChange(const FramedSize& size, const ScreenRect& suggested,
+                               const ScreenRect& work, Placing placing);
 
 // The monitor a window at `window` is on: the one it overlaps most, else the nearest (its own
 // monitor was switched off or unplugged). Full screen covers that one's `bounds`, after a change

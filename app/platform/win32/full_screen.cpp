@@ -9,11 +9,12 @@ namespace win32_full_screen {
 namespace {
 
 // The frame's parts a popup has none of.
-constexpr LONG_PTR kFrameStyles = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr LONG_PTR kFrameStyles =
+    WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 struct FullScreenState {
   bool active = false;
-  LONG_PTR style = 0;          // the window's own, to go back to
+  LONG_PTR style = 0;           // the window's own, to go back to
   WINDOWPLACEMENT placement{};  // where it was, at what size
 };
 
@@ -22,8 +23,8 @@ FullScreenState full;
 // Covers `monitor`, on top of the windows that are not topmost; the taskbar, which is, is told the
 // window is full screen and goes below it while the window is active.
 void Cover(HWND window, const RECT& monitor) {
-  SetWindowPos(window, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left, monitor.bottom - monitor.top,
-               SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+  SetWindowPos(window, HWND_TOP, monitor.left, monitor.top, monitor.right - monitor.left,
+               monitor.bottom - monitor.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }
 
 }  // namespace
@@ -62,8 +63,12 @@ void Leave(HWND window) {
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
 }
 
-bool Active() { return full.active; }
+bool Active() {
+  return full.active;
+}
 
-void Forget() { full = FullScreenState{}; }
+void Forget() {
+  full = FullScreenState{};
+}
 
 }  // namespace win32_full_screen

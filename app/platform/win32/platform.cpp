@@ -1,18 +1,18 @@
 // The platform seam on Windows, with nothing but what Windows ships: user32 for the window and its
 // messages, gdi32 and opengl32 for the WGL context, imm32 to keep input methods out of the window,
-// winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest; XInput's
-// controllers through the DLL Windows keeps in its system folder, loaded at run time (xinput.cpp).
-// Owns the window (and its full screen at F11, full_screen.cpp), its device and GL contexts,
-// the timer and the display's execution state; knows no rule of play. Sections: the command line,
-// clock and sleep; keys; the fixed size and the scale; the window procedure; the window; OpenGL;
-// text for whoever started the program (a stream, the parent's console or a message box); then the
-// seam's functions, files named on the command line among them.
+// winmm for the 1 ms timer period, kernel32 for the clock, the sleeping timer and the rest;
+// XInput's controllers through the DLL Windows keeps in its system folder, loaded at run time
+// (xinput.cpp). Owns the window (and its full screen at F11, full_screen.cpp), its device and GL
+// contexts, the timer and the display's execution state; knows no rule of play. Sections: the
+// command line, clock and sleep; keys; the fixed size and the scale; the window procedure; the
+// window; OpenGL; text for whoever started the program (a stream, the parent's console or a message
+// box); then the seam's functions, files named on the command line among them.
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <fcntl.h>  // _O_BINARY and the other flags of _open_osfhandle
 #include <imm.h>
-#include <io.h>     // _open_osfhandle, _close
+#include <io.h>        // _open_osfhandle, _close
 #include <mmsystem.h>  // timeBeginPeriod: left out by WIN32_LEAN_AND_MEAN
 
 #include <fcntl.h>
@@ -76,11 +76,11 @@ struct Win32State {
   HDC dc = nullptr;
   HGLRC context = nullptr;
   bool timerPeriodHeld = false;
-  bool active = false;            // this program owns the foreground (WM_ACTIVATEAPP)
+  bool active = false;              // this program owns the foreground (WM_ACTIVATEAPP)
   std::function<void()> lastWords;  // run when the session ends (WM_ENDSESSION)
-  Keyboard* keyboard = nullptr;   // set only while PumpMessages runs
-  InputSources sources;           // the keyboard and the controllers, merged
-  PadCadence padCadence;          // when the controllers are read next
+  Keyboard* keyboard = nullptr;     // set only while PumpMessages runs
+  InputSources sources;             // the keyboard and the controllers, merged
+  PadCadence padCadence;            // when the controllers are read next
   // The window as the game asked for it: the size of its picture, where the client area goes, the
   // scale asked for (the caption is not kept).
   platform::WindowRequest request{};
@@ -90,25 +90,26 @@ struct Win32State {
   double scale = 1.0;
   SIZE client{};
   SIZE frame{};
-  bool correctingFrame = false;   // a correction of the frame's size is on its way through
-  bool movingOrSizing = false;    // inside the modal loop of a drag by the caption
-  bool fitAfterMove = false;      // a change of DPI in that drag was applied as Windows suggested
-  HMONITOR monitor = nullptr;     // the monitor the window's scale was last chosen for
+  bool correctingFrame = false;  // a correction of the frame's size is on its way through
+  bool movingOrSizing = false;   // inside the modal loop of a drag by the caption
+  bool fitAfterMove = false;     // a change of DPI in that drag was applied as Windows suggested
+  HMONITOR monitor = nullptr;    // the monitor the window's scale was last chosen for
   // The size answered to WM_GETDPISCALEDSIZE, which the WM_DPICHANGED that follows applies.
   std::optional<DpiAnswer> dpiAnswer;
   // The clock: the performance counter from Startup on, and the timer that sleeps on it.
   LONGLONG counterOrigin = 0;
   LONGLONG counterFrequency = 1;
-  HANDLE sleepTimer = nullptr;    // high-resolution waitable timer; null: Sleep on the 1 ms period
-  HICON icon = nullptr;           // the window class's icons, loaded at the system's two sizes
+  HANDLE sleepTimer = nullptr;  // high-resolution waitable timer; null: Sleep on the 1 ms period
+  HICON icon = nullptr;         // the window class's icons, loaded at the system's two sizes
   HICON smallIcon = nullptr;
-  HICON dpiSmallIcon = nullptr;   // the small icon at the DPI of a monitor the window moved to
+  HICON dpiSmallIcon = nullptr;  // the small icon at the DPI of a monitor the window moved to
 };
 Win32State win32;
 
 std::string Narrow(const std::wstring& wide) {
   const int length = static_cast<int>(wide.size());
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  const int bytes =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
   if (bytes <= 0) return std::string();
   std::string utf8(static_cast<size_t>(bytes), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, utf8.data(), bytes, nullptr, nullptr);
@@ -128,16 +129,16 @@ std::wstring Widen(const char* utf8) {
 std::string SystemReason(DWORD code) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-      0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string reason;
   if (length > 0) {
     reason = Narrow(std::wstring(text, length));
     LocalFree(text);
   }
   // System messages end in ".\r\n"; the error is one line.
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' ||
-                             reason.back() == '.')) {
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                             reason.back() == ' ' || reason.back() == '.')) {
     reason.pop_back();
   }
   if (reason.empty()) reason = "Windows error " + std::to_string(code);
@@ -153,12 +154,15 @@ std::string Failure(const std::string& what) {
 }
 
 // One step of opening the window failed: the line names the window, the step and Windows' reason.
-std::string StepFailure(const char* step) { return Failure(std::string("cannot open the window: ") + step + " failed"); }
+std::string StepFailure(const char* step) {
+  return Failure(std::string("cannot open the window: ") + step + " failed");
+}
 
-// --- Clock and sleep ------------------------------------------------------------------------------
-// The game's millisecond N is the instant origin + N ms on the performance counter, which no change
-// of the wall clock moves. Milliseconds reads it rounded down and SleepUntil wakes at or just after
-// the instant itself, so the two always agree on which millisecond it is.
+// --- Clock and sleep
+// ------------------------------------------------------------------------------ The game's
+// millisecond N is the instant origin + N ms on the performance counter, which no change of the
+// wall clock moves. Milliseconds reads it rounded down and SleepUntil wakes at or just after the
+// instant itself, so the two always agree on which millisecond it is.
 
 LONGLONG CounterNow() {
   LARGE_INTEGER now;
@@ -176,7 +180,8 @@ LONGLONG MsToCounter(uint64_t ms) {
   const LONGLONG f = win32.counterFrequency;
   const auto whole = static_cast<LONGLONG>(ms / 1000);
   const auto rest = static_cast<LONGLONG>(ms % 1000);
-  return whole * f + (rest * f + 999) / 1000;  // rounded up: never an instant before the millisecond
+  return whole * f +
+         (rest * f + 999) / 1000;  // rounded up: never an instant before the millisecond
 }
 
 // 100 ns units, rounded up, as waitable timers count.
@@ -185,13 +190,16 @@ LONGLONG CounterTo100ns(LONGLONG ticks) {
   return ticks / f * 10000000 + (ticks % f * 10000000 + f - 1) / f;
 }
 
-uint64_t ElapsedMs() { return CounterToMs(CounterNow() - win32.counterOrigin); }
+uint64_t ElapsedMs() {
+  return CounterToMs(CounterNow() - win32.counterOrigin);
+}
 
 // Windows 10 1803 and later wake a high-resolution waitable timer within a fraction of a
 // millisecond of its due time; older systems refuse the flag, and the sleep falls back on Sleep
 // with the 1 ms timer period that Startup asks for.
 void MakeSleepTimer() {
-  win32.sleepTimer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
+  win32.sleepTimer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                            TIMER_ALL_ACCESS);
 }
 
 // Waits once for about `ticks` of the counter; false when the timer failed.
@@ -237,12 +245,9 @@ int32_t KeyCode(WPARAM virtualKey, LPARAM lParam) {
       const UINT sided = MapVirtualKeyW(scanCode, MAPVK_VSC_TO_VK_EX);
       return sided == VK_RSHIFT ? VK_RSHIFT : VK_LSHIFT;
     }
-    case VK_CONTROL:
-      return extended ? VK_RCONTROL : VK_LCONTROL;
-    case VK_MENU:
-      return extended ? VK_RMENU : VK_LMENU;
-    default:
-      return static_cast<int32_t>(virtualKey);
+    case VK_CONTROL: return extended ? VK_RCONTROL : VK_LCONTROL;
+    case VK_MENU: return extended ? VK_RMENU : VK_LMENU;
+    default: return static_cast<int32_t>(virtualKey);
   }
 }
 
@@ -259,9 +264,10 @@ bool IsAltGrsLeftControl(WPARAM virtualKey, LPARAM lParam) {
   // Key messages only, so a posted message queued in between cannot hide the right Alt. The range
   // also holds WM_CHAR and its kin (0x12 there is Ctrl+R), hence the check of the message's kind.
   if (!PeekMessageW(&next, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE)) return false;
-  const bool keyMessage = next.message == WM_KEYDOWN || next.message == WM_SYSKEYDOWN || next.message == WM_KEYUP ||
-                          next.message == WM_SYSKEYUP;
-  return keyMessage && next.wParam == VK_MENU && (next.lParam & (1L << 24)) != 0 && next.time == time;
+  const bool keyMessage = next.message == WM_KEYDOWN || next.message == WM_SYSKEYDOWN ||
+                          next.message == WM_KEYUP || next.message == WM_SYSKEYUP;
+  return keyMessage && next.wParam == VK_MENU && (next.lParam & (1L << 24)) != 0 &&
+         next.time == time;
 }
 
 // Whether Windows has the key down now. GetKeyState is this thread's state as of the messages it
@@ -292,7 +298,8 @@ void RecordKey(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// --- The fixed size and the scale -----------------------------------------------------------------
+// --- The fixed size and the scale
+// -----------------------------------------------------------------
 
 // The frame around a client area at `dpi`: caption and borders. AdjustWindowRectExForDpi (Windows
 // 10 1607) knows them at any DPI; where it is missing, AdjustWindowRectEx's answer for the system
@@ -302,27 +309,28 @@ bool FrameInsetsAt(UINT dpi, FrameInsets& insets) {
   static const auto adjustForDpi = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void (*)()>(
       GetProcAddress(LoadSystemLibrary(L"user32.dll"), "AdjustWindowRectExForDpi")));
   RECT frame{0, 0, 0, 0};
-  const bool sized = adjustForDpi != nullptr && dpi != 0 ? adjustForDpi(&frame, kStyle, FALSE, kExStyle, dpi)
-                                                         : AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const bool sized = adjustForDpi != nullptr && dpi != 0
+                         ? adjustForDpi(&frame, kStyle, FALSE, kExStyle, dpi)
+                         : AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   if (sized) insets = FrameInsets{-frame.left, -frame.top, frame.right, frame.bottom};
   return sized;
 }
 
 // A monitor's DPI: GetDpiForMonitor's effective DPI (shcore.dll, Windows 8.1 and later, loaded from
-// the system folder at run time, so the exe imports only what every Windows has), else the system's (GetDpiForSystem,
-// Windows 10 1607), else the screen's LOGPIXELSX, the DPI of Windows 7 and 8.
+// the system folder at run time, so the exe imports only what every Windows has), else the system's
+// (GetDpiForSystem, Windows 10 1607), else the screen's LOGPIXELSX, the DPI of Windows 7 and 8.
 UINT MonitorDpi(HMONITOR monitor) {
   using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
   using DpiForSystem = UINT(WINAPI*)();
   static const HMODULE shcore = LoadSystemLibrary(L"shcore.dll");  // kept for the run, like user32
   static const auto dpiForMonitor = reinterpret_cast<DpiForMonitor>(reinterpret_cast<void (*)()>(
       shcore != nullptr ? GetProcAddress(shcore, "GetDpiForMonitor") : nullptr));
-  static const auto dpiForSystem = reinterpret_cast<DpiForSystem>(
-      reinterpret_cast<void (*)()>(GetProcAddress(LoadSystemLibrary(L"user32.dll"), "GetDpiForSystem")));
+  static const auto dpiForSystem = reinterpret_cast<DpiForSystem>(reinterpret_cast<void (*)()>(
+      GetProcAddress(LoadSystemLibrary(L"user32.dll"), "GetDpiForSystem")));
   constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI: the scale the player chose for the monitor
   UINT dpiX = 0, dpiY = 0;
-  if (dpiForMonitor != nullptr && monitor != nullptr && dpiForMonitor(monitor, kEffectiveDpi, &dpiX, &dpiY) == S_OK &&
-      dpiX != 0)
+  if (dpiForMonitor != nullptr && monitor != nullptr &&
+      dpiForMonitor(monitor, kEffectiveDpi, &dpiX, &dpiY) == S_OK && dpiX != 0)
     return dpiX;
   if (dpiForSystem != nullptr) return dpiForSystem();
   const HDC screen = GetDC(nullptr);
@@ -347,7 +355,9 @@ ScreenRect WorkAreaOf(HMONITOR monitor) {
 }
 
 // What the window asks of its size: the game's frame and the player's --scale.
-SizeRequest Asked() { return SizeRequest{win32.request.width, win32.request.height, win32.request.scale}; }
+SizeRequest Asked() {
+  return SizeRequest{win32.request.width, win32.request.height, win32.request.scale};
+}
 
 // Measures the client area and, if it is not the wanted size (a caption of another height after a
 // change of DPI or theme, a system that sized the frame its own way), makes the frame as much
@@ -371,16 +381,18 @@ void KeepClientSize() {
 }
 
 // The small icon (caption, window menu) drawn for `dpi`: at 150 % Windows asks for 24 pixels where
-// the class's icon was loaded for the system's DPI. GetSystemMetricsForDpi is Windows 10 1607's; before
-// it, a monitor's own DPI never reaches a window's icon anyway. A failure keeps the icon there is.
+// the class's icon was loaded for the system's DPI. GetSystemMetricsForDpi is Windows 10 1607's;
+// before it, a monitor's own DPI never reaches a window's icon anyway. A failure keeps the icon
+// there is.
 void SetSmallIconFor(HWND window, UINT dpi) {
   using MetricsForDpi = int(WINAPI*)(int, UINT);
   static const auto metricsForDpi = reinterpret_cast<MetricsForDpi>(reinterpret_cast<void (*)()>(
       GetProcAddress(LoadSystemLibrary(L"user32.dll"), "GetSystemMetricsForDpi")));
   if (metricsForDpi == nullptr) return;
   constexpr WORD kIconId = 1;
-  const auto icon = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
-                                                  metricsForDpi(SM_CXSMICON, dpi), metricsForDpi(SM_CYSMICON, dpi), 0));
+  const auto icon = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId),
+                                                  IMAGE_ICON, metricsForDpi(SM_CXSMICON, dpi),
+                                                  metricsForDpi(SM_CYSMICON, dpi), 0));
   if (icon == nullptr) return;
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   if (win32.dpiSmallIcon != nullptr) DestroyIcon(win32.dpiSmallIcon);
@@ -395,7 +407,9 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, RECT*, LPARAM list) {
     const RECT& b = info.rcMonitor;
     const RECT& w = info.rcWork;
     reinterpret_cast<std::vector<MonitorArea>*>(list)->push_back(
-        {{b.left, b.top, b.right, b.bottom}, {w.left, w.top, w.right, w.bottom}, MonitorDpi(monitor)});
+        {{b.left, b.top, b.right, b.bottom},
+         {w.left, w.top, w.right, w.bottom},
+         MonitorDpi(monitor)});
   }
   return TRUE;
 }
@@ -406,13 +420,16 @@ std::vector<MonitorArea> Monitors() {
   return monitors;
 }
 
-ScreenRect ToScreenRect(const RECT& r) { return ScreenRect{r.left, r.top, r.right, r.bottom}; }
+ScreenRect ToScreenRect(const RECT& r) {
+  return ScreenRect{r.left, r.top, r.right, r.bottom};
+}
 
 // The window's frame at `dpi` on the monitor a change to that DPI takes a window at `at` to.
 FramedSize FrameForDpiChange(UINT dpi, const RECT& at, ScreenRect& work) {
   const std::vector<MonitorArea> monitors = Monitors();
   const MonitorArea* destination = DpiDestination(monitors, ToScreenRect(at), dpi);
-  work = destination != nullptr ? destination->work : WorkAreaOf(MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST));
+  work = destination != nullptr ? destination->work
+                                : WorkAreaOf(MonitorFromRect(&at, MONITOR_DEFAULTTONEAREST));
   FrameInsets insets;
   FrameInsetsAt(dpi, insets);
   return FrameAtDpi(Asked(), dpi, work, insets);
@@ -491,7 +508,8 @@ void FitAfterMove(HWND window) {
   const bool fit = win32.fitAfterMove;
   win32.fitAfterMove = false;
   if (fit && !win32_full_screen::Active())
-    RefitToMonitor(window, MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), Refit::kOntoWorkArea);
+    RefitToMonitor(window, MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST),
+                   Refit::kOntoWorkArea);
   else
     RefitOnNewMonitor(window);
 }
@@ -503,7 +521,8 @@ RECT CoveredMonitor(HWND window) {
   GetWindowRect(window, &now);
   const std::vector<MonitorArea> monitors = Monitors();
   if (const MonitorArea* monitor = MonitorOf(monitors, ToScreenRect(now)))
-    return RECT{monitor->bounds.left, monitor->bounds.top, monitor->bounds.right, monitor->bounds.bottom};
+    return RECT{monitor->bounds.left, monitor->bounds.top, monitor->bounds.right,
+                monitor->bounds.bottom};
   MONITORINFO info{};
   info.cbSize = sizeof info;
   GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info);
@@ -557,8 +576,10 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // Windows sends these to the active window before it starts the screen saver or switches
       // the monitor off; answering them without DefWindowProc refuses. Current Windows no longer
       // asks before the display sleeps: the execution state (WM_ACTIVATEAPP) keeps it on. The low
-      // four bits of wParam are Windows' own. (Wine never sends them: the X server's blanking is its own.)
-      if (win32.active && ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER)) {
+      // four bits of wParam are Windows' own. (Wine never sends them: the X server's blanking is
+      // its own.)
+      if (win32.active &&
+          ((wParam & 0xFFF0) == SC_SCREENSAVE || (wParam & 0xFFF0) == SC_MONITORPOWER)) {
         return 0;
       }
       // The keyboard's way into the window menu carries the character in lParam. Alt+Space (' ')
@@ -569,9 +590,7 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // key itself has already reached the keyboard model as a key-down.
       if ((wParam & 0xFFF0) == SC_KEYMENU && lParam != ' ') return 0;
       break;
-    case WM_EXITSIZEMOVE:
-      FitAfterMove(window);
-      break;
+    case WM_EXITSIZEMOVE: FitAfterMove(window); break;
     case WM_DISPLAYCHANGE:
       // After a change of resolution, or of the monitors (one switched off, unplugged or added).
       FollowDisplays(window);
@@ -668,8 +687,7 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         FollowDpi(window, HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       }
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -685,16 +703,18 @@ bool RegisterWindowClass(std::string& error) {
   windowClass.lpfnWndProc = WndProc;
   windowClass.hInstance = win32.instance;
   windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  // The icon is resource 1 of app/platform/win32/orvanta.rc. Both sizes are loaded from it, each at the size the
-  // system draws it (32 for Alt+Tab and the taskbar, 16 for the caption at 100 %), so Windows
-  // picks the drawing made for that size instead of shrinking the large one. Not LR_SHARED: a
-  // shared load hands back the image first cached under the id whatever size is asked, so the
+  // The icon is resource 1 of app/platform/win32/orvanta.rc. Both sizes are loaded from it, each at
+  // the size the system draws it (32 for Alt+Tab and the taskbar, 16 for the caption at 100 %), so
+  // Windows picks the drawing made for that size instead of shrinking the large one. Not LR_SHARED:
+  // a shared load hands back the image first cached under the id whatever size is asked, so the
   // small icon could be the large one shrunk. Freed with the class in CloseGameWindow.
   constexpr WORD kIconId = 1;
-  win32.icon = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-  win32.smallIcon = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
-                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  win32.icon =
+      static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+  win32.smallIcon = static_cast<HICON>(LoadImageW(win32.instance, MAKEINTRESOURCEW(kIconId),
+                                                  IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                  GetSystemMetrics(SM_CYSMICON), 0));
   windowClass.hIcon = win32.icon;
   windowClass.hIconSm = win32.smallIcon;
   windowClass.hbrBackground = nullptr;  // no erase: OpenGL owns every client pixel
@@ -709,7 +729,9 @@ bool RegisterWindowClass(std::string& error) {
 }
 
 // The primary monitor, whose top-left corner is always the screen's origin.
-HMONITOR PrimaryMonitor() { return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY); }
+HMONITOR PrimaryMonitor() {
+  return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+}
 
 // The frame around the window as it is, measured.
 bool MeasuredInsets(POINT& clientCorner, FrameInsets& insets) {
@@ -719,7 +741,8 @@ bool MeasuredInsets(POINT& clientCorner, FrameInsets& insets) {
       !GetClientRect(win32.window, &client))
     return false;
   insets = FrameInsets{clientCorner.x - outer.left, clientCorner.y - outer.top,
-                       outer.right - clientCorner.x - client.right, outer.bottom - clientCorner.y - client.bottom};
+                       outer.right - clientCorner.x - client.right,
+                       outer.bottom - clientCorner.y - client.bottom};
   return true;
 }
 
@@ -730,20 +753,24 @@ void KeepClientCorner(const ScreenRect& work) {
   POINT origin;
   FrameInsets insets;
   if (!MeasuredInsets(origin, insets)) return;
-  const ClientCorner corner = CornerAtScale(win32.request.left, win32.request.top, win32.scale, insets);
+  const ClientCorner corner =
+      CornerAtScale(win32.request.left, win32.request.top, win32.scale, insets);
   const LONG dx = work.left + corner.x - origin.x;
   const LONG dy = work.top + corner.y - origin.y;
   if (dx == 0 && dy == 0) return;
-  const ScreenRect moved = KeepFrameInWorkArea(
-      ScreenRect{origin.x - insets.left + dx, origin.y - insets.top + dy, origin.x + win32.client.cx + insets.right + dx,
-                 origin.y + win32.client.cy + insets.bottom + dy},
-      work);
+  const ScreenRect moved =
+      KeepFrameInWorkArea(ScreenRect{origin.x - insets.left + dx, origin.y - insets.top + dy,
+                                     origin.x + win32.client.cx + insets.right + dx,
+                                     origin.y + win32.client.cy + insets.bottom + dy},
+                          work);
   SetWindowPos(win32.window, nullptr, moved.left, moved.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
-// Makes the window, hidden; `lowered` is set to the line that says why its scale was lowered, if it was.
-bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error, std::string& lowered) {
+// Makes the window, hidden; `lowered` is set to the line that says why its scale was lowered, if it
+// was.
+bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error,
+                      std::string& lowered) {
   // The client area is width x height times the scale, whole or not, sized exactly by the frame
   // around it; its top-left corner lands on (left, top) times the scale from the work area's
   // top-left, further in where the caption needs the room; a frame that would reach past the work
@@ -771,9 +798,9 @@ bool CreateGameWindow(const platform::WindowRequest& wanted, std::string& error,
       work);
   const std::wstring caption = Widen(wanted.caption);
   SetLastError(0);
-  win32.window = CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, placed.left, placed.top,
-                                 placed.right - placed.left, placed.bottom - placed.top, nullptr, nullptr,
-                                 win32.instance, nullptr);
+  win32.window = CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, placed.left,
+                                 placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                                 nullptr, nullptr, win32.instance, nullptr);
   if (win32.window == nullptr) {
     error = StepFailure("creating the window");
     return false;
@@ -826,8 +853,8 @@ FormatRank RankFormat(const PIXELFORMATDESCRIPTOR& format, int desktopBits) {
   const int driver = !generic ? 2 : accelerated ? 1 : 0;
   const int composition = (format.dwFlags & PFD_SUPPORT_COMPOSITION) != 0 ? 1 : 0;
   const int depthMiss = -std::abs(static_cast<int>(format.cColorBits) - desktopBits);
-  const int unused = -(format.cAlphaBits + format.cAccumBits + format.cDepthBits + format.cStencilBits +
-                       format.cAuxBuffers);
+  const int unused = -(format.cAlphaBits + format.cAccumBits + format.cDepthBits +
+                       format.cStencilBits + format.cAuxBuffers);
   return {driver, composition, depthMiss, unused};
 }
 
@@ -848,7 +875,8 @@ int BestListedFormat() {
   FormatRank bestRank{};
   for (int index = 1; index <= count; ++index) {
     PIXELFORMATDESCRIPTOR format{};
-    if (DescribePixelFormat(win32.dc, index, sizeof format, &format) == 0 || !FormatServes(format)) continue;
+    if (DescribePixelFormat(win32.dc, index, sizeof format, &format) == 0 || !FormatServes(format))
+      continue;
     const FormatRank rank = RankFormat(format, desktopBits);
     if (best == 0 || rank > bestRank) {
       best = index;
@@ -863,7 +891,8 @@ int ProposedFormat() {
   PIXELFORMATDESCRIPTOR wanted{};
   wanted.nSize = sizeof wanted;
   wanted.nVersion = 1;
-  wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_SUPPORT_COMPOSITION;
+  wanted.dwFlags =
+      PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_SUPPORT_COMPOSITION;
   wanted.iPixelType = PFD_TYPE_RGBA;
   // The desktop's own depth: the window never changes the display mode. Depth, stencil, alpha and
   // accumulation stay 0: the game needs none of them.
@@ -880,7 +909,8 @@ bool SetGlPixelFormat(std::string& error) {
     error = StepFailure("loading opengl32.dll");
     return false;
   }
-  // Not every WGL and GDI call sets the last error when it fails; a stale one would name a wrong cause.
+  // Not every WGL and GDI call sets the last error when it fails; a stale one would name a wrong
+  // cause.
   SetLastError(0);
   int format = BestListedFormat();
   if (format == 0) {
@@ -939,7 +969,8 @@ void TurnOffVsync() {
   const char* extensions = nullptr;
   if (const auto ext = WglFunction<ExtensionsExt>("wglGetExtensionsStringEXT")) extensions = ext();
   if (extensions == nullptr) {
-    if (const auto arb = WglFunction<ExtensionsArb>("wglGetExtensionsStringARB")) extensions = arb(win32.dc);
+    if (const auto arb = WglFunction<ExtensionsArb>("wglGetExtensionsStringARB"))
+      extensions = arb(win32.dc);
   }
   if (extensions == nullptr || !ListsExtension(extensions, "WGL_EXT_swap_control")) return;
   if (const auto swapInterval = WglFunction<SwapInterval>("wglSwapIntervalEXT")) swapInterval(0);
@@ -977,11 +1008,11 @@ void CloseGameWindow() {
 }
 
 // --- Text for whoever started the program ------------------------------------------------------
-// A window program has no console of its own. Its answers (--version, --help) and its error lines go
-// to the stream it was handed where whoever started it redirected one (a pipe, a file, or Wine run
-// from a shell); else to the console of the program that started it (cmd.exe, PowerShell), borrowed;
-// else (double-clicked, or a shortcut with an argument) into a message box, since nothing else
-// would show them.
+// A window program has no console of its own. Its answers (--version, --help) and its error lines
+// go to the stream it was handed where whoever started it redirected one (a pipe, a file, or Wine
+// run from a shell); else to the console of the program that started it (cmd.exe, PowerShell),
+// borrowed; else (double-clicked, or a shortcut with an argument) into a message box, since nothing
+// else would show them.
 
 bool WriteTo(HANDLE handle, const std::string& text) {
   DWORD written = 0;
@@ -989,25 +1020,30 @@ bool WriteTo(HANDLE handle, const std::string& text) {
   if (GetConsoleMode(handle, &mode)) {
     // A console shows UTF-16 correctly whatever its code page.
     const std::wstring wide = Widen(text.c_str());
-    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0;
+    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) !=
+           0;
   }
   return WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0 &&
          written == text.size();
 }
 
-// The stream `which` (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE) as handed over, or null when there is none.
+// The stream `which` (STD_OUTPUT_HANDLE, STD_ERROR_HANDLE) as handed over, or null when there is
+// none.
 HANDLE HandedStream(DWORD which) {
   const HANDLE handle = GetStdHandle(which);
-  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) == FILE_TYPE_UNKNOWN) return nullptr;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+      GetFileType(handle) == FILE_TYPE_UNKNOWN)
+    return nullptr;
   return handle;
 }
 
 // Writes to the console of the program that started this one; false when there is none (started
-// from Explorer). cmd.exe does not wait for window programs, so the text may follow its next prompt.
+// from Explorer). cmd.exe does not wait for window programs, so the text may follow its next
+// prompt.
 bool WriteToParentConsole(const std::string& text) {
   if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
-  const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     OPEN_EXISTING, 0, nullptr);
+  const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr, OPEN_EXISTING, 0, nullptr);
   if (console != INVALID_HANDLE_VALUE) {
     WriteTo(console, text);
     CloseHandle(console);
@@ -1057,7 +1093,8 @@ void WriteNote(const std::string& line) {
 // Windows' files as the C runtime's: from here the runtime owns the handle, and closing the
 // descriptor or the FILE closes it.
 std::FILE* FileFromHandle(HANDLE handle, bool writing, std::string& why) {
-  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), writing ? _O_WRONLY | _O_BINARY : _O_RDONLY | _O_BINARY);
+  const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
+                                         writing ? _O_WRONLY | _O_BINARY : _O_RDONLY | _O_BINARY);
   if (descriptor < 0) {
     CloseHandle(handle);
     why = "the C runtime has no room for another open file";
@@ -1086,8 +1123,8 @@ std::vector<std::string> Arguments(int, char**) {
 // The DLLs the exe imports delay-loaded (app/platform/win32/CMakeLists.txt): not in the import
 // table the loader reads before main, but loaded by bare name at their first call, from wherever
 // the DLL search looks.
-constexpr const wchar_t* kDelayLoaded[] = {L"user32.dll", L"gdi32.dll", L"winmm.dll", L"opengl32.dll",
-                                           L"imm32.dll"};
+constexpr const wchar_t* kDelayLoaded[] = {L"user32.dll", L"gdi32.dll", L"winmm.dll",
+                                           L"opengl32.dll", L"imm32.dll"};
 
 // What user32 loads by bare name itself, once it is in the process (imm32 as it starts, uxtheme
 // for the first themed window). Outside the KnownDLLs, so where the search cannot be restricted,
@@ -1123,8 +1160,8 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   }
   win32.sources.Choose(wanted.keys);
   std::string lowered;
-  if (RegisterWindowClass(error) && CreateGameWindow(wanted, error, lowered) && SetGlPixelFormat(error) &&
-      MakeGlContext(error)) {
+  if (RegisterWindowClass(error) && CreateGameWindow(wanted, error, lowered) &&
+      SetGlPixelFormat(error) && MakeGlContext(error)) {
     TurnOffVsync();
     // Made hidden and shown only now, so a window whose GL context cannot be made never flashes up.
     ShowRestored();
@@ -1136,9 +1173,13 @@ bool OpenWindow(const WindowRequest& wanted, std::string& error) {
   return false;
 }
 
-int32_t WindowScale() { return whole_scale::Enlargement(win32.scale); }
+int32_t WindowScale() {
+  return whole_scale::Enlargement(win32.scale);
+}
 
-double ShownScale() { return win32.scale; }
+double ShownScale() {
+  return win32.scale;
+}
 
 PixelSize DrawableSize() {
   RECT client{};
@@ -1160,7 +1201,8 @@ void PumpMessages(Keyboard& keyboard) {
   // Windows loses key-ups in known places (see SystemHasKeyDown); whatever it has up is let go.
   ReleaseKeysTheSystemHasUp(win32.sources, keyboard, SystemHasKeyDown);
   // Controllers once a frame, at the frame's first keyboard query, and at the frame's pace where
-  // no frame is shown (the verdict waits for Escape or Back); not while another program is in front.
+  // no frame is shown (the verdict waits for Escape or Back); not while another program is in
+  // front.
   if (win32.sources.active() && win32.padCadence.TakeDue(Milliseconds())) {
     xinput::ReadPads(win32.sources, keyboard, Milliseconds());
   }
@@ -1205,8 +1247,8 @@ void Shutdown() {
 std::FILE* CreateNewFile(const std::string& name, std::string& why) {
   // CREATE_NEW refuses whatever is there (a file, a device's name), as O_EXCL does.
   SetLastError(0);
-  const HANDLE handle = CreateFileW(Widen(name.c_str()).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(Widen(name.c_str()).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST : EIO;
@@ -1216,12 +1258,18 @@ std::FILE* CreateNewFile(const std::string& name, std::string& why) {
   return FileFromHandle(handle, true, why);
 }
 
-bool CutFile(std::FILE* file, int64_t size) { return _chsize_s(_fileno(file), size) == 0; }
+bool CutFile(std::FILE* file, int64_t size) {
+  return _chsize_s(_fileno(file), size) == 0;
+}
 
 // An open file cannot be removed on Windows unless opened for it, and this one is not.
-bool FileRemoved(std::FILE*) { return false; }
+bool FileRemoved(std::FILE*) {
+  return false;
+}
 
-void SetLastWords(std::function<void()> words) { win32.lastWords = std::move(words); }
+void SetLastWords(std::function<void()> words) {
+  win32.lastWords = std::move(words);
+}
 
 std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why) {
   // fopen would take the name in the ANSI code page, which cannot hold every name; CreateFileW
@@ -1235,9 +1283,10 @@ std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why)
     return nullptr;
   }
   SetLastError(0);
-  const HANDLE handle = CreateFileW(Widen(name.c_str()).c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, writing ? CREATE_ALWAYS : OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      CreateFileW(Widen(name.c_str()).c_str(), writing ? GENERIC_WRITE : GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     why = SystemReason(GetLastError());
     return nullptr;
@@ -1251,7 +1300,9 @@ std::FILE* OpenFile(const std::string& name, const char* mode, std::string& why)
   return FileFromHandle(handle, writing, why);
 }
 
-bool RemoveFile(const std::string& name) { return DeleteFileW(Widen(name.c_str()).c_str()) != 0; }
+bool RemoveFile(const std::string& name) {
+  return DeleteFileW(Widen(name.c_str()).c_str()) != 0;
+}
 
 void WriteErrorLine(const std::string& line) {
   DWORD failure = 0;  // a stream that refuses the line leaves nobody else to tell

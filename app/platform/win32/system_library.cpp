@@ -9,8 +9,8 @@
 #endif
 
 // A build made with ORVANTA_OLD_LOADER takes the paths of a Windows 7 that lacks KB2533623 (neither
-// SetDefaultDllDirectories nor LOAD_LIBRARY_SEARCH_SYSTEM32), which Wine always has: the Wine checks
-// play that build beside planted DLLs. A release never sets it.
+// SetDefaultDllDirectories nor LOAD_LIBRARY_SEARCH_SYSTEM32), which Wine always has: the Wine
+// checks play that build beside planted DLLs. A release never sets it.
 #ifdef ORVANTA_OLD_LOADER
 constexpr bool kLoaderKnowsSearchFlags = false;
 #else
@@ -27,7 +27,8 @@ bool SearchSystemFolderOnly() {
 
 HMODULE LoadSystemLibrary(const wchar_t* name) {
   if (kLoaderKnowsSearchFlags) {
-    if (const HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return module;
+    if (const HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32))
+      return module;
     if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;  // the flag was taken: not there
   }
   wchar_t folder[MAX_PATH];

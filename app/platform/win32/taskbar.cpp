@@ -16,7 +16,7 @@ using CreateObject = HRESULT(WINAPI*)(REFCLSID, IUnknown*, DWORD, REFIID, void**
 using EndCom = void(WINAPI*)();
 
 struct TaskbarState {
-  bool tried = false;       // looked for once; a taskbar that is not there is not asked for again
+  bool tried = false;  // looked for once; a taskbar that is not there is not asked for again
   HMODULE ole32 = nullptr;
   bool comStarted = false;  // CoInitializeEx succeeded here and is to be undone
   ITaskbarList2* list = nullptr;
@@ -27,7 +27,8 @@ TaskbarState taskbar;
 template <typename Function>
 Function Find(const char* name) {
   // Through void(*)(): the one function-pointer cast GCC and MSVC both accept without a warning.
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(taskbar.ole32, name)));
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void (*)()>(GetProcAddress(taskbar.ole32, name)));
 }
 
 ITaskbarList2* List() {
@@ -39,7 +40,8 @@ ITaskbarList2* List() {
   const auto createObject = Find<CreateObject>("CoCreateInstance");
   if (startCom == nullptr || createObject == nullptr) return nullptr;
   // A single-threaded apartment, as the shell's objects expect; the game's thread pumps messages.
-  taskbar.comStarted = SUCCEEDED(startCom(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+  taskbar.comStarted =
+      SUCCEEDED(startCom(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
   ITaskbarList2* list = nullptr;
   if (FAILED(createObject(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList2,
                           reinterpret_cast<void**>(&list))) ||

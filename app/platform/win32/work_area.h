@@ -14,7 +14,8 @@ struct ScreenRect {
 // Moves `frame` left by as much as it reaches past the work area's right edge and up by as much
 // as it reaches past its bottom, but never so far that its left or top edge leaves the work area:
 // the caption and the frame's top-left corner stay where the player can reach them. A frame that
-// already starts left of or above the work area is not moved that way, nor ever moved right or down.
+// already starts left of or above the work area is not moved that way, nor ever moved right or
+// down.
 ScreenRect KeepFrameInWorkArea(ScreenRect frame, const ScreenRect& work);
 // As KeepFrameInWorkArea, and then a frame whose top edge is above the work area is moved down onto
 // it, so the caption is on the work area (the window after a change of DPI, placed where Windows

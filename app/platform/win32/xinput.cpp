@@ -11,8 +11,10 @@
 #include "app/platform/win32/xinput_pads.h"
 
 // The pure part names XInput's button bits by number; pin them to the SDK's names here.
-static_assert(xinput_buttons::kDpadLeft == XINPUT_GAMEPAD_DPAD_LEFT && xinput_buttons::kDpadRight == XINPUT_GAMEPAD_DPAD_RIGHT);
-static_assert(xinput_buttons::kStart == XINPUT_GAMEPAD_START && xinput_buttons::kBack == XINPUT_GAMEPAD_BACK);
+static_assert(xinput_buttons::kDpadLeft == XINPUT_GAMEPAD_DPAD_LEFT &&
+              xinput_buttons::kDpadRight == XINPUT_GAMEPAD_DPAD_RIGHT);
+static_assert(xinput_buttons::kStart == XINPUT_GAMEPAD_START &&
+              xinput_buttons::kBack == XINPUT_GAMEPAD_BACK);
 static_assert(xinput_buttons::kA == XINPUT_GAMEPAD_A && XInputPads::kSlots == XUSER_MAX_COUNT);
 
 namespace {
@@ -34,7 +36,8 @@ void Load() {
     HMODULE dll = LoadSystemLibrary(name);
     if (dll == nullptr) continue;
     // Through void(*)(): the one function-pointer cast GCC and MSVC both accept without a warning.
-    const auto getState = reinterpret_cast<GetState>(reinterpret_cast<void (*)()>(GetProcAddress(dll, "XInputGetState")));
+    const auto getState = reinterpret_cast<GetState>(
+        reinterpret_cast<void (*)()>(GetProcAddress(dll, "XInputGetState")));
     if (getState != nullptr) {
       loaded.dll = dll;
       loaded.getState = getState;
@@ -59,7 +62,8 @@ void ReadPads(InputSources& sources, Keyboard& keyboard, uint32_t nowMs) {
   if (loaded.getState == nullptr) return;
   const auto due = loaded.pads.DueSlots(nowMs);
   for (int slot = 0; slot < XInputPads::kSlots; ++slot) {
-    if (due[slot]) loaded.pads.Take(slot, ReadSlot(static_cast<DWORD>(slot)), nowMs, sources, keyboard);
+    if (due[slot])
+      loaded.pads.Take(slot, ReadSlot(static_cast<DWORD>(slot)), nowMs, sources, keyboard);
   }
 }
 

@@ -18,7 +18,8 @@ PadReading ReadingOf(const XInputSlotState& state) {
 
 bool PadCadence::TakeDue(uint32_t nowMs) {
   // A signed difference, so the clock may wrap.
-  const bool due = frameShown_ || !read_ || static_cast<int32_t>(nowMs - readAtMs_) >= static_cast<int32_t>(kFramePeriodMs);
+  const bool due = frameShown_ || !read_ ||
+                   static_cast<int32_t>(nowMs - readAtMs_) >= static_cast<int32_t>(kFramePeriodMs);
   if (!due) return false;
   frameShown_ = false;
   read_ = true;
@@ -29,7 +30,8 @@ bool PadCadence::TakeDue(uint32_t nowMs) {
 bool XInputPads::Due(int slot, uint32_t nowMs) const {
   const Slot& s = slots_[slot];
   // A signed difference, so the clock may wrap.
-  return s.connected || !s.read || static_cast<int32_t>(nowMs - s.readAtMs) >= static_cast<int32_t>(kEmptySlotPeriodMs);
+  return s.connected || !s.read ||
+         static_cast<int32_t>(nowMs - s.readAtMs) >= static_cast<int32_t>(kEmptySlotPeriodMs);
 }
 
 std::array<bool, XInputPads::kSlots> XInputPads::DueSlots(uint32_t nowMs) const {

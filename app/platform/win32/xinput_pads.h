@@ -21,9 +21,10 @@ constexpr uint16_t kA = 0x1000;
 
 // One slot's answer to XInputGetState.
 struct XInputSlotState {
-  bool connected = false;  // ERROR_SUCCESS; anything else (ERROR_DEVICE_NOT_CONNECTED) is an empty slot
-  uint16_t buttons = 0;    // wButtons
-  int16_t thumbLX = 0;     // sThumbLX
+  bool connected =
+      false;  // ERROR_SUCCESS; anything else (ERROR_DEVICE_NOT_CONNECTED) is an empty slot
+  uint16_t buttons = 0;  // wButtons
+  int16_t thumbLX = 0;   // sThumbLX
 };
 
 // When the platform reads the controllers: at the first keyboard query after a frame was shown,
@@ -50,12 +51,13 @@ class XInputPads {
   // Whether `slot` is to be read in the frame the clock reads `nowMs` in: a connected slot always,
   // an empty one (or one never read) when two seconds have passed since it was last read.
   bool Due(int slot, uint32_t nowMs) const;
-  // The slots to read in one reading at `nowMs`: every connected one and, of the empty ones that are
-  // due, one only, each in turn, so no frame waits on more than one empty slot.
+  // The slots to read in one reading at `nowMs`: every connected one and, of the empty ones that
+  // are due, one only, each in turn, so no frame waits on more than one empty slot.
   std::array<bool, kSlots> DueSlots(uint32_t nowMs) const;
   // The slot's state as read at `nowMs`: a connected slot's keys go to `sources` (the slot is the
   // device's id), and a slot that was connected and is empty now has been unplugged.
-  void Take(int slot, const XInputSlotState& state, uint32_t nowMs, InputSources& sources, Keyboard& keyboard);
+  void Take(int slot, const XInputSlotState& state, uint32_t nowMs, InputSources& sources,
+            Keyboard& keyboard);
 
  private:
   struct Slot {
