@@ -90,12 +90,18 @@ end_state=$(grep ' checkpoint ' "$rec" | tail -n 1 | cut -d' ' -f3)
 "$REPLAY" "$rec" >"$WT_TMP/replayed" 2>"$WT_TMP/replay.err" ||
   stop "orvanta-replay did not pass the recording (status $?): $(cat "$WT_TMP/replay.err")"
 [[ "$(tail -n 1 "$WT_TMP/replayed")" == "$end_state" ]] || stop "replayed to $(tail -n 1 "$WT_TMP/replayed"), not $end_state"
-# The ball waits (its last field 0) until Start's Enter, and flies (1) from the frame after it.
-start_frame=$(sed -n 's/^\([0-9]*\)\.[1-4] down 13$/\1/p' "$rec" | head -n 1)
-sed -n "${start_frame}p" "$WT_TMP/replayed" | grep -q '"ball":\[[0-9.-]*,[0-9.-]*,[0-9.-]*,[0-9.-]*,0\]' ||
-  stop "the ball was not waiting in frame $start_frame: $(sed -n "${start_frame}p" "$WT_TMP/replayed")"
-sed -n "$((start_frame + 1))p" "$WT_TMP/replayed" | grep -q '"ball":\[[0-9.-]*,[0-9.-]*,[0-9.-]*,[0-9.-]*,1\]' ||
-  stop "Start did not launch the ball: $(sed -n "$((start_frame + 1))p" "$WT_TMP/replayed")"
+# The ball waits (its last field 0) until Start's Enter, and flies (1) from the frame that takes
+# it. The ball asks for Enter at its frame's third keyboard query: a press taken at the first three
+# launches it in that frame; one taken at the fourth (the press came while the frame was shown,
+# the usual case) in the next. Which one it is depends on when the press came, so both are right.
+start=$(sed -n 's/^\([0-9]*\.[1-4]\) down 13$/\1/p' "$rec" | head -n 1)
+[[ -n "$start" ]] || stop "no Enter in the recording"
+start_frame=${start%.*}
+waiting=$((${start#*.} <= 3 ? start_frame - 1 : start_frame))
+sed -n "${waiting}p" "$WT_TMP/replayed" | grep -q '"ball":\[[0-9.-]*,[0-9.-]*,[0-9.-]*,[0-9.-]*,0\]' ||
+  stop "the ball was not waiting in frame $waiting, before Start's Enter at $start: $(sed -n "${waiting}p" "$WT_TMP/replayed")"
+sed -n "$((waiting + 1))p" "$WT_TMP/replayed" | grep -q '"ball":\[[0-9.-]*,[0-9.-]*,[0-9.-]*,[0-9.-]*,1\]' ||
+  stop "Start's Enter at $start did not launch the ball: $(sed -n "$((waiting + 1))p" "$WT_TMP/replayed")"
 wt_log "recorded $(wc -l <"$WT_TMP/replayed") frames with the controller; replayed to the same end"
 
 # Watched, the recording ends on its verdict, which shows no frames and waits: Back ends it.
