@@ -192,4 +192,15 @@ TEST(PaceWatch, APauseOrASettlingHitchIsNotLate) {
   EXPECT_TRUE(page.changes.empty());
 }
 
+// Under a heavy load a software renderer may take longer than the pause's second for every frame:
+// those frames are the latest of all, and step the buffer down.
+TEST(PaceWatch, FramesEachOverASecondApartAreLateNotAPause) {
+  Page page;
+  page.Play(3000, kOnPace);
+  page.Play(6000, [](int64_t pixels) { return pixels > kFrame ? 1500.0 : kOnPace; });
+  ASSERT_FALSE(page.changes.empty());
+  EXPECT_EQ(page.Buffer(), kFrame);
+  EXPECT_LT(page.changes[0].first, 3000.0 + 3 * 1500.0 + 1.0);  // by the third such frame
+}
+
 }  // namespace

@@ -11,11 +11,16 @@ void PaceWatch::Settle(double now) {
 
 bool PaceWatch::Frame(double now, int64_t pixels, int64_t sharper, int64_t sharp) {
   if (now < settledAt_) return false;
-  if (windowStart_ < 0.0 || now - last_ > kPauseMs) {
+  // One long gap is a pause (a hidden tab, a debugger): the window starts afresh. A second one
+  // right after it is no pause but a page that takes that long to draw a frame: judged as late.
+  const bool gap = windowStart_ >= 0.0 && now - last_ > kPauseMs;
+  if (windowStart_ < 0.0 || (gap && !lastWasGap_)) {
+    lastWasGap_ = gap;
     windowStart_ = last_ = now;
     frames_ = 0;
     return false;
   }
+  lastWasGap_ = gap;
   last_ = now;
   ++frames_;
   if (now - windowStart_ < (trying_ ? kTryWindowMs : kWindowMs)) return false;

@@ -30,8 +30,9 @@ class PaceWatch {
   double pace() const { return pace_; }
 
   // Judged over this long, a try of a sharper buffer over less (its late frames are slow motion);
-  // a frame this much after the one before (a hidden tab, a debugger) starts afresh; the first
-  // frames after a change are not judged (a resize's own hitch).
+  // a frame this much after the one before (a hidden tab, a debugger) starts afresh, unless the one
+  // before it came as late too (a frame that takes that long to draw is late, not paused); the
+  // first frames after a change are not judged (a resize's own hitch).
   static constexpr double kWindowMs = 1000.0, kTryWindowMs = 500.0, kPauseMs = 1000.0,
                           kSettleMs = 250.0;
   // A second is late below 95 % of the frame rate; at the sharp buffer, the only one whose every
@@ -49,6 +50,7 @@ class PaceWatch {
   double pace_ = 0.0;
   double settledAt_ = 0.0;                   // no frame before this is judged
   double windowStart_ = -1.0, last_ = -1.0;  // -1: no frame yet in the window
+  bool lastWasGap_ = false;                  // the last frame came after a pause
   int32_t frames_ = 0;
   bool trying_ = false;    // the budget is a try of a sharper buffer
   int64_t beforeTry_ = 0;  // the budget the try came from, which kept the pace
