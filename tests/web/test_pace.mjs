@@ -1,5 +1,5 @@
-// The player's game keeps its pace where the frames come late (here the page's CPU slowed down
-// through the DevTools protocol, as a machine drawing in software is): the canvas's buffer steps
+// The player's game keeps its pace where the frames come late (here each animation frame made to
+// spend 40 ms busy, as a machine drawing in software spends them): the canvas's buffer steps
 // down from the frame enlarged k times towards the frame's own size, which the browser enlarges;
 // the page says so once on the console, and with ?trace prints each step. Back at the pace it tries
 // the sharper buffer again. The game's frames are the replay tool's all along, and a script played
@@ -34,9 +34,24 @@ after(async () => {
 
 // 1920 x 1080 at 1: the game is shown at 1428 x 1071 device pixels, from a buffer of 1600 x 1200;
 // at 2, at 2856 x 2142 from 3200 x 2400.
-const atFullHd = (ratio) => (page) => page.send("Emulation.setDeviceMetricsOverride",
-  { width: 1920, height: 1080, deviceScaleFactor: ratio, mobile: false, screenWidth: 1920, screenHeight: 1080 });
-const slowDown = (page, rate) => page.send("Emulation.setCPUThrottlingRate", { rate });
+const atFullHd = (ratio) => async (page) => {
+  await page.addInitScript(kSlowable);
+  await page.send("Emulation.setDeviceMetricsOverride",
+    { width: 1920, height: 1080, deviceScaleFactor: ratio, mobile: false, screenWidth: 1920, screenHeight: 1080 });
+};
+// Slowed down, every animation frame of the page's first spends 40 ms busy before the game's
+// callback runs, so the frames come late on any machine: Chromium's CPU throttling slows only the
+// page's own thread, and on a machine with cores to spare SwiftShader then keeps sixty frames a
+// second all the same. `rate` 1 is full speed again.
+const kSlowable = `(() => {
+  const request = window.requestAnimationFrame.bind(window);
+  window.orvantaBusyMs = 0;
+  window.requestAnimationFrame = (callback) => request((time) => {
+    for (const until = performance.now() + window.orvantaBusyMs; performance.now() < until;) {}
+    callback(time);
+  });
+})();`;
+const slowDown = (page, rate) => page.evaluate(`window.orvantaBusyMs = ${rate > 1 ? 40 : 0}`);
 
 const stepLines = (page) => page.console.filter((line) => line.text.startsWith("buffer ")).map((line) => line.text);
 const saidLines = (page) => page.console.filter((line) => line.text.startsWith("The game is drawn at ")).map((line) => line.text);
