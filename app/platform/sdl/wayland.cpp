@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/platform/platform.h"
+#include "app/platform/sdl/library_function.h"
 
 #if defined(SDL_VIDEO_DRIVER_WAYLAND) && __has_include(<wayland-client-core.h>)
 #include <wayland-client-core.h>
@@ -32,26 +33,19 @@ struct Libwayland {
     if (registryInterface) return true;
     void* lib = SDL_LoadObject("libwayland-client.so.0");
     if (!lib) return false;
-    const bool found = Find(lib, Connect, "wl_display_connect") &&
-                       Find(lib, Disconnect, "wl_display_disconnect") &&
-                       Find(lib, Roundtrip, "wl_display_roundtrip") &&
-                       Find(lib, GetError, "wl_display_get_error") &&
-                       Find(lib, MarshalFlags, "wl_proxy_marshal_flags") &&
-                       Find(lib, GetVersion, "wl_proxy_get_version") &&
-                       Find(lib, AddListener, "wl_proxy_add_listener") &&
-                       Find(lib, Destroy, "wl_proxy_destroy");
+    const bool found = LoadFunction(lib, Connect, "wl_display_connect") &&
+                       LoadFunction(lib, Disconnect, "wl_display_disconnect") &&
+                       LoadFunction(lib, Roundtrip, "wl_display_roundtrip") &&
+                       LoadFunction(lib, GetError, "wl_display_get_error") &&
+                       LoadFunction(lib, MarshalFlags, "wl_proxy_marshal_flags") &&
+                       LoadFunction(lib, GetVersion, "wl_proxy_get_version") &&
+                       LoadFunction(lib, AddListener, "wl_proxy_add_listener") &&
+                       LoadFunction(lib, Destroy, "wl_proxy_destroy");
     registryInterface =
         found ? static_cast<const wl_interface*>(SDL_LoadFunction(lib, "wl_registry_interface"))
               : nullptr;
     if (!registryInterface) *this = Libwayland();
     return registryInterface != nullptr;
-  }
-
- private:
-  template <typename F>
-  static bool Find(void* lib, F& function, const char* name) {
-    function = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
-    return function != nullptr;
   }
 };
 

@@ -14,6 +14,7 @@
 
 #include "app/input/input_sources.h"
 #include "app/platform/platform.h"
+#include "app/platform/sdl/library_function.h"
 #include "app/platform/sdl/key_repeats.h"
 #include "app/platform/sdl/x_resources.h"
 
@@ -131,27 +132,23 @@ struct Xlib {
     if (SetErrorHandler) return true;
     void* lib = SDL_LoadObject("libX11.so.6");
     if (!lib) return false;
-    const bool found =
-        Find(lib, InternAtom, "XInternAtom") && Find(lib, ChangeProperty, "XChangeProperty") &&
-        Find(lib, GetWindowProperty, "XGetWindowProperty") && Find(lib, Free, "XFree") &&
-        Find(lib, SetWindowBackground, "XSetWindowBackground") &&
-        Find(lib, SetWindowBackgroundPixmap, "XSetWindowBackgroundPixmap") &&
-        Find(lib, Sync, "XSync") && Find(lib, GetErrorText, "XGetErrorText") &&
-        Find(lib, GetErrorDatabaseText, "XGetErrorDatabaseText") &&
-        Find(lib, ListExtensions, "XListExtensions") &&
-        Find(lib, FreeExtensionList, "XFreeExtensionList") &&
-        Find(lib, QueryExtension, "XQueryExtension") &&
-        Find(lib, SetIOErrorHandler, "XSetIOErrorHandler") &&
-        Find(lib, SetErrorHandler, "XSetErrorHandler");  // last: it marks the whole set loaded
+    const bool found = LoadFunction(lib, InternAtom, "XInternAtom") &&
+                       LoadFunction(lib, ChangeProperty, "XChangeProperty") &&
+                       LoadFunction(lib, GetWindowProperty, "XGetWindowProperty") &&
+                       LoadFunction(lib, Free, "XFree") &&
+                       LoadFunction(lib, SetWindowBackground, "XSetWindowBackground") &&
+                       LoadFunction(lib, SetWindowBackgroundPixmap, "XSetWindowBackgroundPixmap") &&
+                       LoadFunction(lib, Sync, "XSync") &&
+                       LoadFunction(lib, GetErrorText, "XGetErrorText") &&
+                       LoadFunction(lib, GetErrorDatabaseText, "XGetErrorDatabaseText") &&
+                       LoadFunction(lib, ListExtensions, "XListExtensions") &&
+                       LoadFunction(lib, FreeExtensionList, "XFreeExtensionList") &&
+                       LoadFunction(lib, QueryExtension, "XQueryExtension") &&
+                       LoadFunction(lib, SetIOErrorHandler, "XSetIOErrorHandler") &&
+                       LoadFunction(lib, SetErrorHandler,
+                                    "XSetErrorHandler");  // last: it marks the whole set loaded
     if (!found) *this = Xlib();
     return found;  // the library stays loaded for the run; SDL holds it too
-  }
-
- private:
-  template <typename F>
-  static bool Find(void* lib, F& function, const char* name) {
-    function = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
-    return function != nullptr;
   }
 };
 
@@ -165,14 +162,12 @@ struct Xi {
     if (SelectEvents) return true;
     void* lib = SDL_LoadObject("libXi.so.6");
     if (!lib) return false;
-    QueryVersion =
-        reinterpret_cast<decltype(QueryVersion)>(SDL_LoadFunction(lib, "XIQueryVersion"));
-    GetSelectedEvents =
-        reinterpret_cast<decltype(GetSelectedEvents)>(SDL_LoadFunction(lib, "XIGetSelectedEvents"));
-    SelectEvents =
-        reinterpret_cast<decltype(SelectEvents)>(SDL_LoadFunction(lib, "XISelectEvents"));
-    if (!QueryVersion || !GetSelectedEvents || !SelectEvents) *this = Xi();
-    return SelectEvents != nullptr;
+    const bool found =
+        LoadFunction(lib, QueryVersion, "XIQueryVersion") &&
+        LoadFunction(lib, GetSelectedEvents, "XIGetSelectedEvents") &&
+        LoadFunction(lib, SelectEvents, "XISelectEvents");  // last: it marks the set loaded
+    if (!found) *this = Xi();
+    return found;
   }
 };
 
